@@ -1,0 +1,160 @@
+#pragma once
+// The poll engine behind every device window: opens the port with the instrument's line
+// settings, drains waiting bytes into the receive buffer on each timer tick (block cycle) or runs
+// the command/reply sequence with a watchdog (scan cycle), publishes readings into the channel
+// rows and shifts the trend history. Driven by an injected port and clock, so the same engine
+// runs in a window, in vantrel-cli and in tests.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "devices/framework/channel_row.h"
+#include "devices/framework/clock.h"
+#include "devices/framework/comms_log.h"
+#include "devices/framework/instrument.h"
+#include "devices/framework/receive_buffer.h"
+#include "devices/framework/serial_port.h"
+#include "devices/framework/trend_history.h"
+
+namespace vantrel {
+
+// What the host (window, command-line tool, test) hears from the engine. Every call is made on
+// the engine's thread; exceptions thrown by a listener are swallowed.
+class EngineListener {
+ public:
+  virtual ~EngineListener() = default;
+  virtual void rowsChanged() {}
+  virtual void readingPublished(int row) {}
+  virtual void historyShifted() {}
+  virtual void logChanged() {}
+  virtual void timerChanged() {}   // interval, enabled state or scheduled actions changed
+  virtual void statusChanged() {}  // identity, status line or title suffix changed
+  virtual void replyShown(const std::string& reply) {}
+};
+
+class DeviceEngine {
+ public:
+  DeviceEngine(std::unique_ptr<Instrument> instrument, SerialPort& port, const Clock& clock);
+  ~DeviceEngine();
+
+  void setListener(EngineListener* listener) { listener_ = listener; }
+  void setPortName(std::string name) { portName_ = std::move(name); }
+  const std::string& portName() const { return portName_; }
+
+  // --- operations of the window -------------------------------------------------------------
+  // The "Start" button. Block-cycle windows whose instrument is initialised only reset the title.
+  // Returns OpenOk or the port's failure code (the caller reports it).
+  int pressStart();
+  // Start proper: reset, (re)open, configure, first command.
+  int start();
+  // The poll timer fired.
+  void tick();
+  // Runs scheduled actions whose time has come.
+  void runDueActions();
+  // Milliseconds until the next scheduled action, if any.
+  std::optional<std::int64_t> msUntilNextAction() const;
+  // Stops polling, sends the close bytes, closes the port.
+  void close();
+  // A press on the tick column of row (0-based).
+  void pressTickColumn(int row);
+  // The channel-units dialog chose `index` for row (0-based).
+  void chooseUnits(int row, int index);
+
+  // --- state read by the window, the datalogger and tests ----------------------------------
+  Instrument& instrument() { return *instrument_; }
+  const Instrument& instrument() const { return *instrument_; }
+  const InstrumentInfo& info() const { return instrument_->info(); }
+  const std::vector<ChannelRow>& rows() const { return rows_; }
+  const std::vector<bool>& enabledFlags() const { return enabled_; }
+  int activeChannel() const { return active_; }   // -1: none
+  const TrendHistory& history() const { return history_; }
+  const CommsLog& commsLog() const { return log_; }
+  bool portOpen() const { return portOpen_; }
+  bool initialised() const { return initialised_; }
+  bool timerEnabled() const { return timerEnabled_; }
+  int timerIntervalMs() const { return timerMs_; }
+  const std::string& identity() const { return identity_; }
+  const std::string& statusLine() const { return status_; }
+  const std::string& titleSuffix() const { return titleSuffix_; }
+  const std::string& lastCommand() const { return lastCommand_; }
+  const Clock& clock() const { return clock_; }
+  SerialPort& port() { return port_; }
+  const ReceiveBuffer& buffer() const { return buffer_; }
+
+  // --- services for instruments --------------------------------------------------------------
+  void setRows(const std::vector<std::string>& names);
+  void renameRow(int row, std::string name);
+  void setEnabled(int row, bool on);
+  void setActiveChannel(int row);
+  // Next enabled row after `from`, wrapping; -1 when no row is enabled.
+  int nextEnabledRow(int from) const;
+  // Writes value and units with the current time and date; shifts the history when the
+  // instrument shifts on publish.
+  void publish(int row, const std::string& value, const std::string& units);
+  void shiftHistory();
+  // Writes bytes now and records them as the last command (watchdog reference).
+  void send(std::string_view bytes);
+  // Runs fn after `ms` milliseconds (never blocks; cancelled by start and close).
+  void after(std::int64_t ms, std::function<void()> fn);
+  void sendAfter(std::int64_t ms, std::string bytes);
+  void cancelScheduled();
+  void log(std::string line);
+  // Block-cycle log form: the reply, twelve spaces and the time.
+  void logReply(std::string_view reply);
+  void showReply(const std::string& reply);
+  void setExpectedCount(std::size_t count) { expected_ = count; }
+  std::size_t expectedCount() const { return expected_; }
+  void clearBuffer() { buffer_.clear(); }
+  void purgeInput();
+  void setTimerInterval(int ms);
+  void setTimerEnabled(bool on);
+  void setInitialised(bool on) { initialised_ = on; }
+  void setIdentity(std::string text);
+  void setStatusLine(std::string text);
+  void setTitleSuffix(std::string text);
+  void touchWatchdog();
+  std::string nowTimeText() const;
+  // Notifies the listener that rows changed after an instrument rebuilt them (settings applied).
+  void notifyRowsChanged();
+
+ private:
+  void feed(std::uint8_t byte);
+  void completeReply(std::string reply);
+  template <typename F> void notify(F&& f);
+
+  std::unique_ptr<Instrument> instrument_;
+  SerialPort& port_;
+  const Clock& clock_;
+  EngineListener* listener_ = nullptr;
+  std::string portName_;
+
+  std::vector<ChannelRow> rows_;
+  std::vector<bool> enabled_;
+  int active_ = -1;
+  TrendHistory history_;
+  CommsLog log_;
+  ReceiveBuffer buffer_;
+  std::size_t expected_ = 0;
+
+  bool portOpen_ = false;
+  bool initialised_ = false;
+  bool timerEnabled_ = false;
+  int timerMs_ = 0;
+  std::string lastCommand_;
+  std::int64_t lastCommandMs_ = 0;
+  std::string identity_, status_, titleSuffix_;
+
+  struct Scheduled {
+    std::int64_t due;
+    std::uint64_t seq;
+    std::function<void()> fn;
+  };
+  std::vector<Scheduled> scheduled_;
+  std::uint64_t nextSeq_ = 0;
+  bool ticking_ = false;
+};
+
+}  // namespace vantrel

@@ -1,0 +1,106 @@
+#pragma once
+// An instrument protocol: what a device window adds to the framework. The engine owns the port,
+// the timers, the receive buffer, the channel rows and the history; the instrument says what to
+// send, how a reply ends and what a reply means.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "devices/framework/serial_port.h"
+
+namespace vantrel {
+
+class DeviceEngine;
+
+enum class CycleKind { Block, Scan };
+
+// How received bytes become a reply.
+struct Framing {
+  bool byCount = false;           // binary replies: complete after expectedCount bytes
+  std::uint8_t terminator = '\n';
+  std::string dropped;            // bytes never stored (checked before the terminator test)
+  std::size_t cut = 1;            // bytes removed from the end of a line, terminator included
+};
+
+struct InstrumentInfo {
+  std::string title;              // shown in the title panel, e.g. "DOSTMANN P600"
+  CycleKind cycle = CycleKind::Block;
+  SerialSettings serial;
+  int timerMs = 500;              // the poll timer (BlockTimer / Timer1)
+  int watchdogMs = 0;             // 0: no watchdog
+  bool hasGraph = true;
+  bool toggles = false;           // a press on the tick column inverts the row's flag
+  int tickColumn = 5;             // 5 or 6; the arrow of the active channel is in the other
+  bool selectableUnits = false;   // the units cell opens the channel-units dialog
+  bool unitsHandlerOnCancel = false;  // the units handler also runs, with -1, on Cancel
+  bool setpointProvider = false;
+  bool shiftOnPublish = true;     // publish() shifts the history; false: the instrument does it
+  std::string pageCaptionPrefix;  // title used in page captions when it differs from `title`
+  Framing framing;
+};
+
+// A setting shown on the instrument's settings page and stored in the interface file.
+struct SettingDescriptor {
+  enum class Kind { Choice, Check, Text };
+  std::string name;               // key used by vantrel-cli --setting and the interface file
+  std::string label;
+  Kind kind = Kind::Choice;
+  std::vector<std::string> choices;
+  std::string value;              // current value (choice text, "TRUE"/"FALSE", or text)
+  bool enabled = true;
+};
+
+class Instrument {
+ public:
+  explicit Instrument(InstrumentInfo info) : info_(std::move(info)) {}
+  virtual ~Instrument() = default;
+  Instrument(const Instrument&) = delete;
+  Instrument& operator=(const Instrument&) = delete;
+
+  const InstrumentInfo& info() const { return info_; }
+
+  // Called once when the engine takes the instrument: fixed-channel instruments set their rows.
+  virtual void attached() {}
+  // Enable flags set at every Start (default: every row).
+  virtual std::vector<bool> defaultEnabled(std::size_t rows) const {
+    return std::vector<bool>(rows, true);
+  }
+  // The port is open and configured: reset the exchange and send the first command.
+  virtual void begin() = 0;
+  // Before the waiting bytes are read in a tick; return false to leave them for now.
+  virtual bool beforeDrain(std::size_t waiting) { return true; }
+  // Every byte read, before framing (instruments that log raw bytes).
+  virtual void onByte(std::uint8_t byte) {}
+  // A complete reply, without its terminator and cut bytes.
+  virtual void onReply(std::string_view reply) = 0;
+  // The watchdog fired; the engine has logged "Restarted: " and cleared the buffer.
+  virtual void onWatchdog() {}
+  // The window closes: send the close bytes and purge as the instrument needs.
+  virtual void onClose() {}
+  // The channel-units dialog chose entry `index` (0..3, -1 for Cancel) for row `row` (0-based).
+  virtual void onUnitsChosen(int row, int index) {}
+
+  // Settings page. apply() is the page's "Apply" button (and the interface loader).
+  virtual std::vector<SettingDescriptor> settings() const { return {}; }
+  virtual bool setSetting(const std::string& name, const std::string& value) { return false; }
+  virtual void applySettings() {}
+  // Caption of the settings page ("Settings", "Expansions", ...), empty when none.
+  virtual std::string settingsPageCaption() const { return settings().empty() ? "" : "Settings"; }
+
+ protected:
+  DeviceEngine& engine() { return *engine_; }
+  const DeviceEngine& engine() const { return *engine_; }
+  InstrumentInfo& mutableInfo() { return info_; }
+
+ private:
+  friend class DeviceEngine;
+  InstrumentInfo info_;
+  DeviceEngine* engine_ = nullptr;
+};
+
+using InstrumentFactory = std::function<std::unique_ptr<Instrument>(const std::string& catalogueName)>;
+
+}  // namespace vantrel

@@ -1,0 +1,21 @@
+#include "devices/framework/open_failure.h"
+
+#include "devices/framework/serial_port.h"
+
+namespace vantrel {
+
+std::string openFailureText(int code) {
+  switch (code) {
+    case OpenInvalidIdentifier: return "The serial port identifier is invalid or unsupported.";
+    case OpenAlreadyOpen: return "The serial port is already open. ";
+    case OpenNotOpen: return "The serial port is not open.";
+    case OpenCannotAllocateQueues: return "The function cannot allocate the queues.";
+    case OpenDefaultParametersInError: return "The default parameters are in error.";
+    case OpenHardwareNotAvailable: return "The hardware is not available";
+    case OpenInvalidByteSize: return "The specified byte size is invalid.";
+    case OpenUnsupportedBaudRate: return "The selected baud rate is unsupported.";
+    default: return "Cannot open serial port";
+  }
+}
+
+}  // namespace vantrel
