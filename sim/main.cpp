@@ -1,1 +1,112 @@
-int main() { return 0; }
+// vantrel-sim: serves simulated instruments on pseudo-terminals.
+//
+//   vantrel-sim [--temp T] [--noise N] [--fault MODE] NAME@PATH[,key=value...] ...
+//   vantrel-sim --list
+//
+// NAME is an instrument's catalogue name ("Dostmann 600"), PATH the symlink through which the
+// program opens the pseudo-terminal. Per-instrument keys: fault, temp, noise, and whatever the
+// profile understands. Fault modes: none, silence, garbage, truncate, overlong, split.
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "sim/core/pty_server.h"
+#include "sim/core/sim_profile.h"
+
+using namespace vantrel::sim;
+
+namespace {
+
+std::atomic<bool> g_stop{false};
+
+void onSignal(int) { g_stop = true; }
+
+int usage() {
+  std::cerr << "usage: vantrel-sim [--temp T] [--noise N] [--fault MODE] NAME@PATH[,key=value...] ...\n"
+               "       vantrel-sim --list\n";
+  return 2;
+}
+
+bool toDouble(const std::string& s, double& out) {
+  char* end = nullptr;
+  out = std::strtod(s.c_str(), &end);
+  return !s.empty() && end && *end == '\0';
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  double temp = 25.0, noise = 0.002;
+  Fault fault = Fault::None;
+  std::vector<std::string> specs;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](double& v) { return i + 1 < argc && toDouble(argv[++i], v); };
+    if (a == "--list") {
+      for (const auto& p : profiles())
+        for (const auto& n : p.names) std::cout << n << "\t" << p.summary << "\n";
+      return 0;
+    } else if (a == "--temp") {
+      if (!value(temp)) return usage();
+    } else if (a == "--noise") {
+      if (!value(noise)) return usage();
+    } else if (a == "--fault") {
+      if (i + 1 >= argc || !parseFault(argv[++i], fault)) return usage();
+    } else if (a.starts_with("--")) {
+      return usage();
+    } else {
+      specs.push_back(a);
+    }
+  }
+  if (specs.empty()) return usage();
+
+  PtyServer server;
+  for (const std::string& spec : specs) {
+    const auto at = spec.find('@');
+    if (at == std::string::npos) return usage();
+    const std::string name = spec.substr(0, at);
+    std::string rest = spec.substr(at + 1);
+    Options options;
+    const auto comma = rest.find(',');
+    const std::string path = rest.substr(0, comma);
+    if (comma != std::string::npos) {
+      std::string opts = rest.substr(comma + 1);
+      std::size_t pos = 0;
+      while (pos <= opts.size()) {
+        auto next = opts.find(',', pos);
+        std::string kv = opts.substr(pos, next == std::string::npos ? std::string::npos : next - pos);
+        auto eq = kv.find('=');
+        if (eq != std::string::npos) options[kv.substr(0, eq)] = kv.substr(eq + 1);
+        if (next == std::string::npos) break;
+        pos = next + 1;
+      }
+    }
+    auto profile = makeProfile(name, options);
+    if (!profile) {
+      std::cerr << "vantrel-sim: no simulated instrument named \"" << name << "\" (see --list)\n";
+      return 1;
+    }
+    profile->env.temperature = temp;
+    profile->env.noise = noise;
+    double v;
+    if (options.count("temp") && toDouble(options["temp"], v)) profile->env.temperature = v;
+    if (options.count("noise") && toDouble(options["noise"], v)) profile->env.noise = v;
+    Fault f = fault;
+    if (options.count("fault") && !parseFault(options["fault"], f)) return usage();
+    std::string error;
+    const int index = server.add(std::move(profile), path, f, error);
+    if (index < 0) {
+      std::cerr << "vantrel-sim: " << error << "\n";
+      return 1;
+    }
+    std::cout << name << " on " << path << " (" << server.slavePath(index) << "), fault " << faultName(f)
+              << std::endl;
+  }
+  std::signal(SIGINT, onSignal);
+  std::signal(SIGTERM, onSignal);
+  server.run(g_stop);
+  return 0;
+}

@@ -1,0 +1,92 @@
+#pragma once
+// A simulated instrument: answers the bytes the program sends with the replies the real
+// instrument would give. Profiles are plain C++ so tests can drive them without a terminal.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantrel::sim {
+
+// Fault modes applied to every reply a profile writes.
+enum class Fault { None, Silence, Garbage, Truncate, Overlong, Split };
+bool parseFault(std::string_view name, Fault& fault);
+const char* faultName(Fault fault);
+
+using Options = std::map<std::string, std::string>;
+
+// The simulated process: readings follow a configurable temperature with small noise.
+struct Environment {
+  double temperature = 25.0;
+  double noise = 0.002;
+  std::mt19937 rng{12345};
+  // The temperature of a channel: a small fixed offset per channel plus noise.
+  double reading(int channel = 0);
+};
+
+// Where a profile's replies go. Writes are queued with a delay (milliseconds after now).
+class Output {
+ public:
+  virtual ~Output() = default;
+  virtual void write(std::string bytes, std::int64_t delayMs = 0) = 0;
+};
+
+class Profile {
+ public:
+  virtual ~Profile() = default;
+  // Bytes arrived from the program.
+  virtual void onInput(std::string_view bytes, Output& out) = 0;
+  // Called about every 100 ms, for instruments that send by themselves.
+  virtual void onTick(std::int64_t nowMs, Output& out) {}
+
+  Environment env;
+};
+
+// Accumulates input into commands ending with `terminator`; calls onCommand with the command
+// without its terminator (and without a trailing CR).
+class LineProfile : public Profile {
+ public:
+  explicit LineProfile(char terminator = '\n') : terminator_(terminator) {}
+  void onInput(std::string_view bytes, Output& out) override;
+  virtual void onCommand(const std::string& command, Output& out) = 0;
+
+ private:
+  char terminator_;
+  std::string pending_;
+};
+
+using ProfileFactory = std::function<std::unique_ptr<Profile>(const std::string& name, const Options& options)>;
+
+struct ProfileInfo {
+  std::vector<std::string> names;  // catalogue names the profile serves
+  std::string summary;
+  ProfileFactory make;
+};
+
+// Every profile, in one list.
+const std::vector<ProfileInfo>& profiles();
+std::unique_ptr<Profile> makeProfile(const std::string& name, const Options& options);
+
+// Applies a fault mode to replies before they reach the wire.
+class FaultyOutput final : public Output {
+ public:
+  FaultyOutput(Output& wire, Fault fault, std::uint32_t seed = 99) : wire_(wire), fault_(fault), rng_(seed) {}
+  void write(std::string bytes, std::int64_t delayMs = 0) override;
+  void setFault(Fault fault) { fault_ = fault; }
+
+ private:
+  Output& wire_;
+  Fault fault_;
+  std::mt19937 rng_;
+};
+
+// Little helpers for profiles.
+std::string fixed(double value, int decimals);
+std::string floatBytesLE(float value);
+std::string floatBytesBE(float value);
+
+}  // namespace vantrel::sim

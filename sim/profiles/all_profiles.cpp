@@ -1,0 +1,25 @@
+#include <algorithm>
+
+#include "sim/profiles/families.h"
+
+namespace vantrel::sim {
+
+const std::vector<ProfileInfo>& profiles() {
+  static const std::vector<ProfileInfo> all = [] {
+    std::vector<ProfileInfo> list;
+    for (auto family : {testProfiles, dostmannLineProfiles}) {
+      auto part = family();
+      list.insert(list.end(), part.begin(), part.end());
+    }
+    return list;
+  }();
+  return all;
+}
+
+std::unique_ptr<Profile> makeProfile(const std::string& name, const Options& options) {
+  for (const auto& p : profiles())
+    if (std::find(p.names.begin(), p.names.end(), name) != p.names.end()) return p.make(name, options);
+  return nullptr;
+}
+
+}  // namespace vantrel::sim
