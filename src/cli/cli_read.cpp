@@ -1,0 +1,72 @@
+#include "cli/cli_read.h"
+
+#include <QCoreApplication>
+#include <QSerialPortInfo>
+#include <QTimer>
+#include <iostream>
+
+#include "cli/device_lookup.h"
+#include "devices/framework/open_failure.h"
+#include "devices/framework/qt/engine_driver.h"
+#include "devices/framework/value_text.h"
+
+namespace vantrel::cli {
+
+int runRead(const ReadOptions& o) {
+  std::string error;
+  auto instrument = makeInstrumentByName(o.device, error);
+  if (!instrument) {
+    std::cerr << "vantrel-cli: " << error << "\n";
+    return 2;
+  }
+  for (const auto& [name, value] : o.settings) {
+    if (!instrument->setSetting(name, value)) {
+      std::cerr << "vantrel-cli: \"" << o.device << "\" has no setting " << name << " accepting \"" << value
+                << "\"\n";
+      return 2;
+    }
+  }
+
+  int argc = 1;
+  char arg0[] = "vantrel-cli";
+  char* argv[] = {arg0, nullptr};
+  QCoreApplication app(argc, argv);
+  EngineDriver driver(std::move(instrument), o.port);
+  DeviceEngine& engine = driver.engine();
+  // Scanning instruments build their channel list when their settings are applied.
+  engine.instrument().applySettings();
+
+  int valid = 0;
+  QObject::connect(&driver, &EngineDriver::published, [&](int row) {
+    const ChannelRow& r = engine.rows().at(static_cast<std::size_t>(row));
+    std::cout << r.name << "\t" << r.value << "\t" << r.units << std::endl;
+    if (r.value != kInvalidReading && parseUserFloat(r.value)) ++valid;
+    if (valid >= o.count) app.exit(0);
+  });
+  QTimer::singleShot(static_cast<int>(o.timeoutSeconds * 1000), &app, [&] {
+    if (valid == 0)
+      std::cerr << "vantrel-cli: no readable reply from " << o.device << " on " << o.port << " within "
+                << o.timeoutSeconds << " s\n";
+    else
+      std::cerr << "vantrel-cli: only " << valid << " of " << o.count << " readings within " << o.timeoutSeconds
+                << " s\n";
+    app.exit(3);
+  });
+
+  const int result = engine.start();
+  if (result != OpenOk) {
+    std::cerr << "vantrel-cli: cannot open " << o.port << ": " << openFailureText(result);
+    if (!engine.port().lastErrorText().empty()) std::cerr << " (" << engine.port().lastErrorText() << ")";
+    std::cerr << "\n";
+    return 1;
+  }
+  return app.exec();
+}
+
+int runPorts() {
+  for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+    std::cout << info.systemLocation().toStdString() << "\t" << info.description().toStdString() << "\n";
+  return 0;
+}
+
+}  // namespace vantrel::cli

@@ -1,0 +1,12 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "devices/framework/instrument.h"
+
+namespace vantrel::cli {
+
+// The instrument protocol of a catalogue entry, or nullptr with a one-line reason.
+std::unique_ptr<Instrument> makeInstrumentByName(const std::string& catalogueName, std::string& error);
+
+}  // namespace vantrel::cli
