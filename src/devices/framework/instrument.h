@@ -83,6 +83,9 @@ class Instrument {
   // The channel-units dialog chose entry `index` (0..3, -1 for Cancel) for row `row` (0-based).
   virtual void onUnitsChosen(int row, int index) {}
 
+  // Set-point providers: the set-point text (user's decimal separator) to write to the source.
+  virtual void sendSetpoint(const std::string& text) {}
+
   // Settings page. apply() is the page's "Apply" button (and the interface loader).
   virtual std::vector<SettingDescriptor> settings() const { return {}; }
   virtual bool setSetting(const std::string& name, const std::string& value) { return false; }

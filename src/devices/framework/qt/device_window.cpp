@@ -1,0 +1,354 @@
+#include "devices/framework/qt/device_window.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "app/app_state.h"
+#include "app/text_tables.h"
+#include "devices/framework/open_failure.h"
+#include "devices/framework/qt/channel_grid.h"
+#include "devices/framework/qt/message_hook.h"
+#include "devices/framework/qt/select_units_dialog.h"
+#include "devices/framework/qt/setpoint_dialog.h"
+#include "devices/framework/qt/trend_graph_widget.h"
+#include "devices/framework/value_text.h"
+
+namespace vantrel {
+
+namespace {
+
+QList<DeviceWindow*>& registry() {
+  static QList<DeviceWindow*> windows;
+  return windows;
+}
+
+QString latin1(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
+
+QColor colour(Rgb c) { return QColor(c.r, c.g, c.b); }
+
+enum Page { kComms = 0, kData = 1, kGraph = 2, kSettings = 3 };
+
+}  // namespace
+
+DeviceWindow::DeviceWindow(std::unique_ptr<Instrument> instrument, const QString& windowClass,
+                           const QString& caption, const QString& portName, int deviceNumber, QWidget* parent,
+                           SerialPort* port)
+    : QWidget(parent),
+      driver_(std::make_unique<EngineDriver>(std::move(instrument), portName.toStdString(), nullptr, port)),
+      windowClass_(windowClass),
+      caption_(caption),
+      portName_(portName),
+      deviceNumber_(deviceNumber) {
+  setObjectName(windowClass);
+  setWindowTitle(caption);
+  setProperty("vantrelClass", windowClass);
+  registry().append(this);
+  buildUi();
+  range_.choose(0);
+  graph_->setScale({range_.maximum(), range_.minimum(), 1});
+
+  connect(driver_.get(), &EngineDriver::rowsUpdated, this, &DeviceWindow::refreshGrid);
+  connect(driver_.get(), &EngineDriver::published, this, [this](int) {
+    grid_->refresh();
+    emit readingPublished(this);
+  });
+  connect(driver_.get(), &EngineDriver::historyUpdated, graph_, qOverload<>(&QWidget::update));
+  connect(driver_.get(), &EngineDriver::logUpdated, this, &DeviceWindow::appendLog);
+  connect(driver_.get(), &EngineDriver::statusUpdated, this, &DeviceWindow::refreshStatus);
+  connect(driver_.get(), &EngineDriver::replyReceived, this, [this](const QString& r) { lastReply_->setText(r); });
+  refreshGrid();
+  refreshStatus();
+}
+
+DeviceWindow::~DeviceWindow() {
+  registry().removeAll(this);
+  driver_.reset();
+}
+
+const QList<DeviceWindow*>& DeviceWindow::all() { return registry(); }
+
+DeviceWindow* DeviceWindow::findByCaption(const QString& caption) {
+  for (DeviceWindow* w : registry())
+    if (w->caption() == caption) return w;
+  return nullptr;
+}
+
+void DeviceWindow::buildUi() {
+  const InstrumentInfo& info = engine().info();
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, colour(WindowColour));
+  setPalette(pal);
+  resize(366, 560);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(4, 4, 4, 4);
+  title_ = new QLabel(latin1(info.title), this);
+  title_->setObjectName("TitlePanel");
+  title_->setAlignment(Qt::AlignCenter);
+  title_->setStyleSheet(QString("background: %1; font-weight: bold; padding: 4px;").arg(colour(PanelColour).name()));
+  layout->addWidget(title_);
+
+  portPanel_ = new QLabel(portName_, this);
+  portPanel_->setObjectName("PortPanel");
+  portPanel_->setAlignment(Qt::AlignCenter);
+  portPanel_->setCursor(Qt::PointingHandCursor);
+  portPanel_->setStyleSheet("background: #dde6f5; padding: 2px;");
+  portPanel_->installEventFilter(this);
+  layout->addWidget(portPanel_);
+  status_ = new QLabel(this);
+  identity_ = new QLabel(this);
+  identity_->setWordWrap(true);
+  layout->addWidget(status_);
+  layout->addWidget(identity_);
+
+  auto* buttons = new QHBoxLayout;
+  auto button = [&](const char* name, int caption) {
+    auto* b = new QPushButton(latin1(Caption(caption)), this);
+    b->setObjectName(name);
+    buttons->addWidget(b);
+    return b;
+  };
+  QPushButton* interfaceButton = button("InterfaceButton", 67);
+  QPushButton* removeButton = button("RemoveButton", 68);
+  QPushButton* startButton = button("StartButton", 69);
+  QPushButton* graphButton = button("GraphButton", 70);
+  QPushButton* settingsButton = nullptr;
+  if (!engine().instrument().settings().empty()) {
+    settingsButton = new QPushButton(latin1(engine().instrument().settingsPageCaption()), this);
+    settingsButton->setObjectName("SettingsButton");
+    buttons->addWidget(settingsButton);
+  }
+  layout->addLayout(buttons);
+
+  pages_ = new QStackedWidget(this);
+  // Communications page.
+  auto* comms = new QWidget;
+  auto* commsLayout = new QVBoxLayout(comms);
+  lastReply_ = new QLabel(comms);
+  log_ = new QPlainTextEdit(comms);
+  log_->setReadOnly(true);
+  log_->setObjectName("CommsLog");
+  commsLayout->addWidget(lastReply_);
+  commsLayout->addWidget(log_);
+  pages_->addWidget(comms);
+  // Channel data page.
+  grid_ = new ChannelGrid(engine(), pages_);
+  pages_->addWidget(grid_);
+  // Graph page.
+  auto* graphPage = new QWidget;
+  auto* graphLayout = new QVBoxLayout(graphPage);
+  graph_ = new TrendGraphWidget(engine().history(), graphPage);
+  graphLayout->addWidget(graph_, 1);
+  auto* controls = new QHBoxLayout;
+  rangeList_ = new QComboBox(graphPage);
+  for (const auto& e : GraphRange::entries()) rangeList_->addItem(latin1(e));
+  decimalsList_ = new QComboBox(graphPage);
+  for (const auto& d : GraphRange::decimals()) decimalsList_->addItem(latin1(d));
+  maxEdit_ = new QLineEdit("100", graphPage);
+  minEdit_ = new QLineEdit("0", graphPage);
+  maxEdit_->setObjectName("MaxEdit");
+  minEdit_->setObjectName("MinEdit");
+  auto* apply = new QPushButton("Apply", graphPage);
+  controls->addWidget(rangeList_);
+  controls->addWidget(new QLabel("Max", graphPage));
+  controls->addWidget(maxEdit_);
+  controls->addWidget(new QLabel("Min", graphPage));
+  controls->addWidget(minEdit_);
+  controls->addWidget(apply);
+  controls->addWidget(decimalsList_);
+  graphLayout->addLayout(controls);
+  pages_->addWidget(graphPage);
+  if (settingsButton) pages_->addWidget(buildSettingsPage());
+  layout->addWidget(pages_, 1);
+  if (!info.hasGraph) graphButton->setEnabled(false);
+
+  connect(interfaceButton, &QPushButton::clicked, this, [this] { showPage(kData); });
+  connect(graphButton, &QPushButton::clicked, this, [this] { showPage(kGraph); });
+  if (settingsButton) connect(settingsButton, &QPushButton::clicked, this, [this] { showPage(kSettings); });
+  connect(startButton, &QPushButton::clicked, this, &DeviceWindow::pressStart);
+  connect(removeButton, &QPushButton::clicked, this, &DeviceWindow::pressRemove);
+  connect(rangeList_, qOverload<int>(&QComboBox::activated), this, &DeviceWindow::chooseRange);
+  connect(apply, &QPushButton::clicked, this, [this] { applyRange(maxEdit_->text(), minEdit_->text()); });
+  connect(decimalsList_, qOverload<int>(&QComboBox::activated), this, [this](int i) {
+    GraphScale s = graph_->scale();
+    s.decimals = i + 1;
+    graph_->setScale(s);
+  });
+  connect(grid_, &ChannelGrid::tickPressed, this, [this](int row) { engine().pressTickColumn(row); });
+  connect(grid_, &ChannelGrid::commsRequested, this, [this] { showPage(kComms); });
+  connect(grid_, &ChannelGrid::unitsReleased, this, [this](int row) {
+    SelectUnitsDialog::instance().run(this, row);
+  });
+  connect(grid_, &ChannelGrid::valueReleased, this, [this](int row) {
+    const auto& rows = engine().rows();
+    SetpointDialog::instance().run(this, row < static_cast<int>(rows.size()) ? latin1(rows[row].value) : QString());
+  });
+  showPage(kData);
+}
+
+QWidget* DeviceWindow::buildSettingsPage() {
+  settingsPage_ = new QWidget;
+  auto* form = new QFormLayout(settingsPage_);
+  for (const SettingDescriptor& d : engine().instrument().settings()) {
+    const QString name = latin1(d.name);
+    QWidget* editor = nullptr;
+    if (d.kind == SettingDescriptor::Kind::Choice) {
+      auto* combo = new QComboBox(settingsPage_);
+      for (const auto& c : d.choices) combo->addItem(latin1(c));
+      combo->setCurrentText(latin1(d.value));
+      connect(combo, &QComboBox::currentTextChanged, this, [this, name](const QString& v) {
+        engine().instrument().setSetting(name.toStdString(), v.toLatin1().toStdString());
+      });
+      editor = combo;
+    } else if (d.kind == SettingDescriptor::Kind::Check) {
+      auto* check = new QCheckBox(settingsPage_);
+      check->setChecked(d.value == "TRUE");
+      connect(check, &QCheckBox::toggled, this, [this, name](bool on) {
+        engine().instrument().setSetting(name.toStdString(), on ? "TRUE" : "FALSE");
+      });
+      editor = check;
+    } else {
+      auto* edit = new QLineEdit(latin1(d.value), settingsPage_);
+      connect(edit, &QLineEdit::editingFinished, this, [this, name, edit] {
+        engine().instrument().setSetting(name.toStdString(), edit->text().toLatin1().toStdString());
+      });
+      editor = edit;
+    }
+    editor->setObjectName(name);
+    editor->setEnabled(d.enabled);
+    form->addRow(latin1(d.label), editor);
+  }
+  auto* apply = new QPushButton("Apply", settingsPage_);
+  apply->setObjectName("ApplySettings");
+  connect(apply, &QPushButton::clicked, this, [this] {
+    engine().instrument().applySettings();
+    engine().notifyRowsChanged();
+  });
+  form->addRow(apply);
+  return settingsPage_;
+}
+
+QString DeviceWindow::pageTitle(const char* suffix) const {
+  const InstrumentInfo& info = engine().info();
+  const std::string& prefix = info.pageCaptionPrefix.empty() ? info.title : info.pageCaptionPrefix;
+  return latin1(prefix) + suffix;
+}
+
+void DeviceWindow::showPage(int page) {
+  if (page < 0 || page >= pages_->count()) return;
+  pages_->setCurrentIndex(page);
+  if (engine().info().cycle == CycleKind::Block) {
+    static const char* kSuffix[] = {" - Interface", " - Channel Data", " - Channel Graph", " - Settings"};
+    title_->setText(pageTitle(kSuffix[page]));
+  }
+  if (page == kGraph) graph_->update();
+}
+
+int DeviceWindow::currentPage() const { return pages_->currentIndex(); }
+
+QString DeviceWindow::titleText() const { return title_->text(); }
+
+void DeviceWindow::pressStart() {
+  const int result = engine().pressStart();
+  if (result == OpenOk) {
+    if (!engine().titleSuffix().empty()) title_->setText(pageTitle(engine().titleSuffix().c_str()));
+    return;
+  }
+  if (engine().info().cycle == CycleKind::Block)
+    showDeviceMessage(this, BoxKind::Information, latin1(Message(14)));
+  else
+    showDeviceMessage(this, BoxKind::Warning, latin1(openFailureText(result)));
+}
+
+void DeviceWindow::pressRemove() {
+  if (showDeviceMessage(this, BoxKind::Confirmation, latin1(Message(15)))) {
+    engine().setTimerEnabled(false);
+    close();
+  }
+}
+
+void DeviceWindow::chooseRange(int index) {
+  if (range_.choose(index)) {
+    maxEdit_->setText(latin1(formatGeneral(range_.maximum())));
+    minEdit_->setText(latin1(formatGeneral(range_.minimum())));
+    GraphScale s = graph_->scale();
+    s.maximum = range_.maximum();
+    s.minimum = range_.minimum();
+    graph_->setScale(s);
+  } else {
+    maxEdit_->setFocus();
+  }
+}
+
+bool DeviceWindow::applyRange(const QString& maxText, const QString& minText) {
+  if (!range_.apply(maxText.toLatin1().toStdString(), minText.toLatin1().toStdString())) {
+    maxEdit_->setText(latin1(formatGeneral(range_.maximum())));
+    minEdit_->setText(latin1(formatGeneral(range_.minimum())));
+    showDeviceMessage(this, BoxKind::Information, latin1(Message(16)));
+    return false;
+  }
+  GraphScale s = graph_->scale();
+  s.maximum = range_.maximum();
+  s.minimum = range_.minimum();
+  graph_->setScale(s);
+  return true;
+}
+
+void DeviceWindow::refreshGrid() { grid_->refresh(); }
+
+void DeviceWindow::refreshStatus() {
+  status_->setText(latin1(engine().statusLine()));
+  status_->setVisible(!engine().statusLine().empty());
+  identity_->setText(latin1(engine().identity()));
+  identity_->setVisible(!engine().identity().empty());
+  if (!engine().titleSuffix().empty()) title_->setText(pageTitle(engine().titleSuffix().c_str()));
+}
+
+void DeviceWindow::appendLog() {
+  const auto& lines = engine().commsLog().lines();
+  // The log is either extended by one line or was cleared first; rebuild in the latter case.
+  if (lines.size() == 1 || static_cast<std::size_t>(log_->blockCount()) > lines.size()) log_->clear();
+  if (!lines.empty()) log_->appendPlainText(latin1(lines.back()));
+}
+
+void DeviceWindow::refreshTips() {
+  const bool on = appState().TipsOn;
+  const QString remove =
+      "Click to completely remove the instrument from the interface\r\n\r\nNote:\r\n\r\nYou should not do this whilst "
+      "a test is in progress";
+  for (QPushButton* b : findChildren<QPushButton*>()) {
+    if (!on) b->setToolTip(QString());
+    else if (b->objectName() == "RemoveButton") b->setToolTip(remove);
+    else if (b->objectName() == "StartButton") b->setToolTip("Click to open the port and start reading the instrument");
+    else if (b->objectName() == "GraphButton") b->setToolTip("Click to show the trend graph of the last 100 readings");
+    else if (b->objectName() == "InterfaceButton") b->setToolTip("Click to show the channel data");
+  }
+  portPanel_->setToolTip(on ? "Click to show the communications page" : QString());
+  grid_->setToolTip(on ? "Click the tick column to choose the channels the datalogger records" : QString());
+}
+
+bool DeviceWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == portPanel_ && event->type() == QEvent::MouseButtonPress) showPage(kComms);
+  return QWidget::eventFilter(watched, event);
+}
+
+void DeviceWindow::closeEvent(QCloseEvent* event) {
+  if (!closed_) {
+    closed_ = true;
+    emit closing(this);
+    engine().close();
+  }
+  QWidget::closeEvent(event);
+}
+
+}  // namespace vantrel

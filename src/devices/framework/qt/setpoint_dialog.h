@@ -1,0 +1,33 @@
+#pragma once
+// "Change setpoint value": a new set-point for the set-point provider that opened it.
+#include <QDialog>
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+
+namespace vantrel {
+
+class DeviceWindow;
+
+class SetpointDialog final : public QDialog {
+  Q_OBJECT
+ public:
+  static SetpointDialog& instance();
+  void run(DeviceWindow* window, const QString& value);
+  // Applies an OK with `text`: checks it is a number (message 38 otherwise), hands it to that
+  // window only and tells the datalogger. Returns false when the text was refused.
+  static bool apply(DeviceWindow* window, const QString& text);
+  // Called with the window and the new value once a set-point was sent; the datalogger takes it
+  // as its current set-point only when that window is its set-point provider.
+  static std::function<void(DeviceWindow*, double)>& setpointChanged();
+
+  QLineEdit* field() const { return field_; }
+
+ private:
+  SetpointDialog();
+  QLabel* label_;
+  QLineEdit* field_;
+};
+
+}  // namespace vantrel

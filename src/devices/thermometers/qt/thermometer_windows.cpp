@@ -1,0 +1,1 @@
+#include "devices/thermometers/qt/thermometer_windows.h"
