@@ -1,0 +1,319 @@
+#include "devices/thermometers/scpi_readouts.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "devices/framework/channel_row.h"
+#include "devices/framework/device_engine.h"
+#include "devices/framework/value_text.h"
+
+namespace vantrel {
+
+namespace {
+
+const char kIdentify[] = "*IDN?";
+const char kOptions[] = "*OPT?";
+const char kModuleCount[] = "SYST:CONF:MNUM?";
+
+InstrumentInfo readoutInfo(const ScpiReadoutModel& m) {
+  InstrumentInfo info;
+  info.title = m.title;
+  info.cycle = CycleKind::Scan;
+  info.serial.baudRate = 9600;
+  info.serial.clearFlowControl = true;
+  info.serial.raiseRts = false;
+  info.serial.queueSize = 0;  // these set neither RTS nor the queue sizes
+  info.timerMs = m.timerMs;
+  info.watchdogMs = m.watchdogMs;
+  info.hasGraph = true;
+  info.toggles = true;
+  info.tickColumn = 6;
+  info.shiftOnPublish = false;  // one history point per kShiftEvery readings
+  info.framing.terminator = static_cast<std::uint8_t>(m.terminator);
+  // Whichever of CR and LF does not end the reply is not stored, so CR LF and bare
+  // terminators both give the clean reply.
+  info.framing.dropped = "\r\n";
+  info.framing.cut = 1;
+  return info;
+}
+
+std::string withEntry(std::string_view pattern, const std::string& entry) {
+  std::string s(pattern);
+  const auto at = s.find("{ch}");
+  if (at != std::string::npos) s.replace(at, 4, entry);
+  return s;
+}
+
+std::string_view trimmed(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+}  // namespace
+
+const ScpiReadoutModel& superDaqModel() {
+  static const ScpiReadoutModel m{"1586A Super-DAQ", "TSuperDAQWindow", "Fluke Super-DAQ", 1000, 16000,
+                                  '\n', false, ScpiDiscovery::Options, "ROUT:SCAN (@{ch})", 100, "READ?", ""};
+  return m;
+}
+
+const ScpiReadoutModel& blackStackModel() {
+  static const ScpiReadoutModel m{"Hart Black Stack", "TBlackStackWindow", "HART Black Stack", 3000, 8000,
+                                  '\n', false, ScpiDiscovery::Modules, "", 0, "MEAS? (@{ch})", ""};
+  return m;
+}
+
+const ScpiReadoutModel& stikModel() {
+  static const ScpiReadoutModel m{"Fluke 1551A STIK", "TFlukeSTIKWindow", "Fluke 1551A STIK", 500, 16000,
+                                  '\r', true, ScpiDiscovery::Fixed, "", 0, "FETC?", "SENS:DATA:OHMS?"};
+  return m;
+}
+
+const std::vector<const ScpiReadoutModel*>& scpiReadoutModels() {
+  static const std::vector<const ScpiReadoutModel*> all{&superDaqModel(), &blackStackModel(), &stikModel()};
+  return all;
+}
+
+SuperDaqSlots parseSuperDaqOptions(std::string_view reply) {
+  SuperDaqSlots s;
+  s.slot1 = reply.size() > 10 && reply[10] == '1';
+  s.slot2 = reply.size() > 22 && reply[22] == '1';
+  return s;
+}
+
+std::vector<ScpiChannel> superDaqChannels(const SuperDaqSlots& slots) {
+  std::vector<ScpiChannel> channels{{"Ch 1", "001"}};
+  for (int slot : {1, 2}) {
+    if (!(slot == 1 ? slots.slot1 : slots.slot2)) continue;
+    for (int i = 1; i <= 20; ++i) {
+      const std::string entry = std::to_string(slot * 100 + i);
+      channels.push_back({"Ch " + entry, entry});
+    }
+  }
+  return channels;
+}
+
+const BlackStackModule* blackStackModuleOf(std::string_view reply) {
+  static const BlackStackModule kModules[] = {
+      {2560, 2, 1}, {2561, 2, 1}, {2562, 8, 1}, {2563, 2, 3}, {2564, 8, 3},
+      {2565, 2, 0}, {2566, 12, 0}, {2567, 2, 1}, {2568, 8, 1},
+  };
+  // The first run of digits that is a known model number.
+  for (std::size_t i = 0; i < reply.size();) {
+    if (reply[i] < '0' || reply[i] > '9') {
+      ++i;
+      continue;
+    }
+    std::size_t j = i;
+    while (j < reply.size() && reply[j] >= '0' && reply[j] <= '9') ++j;
+    if (j - i == 4) {
+      int model = 0;
+      std::from_chars(reply.data() + i, reply.data() + j, model);
+      for (const auto& m : kModules)
+        if (m.model == model) return &m;
+    }
+    i = j;
+  }
+  return nullptr;
+}
+
+std::optional<int> parseModuleCount(std::string_view reply) {
+  std::string_view s = trimmed(reply);
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  if (s.empty() || s.size() > 6) return std::nullopt;
+  int n = 0;
+  auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
+  if (ec != std::errc() || ptr != s.data() + s.size() || n < 0) return std::nullopt;
+  return std::min(n, ScpiReadout::kMaxModules);
+}
+
+std::vector<ScpiChannel> blackStackChannels(const std::vector<int>& channelsPerModule) {
+  std::vector<ScpiChannel> channels;
+  int k = 0;
+  for (int count : channelsPerModule)
+    for (int i = 0; i < count; ++i) {
+      const std::string entry = std::to_string(++k);
+      channels.push_back({"Chan " + entry, entry});
+    }
+  return channels;
+}
+
+std::string parseScpiReading(std::string_view reply) {
+  const auto v = parseInstrumentFloat(reply);
+  // An unreadable value is marked like every other instrument's: "1000" would pass for a
+  // believable temperature in the log.
+  return v ? formatGeneral(*v) : std::string(kInvalidReading);
+}
+
+ScpiReadout::ScpiReadout(const ScpiReadoutModel& model) : Instrument(readoutInfo(model)), model_(model) {}
+
+void ScpiReadout::attached() {
+  // Until the instrument has told its channels the grid shows the placeholder rows.
+  if (model_.discovery == ScpiDiscovery::Fixed) setChannels({{"Ch 1", ""}});
+  else setChannels({{"Ch 1", ""}, {"Ch 2", ""}});
+}
+
+std::vector<bool> ScpiReadout::defaultEnabled(std::size_t rows) const {
+  std::vector<bool> flags(rows, false);
+  for (std::size_t r = 0; r < rows && r < 2; ++r) flags[r] = true;
+  return flags;
+}
+
+void ScpiReadout::setChannels(std::vector<ScpiChannel> channels) {
+  channels_ = std::move(channels);
+  std::vector<std::string> names;
+  for (const auto& c : channels_) names.push_back(c.name);
+  DeviceEngine& e = engine();
+  e.setRows(names);
+  const std::vector<bool> flags = defaultEnabled(names.size());
+  for (std::size_t r = 0; r < names.size(); ++r) e.setEnabled(static_cast<int>(r), flags[r]);
+  e.setActiveChannel(-1);
+  e.notifyRowsChanged();
+}
+
+void ScpiReadout::sendCommand(const std::string& command, bool isRead) {
+  engine().log("Sending:  " + command);
+  const std::string bytes = command + "\r";
+  if (model_.byteAtATime) {
+    for (char c : bytes) engine().send(std::string_view(&c, 1));
+  } else {
+    engine().send(bytes);
+  }
+  lastCommand_ = command;
+  readPending_ = isRead;
+}
+
+void ScpiReadout::begin() {
+  step_ = Step::Identify;
+  readings_ = 0;
+  moduleCount_ = moduleIndex_ = 0;
+  moduleChannels_.clear();
+  moduleModels_.clear();
+  engine().setActiveChannel(-1);
+  sendCommand(kIdentify);
+}
+
+void ScpiReadout::onByte(std::uint8_t byte) { engine().log("<" + std::to_string(byte) + ">"); }
+
+std::string ScpiReadout::readCommandOf(int row) const {
+  const char* pattern = ohms_ && *model_.ohmsReadCommand ? model_.ohmsReadCommand : model_.readCommand;
+  return withEntry(pattern, channels_[row].entry);
+}
+
+void ScpiReadout::readRow(int row) {
+  engine().setActiveChannel(row);
+  if (row < 0 || row >= static_cast<int>(channels_.size())) return;  // nothing enabled: wait
+  const std::string read = readCommandOf(row);
+  if (*model_.selectCommand) {
+    sendCommand(withEntry(model_.selectCommand, channels_[row].entry));
+    engine().after(model_.readDelayMs, [this, read] { sendCommand(read, true); });
+  } else {
+    sendCommand(read, true);
+  }
+}
+
+void ScpiReadout::onReply(std::string_view reply) {
+  DeviceEngine& e = engine();
+  e.showReply(std::string(reply));
+  switch (step_) {
+    case Step::Identify:
+      e.setIdentity(std::string(reply));
+      if (model_.discovery == ScpiDiscovery::Options) {
+        step_ = Step::Options;
+        sendCommand(kOptions);
+      } else if (model_.discovery == ScpiDiscovery::Modules) {
+        step_ = Step::ModuleCount;
+        sendCommand(kModuleCount);
+      } else {
+        step_ = Step::Reading;
+        readRow(e.nextEnabledRow(-1));
+      }
+      return;
+    case Step::Options:
+      options_ = std::string(reply);
+      slots_ = parseSuperDaqOptions(reply);
+      e.log("Modules: " + std::to_string(slots_.modules()));
+      setChannels(superDaqChannels(slots_));
+      step_ = Step::Reading;
+      readRow(e.nextEnabledRow(-1));
+      return;
+    case Step::ModuleCount: {
+      const auto count = parseModuleCount(reply);
+      if (!count) return;  // not a count: the watchdog asks again
+      moduleCount_ = *count;
+      moduleIndex_ = 0;
+      moduleChannels_.clear();
+      moduleModels_.clear();
+      break;  // falls through to asking for the first module below
+    }
+    case Step::ModuleInfo: {
+      const BlackStackModule* m = blackStackModuleOf(reply);
+      moduleModels_.push_back(m ? m->model : 0);
+      moduleChannels_.push_back(m ? m->channels : 0);
+      e.log("M" + std::to_string(moduleIndex_) + ": " + std::to_string(moduleChannels_.back()));
+      break;
+    }
+    case Step::Reading: {
+      const int active = e.activeChannel();
+      if (!readPending_ || active < 0 || active >= static_cast<int>(channels_.size()))
+        return;  // not the answer to a read
+      readPending_ = false;
+      e.publish(active, parseScpiReading(reply), "");
+      if (++readings_ % kShiftEvery == 0) e.shiftHistory();
+      readRow(e.nextEnabledRow(active));
+      return;
+    }
+  }
+  // Module discovery: ask for the next module or build the channel list.
+  if (moduleIndex_ < moduleCount_) {
+    ++moduleIndex_;
+    step_ = Step::ModuleInfo;
+    sendCommand("SYST:CONF:MOD" + std::to_string(moduleIndex_) + ":INF?");
+    return;
+  }
+  setChannels(blackStackChannels(moduleChannels_));
+  step_ = Step::Reading;
+  readRow(e.nextEnabledRow(-1));
+}
+
+void ScpiReadout::onWatchdog() {
+  engine().cancelScheduled();
+  engine().purgeInput();
+  if (!lastCommand_.empty()) sendCommand(lastCommand_, readPending_);
+}
+
+std::vector<SettingDescriptor> ScpiReadout::settings() const {
+  using K = SettingDescriptor::Kind;
+  switch (model_.discovery) {
+    case ScpiDiscovery::Fixed:
+      return {{"Ohms", "Ohms", K::Check, {}, ohms_ ? "TRUE" : "FALSE", true}};
+    case ScpiDiscovery::Options: {
+      auto slotText = [](bool fitted) { return std::string(fitted ? "Scanner module" : "Empty"); };
+      return {{"Options", "Options", K::Text, {}, options_, false},
+              {"Slot 1", "Slot 1", K::Text, {}, slotText(slots_.slot1), false},
+              {"Slot 2", "Slot 2", K::Text, {}, slotText(slots_.slot2), false},
+              {"Modules", "Modules: ", K::Text, {}, std::to_string(slots_.modules()), false}};
+    }
+    case ScpiDiscovery::Modules: {
+      std::vector<SettingDescriptor> list;
+      for (std::size_t i = 0; i < moduleModels_.size(); ++i) {
+        const std::string key = "M" + std::to_string(i + 1);
+        list.push_back({key, key + ": ", K::Text, {},
+                        std::to_string(moduleModels_[i]) + " (" + std::to_string(moduleChannels_[i]) + ")", false});
+      }
+      return list;
+    }
+  }
+  return {};
+}
+
+bool ScpiReadout::setSetting(const std::string& name, const std::string& value) {
+  if (model_.discovery != ScpiDiscovery::Fixed || name != "Ohms") return false;
+  if (value == "TRUE" || value == "true" || value == "1") ohms_ = true;
+  else if (value == "FALSE" || value == "false" || value == "0") ohms_ = false;
+  else return false;
+  return true;
+}
+
+}  // namespace vantrel
