@@ -1,0 +1,133 @@
+#include "devices/thermometers/jofra_dti.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+#include "devices/framework/channel_row.h"
+#include "devices/framework/device_engine.h"
+#include "devices/framework/value_text.h"
+
+namespace vantrel {
+
+namespace {
+
+InstrumentInfo jofraInfo() {
+  InstrumentInfo info;
+  info.title = "Jofra DTI-1000 ";
+  info.cycle = CycleKind::Block;
+  info.serial.baudRate = 2400;
+  info.serial.dataBits = 8;
+  info.serial.parity = Parity::Even;
+  info.serial.stopBits = 1;
+  info.serial.clearFlowControl = false;
+  info.timerMs = 100;  // the reader; the send steps run on their own one-shot delays
+  info.watchdogMs = JofraDti::kWatchdogMs;
+  info.hasGraph = false;
+  info.toggles = false;
+  info.framing.byCount = true;
+  return info;
+}
+
+std::string floatText(std::string_view four) {
+  std::uint32_t bits = 0;
+  for (char c : four) bits = (bits << 8) | static_cast<std::uint8_t>(c);
+  const float value = std::bit_cast<float>(bits);
+  if (!std::isfinite(value)) return kInvalidReading;
+  return formatFixed(value, 2);
+}
+
+std::string printable(std::string_view text) {
+  std::string s;
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) s += c;
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+const char* kUnitsA = "Channel A Units";
+const char* kUnitsB = "Channel B Units";
+
+}  // namespace
+
+std::pair<std::string, std::string> parseJofraPair(std::string_view reply) {
+  if (reply.size() != JofraDti::kPairLength) return {kInvalidReading, kInvalidReading};
+  return {floatText(reply.substr(1, 4)), floatText(reply.substr(5, 4))};
+}
+
+JofraDti::JofraDti() : Instrument(jofraInfo()) {}
+
+void JofraDti::attached() { engine().setRows({"Ch A", "Ch B"}); }
+
+void JofraDti::begin() {
+  step_ = Step::Identify;
+  awaitingReply_ = false;
+  scheduleSendStep();
+}
+
+void JofraDti::scheduleSendStep() { engine().after(kSendIntervalMs, [this] { sendStep(); }); }
+
+void JofraDti::sendStep() {
+  engine().log("Reading");
+  engine().after(kPurgeDelayMs, [this] {
+    // Each request starts from an empty input, so a late byte can never be read as part of
+    // this reply.
+    engine().purgeInput();
+    engine().setExpectedCount(step_ == Step::Identify ? kIdentLength : kPairLength);
+    const char command = step_ == Step::Identify ? 'h' : step_ == Step::Resistances ? 'a' : 'b';
+    awaitingReply_ = true;
+    engine().send(std::string(1, command));
+  });
+}
+
+void JofraDti::onReply(std::string_view reply) {
+  // Bytes that nobody asked for are dropped; answering them would start a second exchange.
+  if (!awaitingReply_) return;
+  awaitingReply_ = false;
+  if (step_ == Step::Identify) {
+    const std::string identity = printable(reply.substr(std::min<std::size_t>(1, reply.size())));
+    engine().setIdentity(identity);
+    engine().logReply(identity);
+    step_ = Step::Resistances;
+  } else {
+    const auto [a, b] = parseJofraPair(reply);
+    const bool resistances = step_ == Step::Resistances;
+    engine().logReply(std::string(resistances ? "a " : "b ") + a + " " + b);
+    // Each row shows the quantity its settings choose; the other reply leaves it alone.
+    const auto show = [&](int row, const std::string& units, const std::string& value) {
+      const bool ohms = units == kOhms;
+      if (ohms == resistances) engine().publish(row, value, ohms ? "Ohm" : "Cel");
+    };
+    show(0, unitsA_, a);
+    show(1, unitsB_, b);
+    engine().setEnabled(0, true);
+    engine().setEnabled(1, true);
+    step_ = resistances ? Step::Temperatures : Step::Resistances;
+  }
+  scheduleSendStep();
+}
+
+void JofraDti::onWatchdog() {
+  engine().purgeInput();
+  engine().cancelScheduled();
+  sendStep();
+}
+
+void JofraDti::onClose() { engine().purgeInput(); }
+
+std::vector<SettingDescriptor> JofraDti::settings() const {
+  const std::vector<std::string> choices{kDegreesC, kOhms};
+  SettingDescriptor a{kUnitsA, kUnitsA, SettingDescriptor::Kind::Choice, choices, unitsA_};
+  SettingDescriptor b{kUnitsB, kUnitsB, SettingDescriptor::Kind::Choice, choices, unitsB_};
+  return {a, b};
+}
+
+bool JofraDti::setSetting(const std::string& name, const std::string& value) {
+  if (value != kDegreesC && value != kOhms) return false;
+  if (name == kUnitsA) unitsA_ = value;
+  else if (name == kUnitsB) unitsB_ = value;
+  else return false;
+  return true;
+}
+
+}  // namespace vantrel
