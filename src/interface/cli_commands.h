@@ -1,0 +1,17 @@
+#pragma once
+// vantrel-cli subcommands of the interface module.
+#include <ostream>
+#include <string>
+
+namespace vantrel {
+
+// Lists the catalogue, one entry a line: name, palette tab, kind, placement, tab-separated.
+int cliDevices(std::ostream& out);
+
+// Prints an interface file: per record the port, the device and its stored settings. A file
+// that cannot be read or is not a whole number of records gives one line on `err` and exit
+// code 1; records that name an unknown instrument or hold out-of-range settings are printed as
+// far as possible, reported on `err`, and give exit code 1 too.
+int cliInterface(const std::string& path, std::ostream& out, std::ostream& err);
+
+}  // namespace vantrel

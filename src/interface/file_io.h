@@ -1,0 +1,18 @@
+#pragma once
+// Whole-file reads and replace-by-rename writes for the small record files of the program.
+#include <optional>
+#include <string>
+
+namespace vantrel {
+
+// The file's bytes, or nullopt (with a reason in `error`) when it cannot be read.
+std::optional<std::string> readWholeFile(const std::string& path, std::string* error = nullptr);
+
+// Writes `bytes` to a temporary file beside `path` and renames it over `path`, so that a
+// failure at any point leaves the previous file as it was. False (reason in `error`) on failure.
+bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string* error = nullptr);
+
+// The temporary name used while saving `path`.
+std::string temporaryPathFor(const std::string& path);
+
+}  // namespace vantrel
