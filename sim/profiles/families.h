@@ -8,6 +8,10 @@ namespace vantrel::sim {
 
 std::vector<ProfileInfo> testProfiles();        // framework test instruments
 std::vector<ProfileInfo> dostmannLineProfiles(); // Dostmann 600, RT-40
+std::vector<ProfileInfo> dostmannBinaryProfiles(); // Dostmann ATP4200, DDM1000
+std::vector<ProfileInfo> anvilleProfiles();       // Anville 410, 415, 420, 425
+std::vector<ProfileInfo> jofraDtiProfiles();      // Jofra DTI-1000
+std::vector<ProfileInfo> hartReadoutProfiles();   // HART 1502, 1529
 std::vector<ProfileInfo> premaProfiles();        // Prema 3040
 std::vector<ProfileInfo> aoipProfiles();         // AOiP PHP 601
 std::vector<ProfileInfo> scpiReadoutProfiles();  // Super-DAQ, Black Stack, STIK
