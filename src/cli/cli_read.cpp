@@ -5,7 +5,9 @@
 #include <QTimer>
 #include <iostream>
 
+#include "app/program_folder.h"
 #include "cli/device_lookup.h"
+#include "interface/port_list.h"
 #include "devices/framework/open_failure.h"
 #include "devices/framework/qt/engine_driver.h"
 #include "devices/framework/value_text.h"
@@ -64,8 +66,10 @@ int runRead(const ReadOptions& o) {
 }
 
 int runPorts() {
+  std::vector<std::string> system;
   for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
-    std::cout << info.systemLocation().toStdString() << "\t" << info.description().toStdString() << "\n";
+    system.push_back(info.systemLocation().toStdString());
+  for (const std::string& port : BuildPortList(system, readPath("comports.txt"))) std::cout << port << "\n";
   return 0;
 }
 

@@ -2,17 +2,22 @@
 //
 //   vantrel-cli ports
 //   vantrel-cli read DEVICE PORT [--count N] [--timeout S] [--setting NAME=VALUE]...
+//   vantrel-cli devices
+//   vantrel-cli interface FILE.int
 #include <cstdlib>
 #include <iostream>
 #include <string>
 
 #include "cli/cli_read.h"
+#include "interface/cli_commands.h"
 
 namespace {
 
 int usage() {
   std::cerr << "usage: vantrel-cli ports\n"
-               "       vantrel-cli read DEVICE PORT [--count N] [--timeout S] [--setting NAME=VALUE]...\n";
+               "       vantrel-cli read DEVICE PORT [--count N] [--timeout S] [--setting NAME=VALUE]...\n"
+               "       vantrel-cli devices\n"
+               "       vantrel-cli interface FILE.int\n";
   return 2;
 }
 
@@ -28,6 +33,8 @@ int main(int argc, char** argv) {
   if (argc < 2) return usage();
   const std::string command = argv[1];
   if (command == "ports") return vantrel::cli::runPorts();
+  if (command == "devices") return vantrel::cliDevices(std::cout);
+  if (command == "interface") return argc == 3 ? vantrel::cliInterface(argv[2], std::cout, std::cerr) : usage();
   if (command == "read") {
     if (argc < 4) return usage();
     vantrel::cli::ReadOptions o;

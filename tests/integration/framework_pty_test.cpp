@@ -1,0 +1,96 @@
+// The poll engines over the real serial stack: QSerialPort on a pseudo-terminal served by the
+// simulator, with its fault modes.
+#include <gtest/gtest.h>
+
+#include "devices/framework/qt/qt_serial_port.h"
+#include "support/sim_harness.h"
+#include "support/test_instruments.h"
+
+namespace vantrel {
+namespace {
+
+using testing::runEngineUntil;
+using testing::SimThread;
+
+struct PtyRig {
+  SimThread sim;
+  QtSerialPort port;
+  SystemClock clock;
+};
+
+TEST(FrameworkOverPty, BlockCycleReadsLinesAndRecoversAfterGarbage) {
+  PtyRig rig;
+  const std::string path = rig.sim.add("test-line");
+  rig.sim.start();
+  DeviceEngine engine(std::make_unique<testing::LineTestInstrument>(1500), rig.port, rig.clock);
+  engine.setPortName(path);
+  ASSERT_EQ(engine.start(), OpenOk);
+  auto& instrument = static_cast<testing::LineTestInstrument&>(engine.instrument());
+  ASSERT_TRUE(runEngineUntil(engine, [&] { return instrument.replies.size() >= 3; }, 5000));
+  EXPECT_EQ(engine.rows()[0].value, "+25.000");
+
+  rig.sim.setFault(0, sim::Fault::Garbage);
+  const std::size_t before = instrument.replies.size();
+  // Garbage either never completes a line (the watchdog asks again) or parses as invalid.
+  runEngineUntil(engine, [&] { return false; }, 2500);
+  rig.sim.setFault(0, sim::Fault::None);
+  ASSERT_TRUE(runEngineUntil(engine, [&] { return engine.rows()[0].value == "+25.000" && instrument.replies.size() > before + 1; }, 6000));
+  engine.close();
+}
+
+TEST(FrameworkOverPty, BinaryRepliesCompleteByCount) {
+  PtyRig rig;
+  const std::string path = rig.sim.add("test-binary");
+  rig.sim.start();
+  DeviceEngine engine(std::make_unique<testing::BinaryTestInstrument>(), rig.port, rig.clock);
+  engine.setPortName(path);
+  ASSERT_EQ(engine.start(), OpenOk);
+  auto& instrument = static_cast<testing::BinaryTestInstrument&>(engine.instrument());
+  ASSERT_TRUE(runEngineUntil(engine, [&] { return instrument.replies.size() >= 3; }, 5000));
+  EXPECT_EQ(engine.rows()[0].value, "25.000");
+  engine.close();
+}
+
+class ScanLine final : public sim::LineProfile {
+ public:
+  void onCommand(const std::string& command, sim::Output& out) override {
+    if (command == "READ?") out.write(sim::fixed(env.reading(), 2) + "\r\n");
+  }
+};
+
+TEST(FrameworkOverPty, ScanCycleWatchdogRestartsAfterSilence) {
+  PtyRig rig;
+  auto profile = std::make_unique<ScanLine>();
+  profile->env.noise = 0;
+  const std::string path = rig.sim.add(std::move(profile));
+  rig.sim.start();
+  DeviceEngine engine(std::make_unique<testing::ScanTestInstrument>(800), rig.port, rig.clock);
+  engine.setPortName(path);
+  engine.instrument().applySettings();
+  ASSERT_EQ(engine.start(), OpenOk);
+  ASSERT_TRUE(runEngineUntil(engine, [&] { return engine.rows()[0].value == "25.00"; }, 5000));
+
+  rig.sim.setFault(0, sim::Fault::Silence);
+  auto restarted = [&] {
+    for (const auto& l : engine.commsLog().lines())
+      if (l.rfind("Restarted: ", 0) == 0) return true;
+    return false;
+  };
+  ASSERT_TRUE(runEngineUntil(engine, restarted, 5000));
+  EXPECT_EQ(engine.rows()[0].value, "-1000");
+  rig.sim.setFault(0, sim::Fault::None);
+  ASSERT_TRUE(runEngineUntil(engine, [&] { return engine.rows()[0].value == "25.00"; }, 5000));
+  engine.close();
+}
+
+TEST(FrameworkOverPty, MissingPortReportsTheSystemReason) {
+  QtSerialPort port;
+  SystemClock clock;
+  DeviceEngine engine(std::make_unique<testing::LineTestInstrument>(), port, clock);
+  engine.setPortName("/tmp/vantrel-no-such-port");
+  EXPECT_EQ(engine.start(), OpenInvalidIdentifier);
+  EXPECT_FALSE(engine.commsLog().lines().empty());
+}
+
+}  // namespace
+}  // namespace vantrel
