@@ -424,10 +424,6 @@ TranslationFailureHandler& failureHandler() {
   return handler;
 }
 
-void reportFailure() {
-  if (failureHandler()) failureHandler()(Message(3));
-}
-
 }  // namespace
 
 TextTables& textTables() {
@@ -520,12 +516,16 @@ std::vector<TranslationRecord> BalloonTipRecords(const BalloonTipTable& tips, co
 
 void SetTranslationFailureHandler(TranslationFailureHandler handler) { failureHandler() = std::move(handler); }
 
+void ReportTranslationFailure() {
+  if (failureHandler()) failureHandler()(Message(3));
+}
+
 bool LoadTableFile(const std::string& path, std::span<TextEntry> table) {
   const RecordFile<TableRecord> file = ReadTableFile(path);
   const std::size_t loaded = std::min(file.records.size(), table.size());
   for (std::size_t r = 0; r < loaded; ++r) table[r].currentText = file.records[r].currentText;
   if (file.status == FileReadStatus::Damaged) {
-    reportFailure();
+    ReportTranslationFailure();
     return false;
   }
   // A missing or short file leaves the English text in force where it has nothing to say.
@@ -541,7 +541,7 @@ bool LoadBalloonTipFile(const std::string& path, BalloonTipTable& tips) {
     tips[r] = text.substr(0, text.find('\0'));
   }
   if (file.status == FileReadStatus::Damaged) {
-    reportFailure();
+    ReportTranslationFailure();
     return false;
   }
   return true;

@@ -115,6 +115,8 @@ std::vector<TranslationRecord> BalloonTipRecords(const BalloonTipTable& tips, co
 // toolkit layer shows it in a box; without a handler nothing is shown.
 using TranslationFailureHandler = std::function<void(const std::string& text)>;
 void SetTranslationFailureHandler(TranslationFailureHandler handler);
+// Passes message 3 to the handler (used by the loader of the static caption file).
+void ReportTranslationFailure();
 
 // Table loaders. A missing file makes every current text the default. Each whole record r sets
 // entry r's current text; entries the file has no record for get their default; records beyond

@@ -1,6 +1,58 @@
+// Brenlow Vantrel: start-up.
 #include <QApplication>
+#include <QLocale>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/locale_formats.h"
+#include "app/program_folder.h"
+#include "app/qt/main_form.h"
+#include "devices/framework/date_time.h"
+
+namespace {
+
+bool hasEnv(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value;
+}
+
+// Without a display the toolkit would abort with a message about platform plugins that says
+// nothing to a technician; say plainly what is missing instead.
+bool displayAvailable() {
+  return hasEnv("DISPLAY") || hasEnv("WAYLAND_DISPLAY") || hasEnv("QT_QPA_PLATFORM");
+}
+
+// Times and dates in grids and files follow the user's locale.
+void takeUserFormats() {
+  const QLocale locale;
+  vantrel::UserFormats& formats = vantrel::userFormats();
+  const QString point = locale.decimalPoint();
+  if (point.size() == 1 && point.at(0).unicode() < 0x80) formats.decimalSeparator = point.at(0).toLatin1();
+  formats.longTimeFormat = vantrel::PatternFromToolkitFormat(locale.timeFormat(QLocale::LongFormat).toStdString());
+  formats.shortDateFormat = vantrel::PatternFromToolkitFormat(locale.dateFormat(QLocale::ShortFormat).toStdString());
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  if (!displayAvailable()) {
+    std::fprintf(stderr,
+                 "vantrel: no display found (DISPLAY and WAYLAND_DISPLAY are not set); start it from a desktop "
+                 "session, or set QT_QPA_PLATFORM.\n");
+    return 2;
+  }
   QApplication app(argc, argv);
-  return 0;
+  vantrel::setProgramFolder(QCoreApplication::applicationDirPath().toStdString());
+  takeUserFormats();
+
+  vantrel::TMainForm mainForm;
+
+  // ---- Child windows provided by the other modules -------------------------------------------
+  // Register the device selector here, before the start-up timer fires:
+  //   mainForm.setDeviceSelectorFactory([](vantrel::TMainForm& form) -> QWidget* { ... });
+  // and likewise setDataloggerFactory, setViewerFactory and setHelpFactory as those windows land.
+  // ---------------------------------------------------------------------------------------------
+
+  mainForm.show();
+  return app.exec();
 }
