@@ -4,10 +4,13 @@
 //   vantrel-cli read DEVICE PORT [--count N] [--timeout S] [--setting NAME=VALUE]...
 //   vantrel-cli devices
 //   vantrel-cli interface FILE.int
+//   vantrel-cli make-interface FILE.int PORT=DEVICE...
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <vector>
 
+#include "cli/cli_make_interface.h"
 #include "cli/cli_read.h"
 #include "interface/cli_commands.h"
 
@@ -17,7 +20,8 @@ int usage() {
   std::cerr << "usage: vantrel-cli ports\n"
                "       vantrel-cli read DEVICE PORT [--count N] [--timeout S] [--setting NAME=VALUE]...\n"
                "       vantrel-cli devices\n"
-               "       vantrel-cli interface FILE.int\n";
+               "       vantrel-cli interface FILE.int\n"
+               "       vantrel-cli make-interface FILE.int PORT=DEVICE...\n";
   return 2;
 }
 
@@ -35,6 +39,10 @@ int main(int argc, char** argv) {
   if (command == "ports") return vantrel::cli::runPorts();
   if (command == "devices") return vantrel::cliDevices(std::cout);
   if (command == "interface") return argc == 3 ? vantrel::cliInterface(argv[2], std::cout, std::cerr) : usage();
+  if (command == "make-interface") {
+    if (argc < 3) return usage();
+    return vantrel::cli::runMakeInterface(argv[2], std::vector<std::string>(argv + 3, argv + argc));
+  }
   if (command == "read") {
     if (argc < 4) return usage();
     vantrel::cli::ReadOptions o;

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Sets everything up on a fresh Debian 12 machine and runs the demo: simulated instruments on
+# pseudo-terminals and the program with a demo interface that reads them. Without a desktop it
+# says so and runs the headless demo (the same instruments read by vantrel-cli).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root/scripts/packages.sh"
+"$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=Release -DVANTREL_TESTS=OFF -DVANTREL_BENCH=OFF
+bin="$root/build/bin"
+links="${VANTREL_DEMO_DIR:-/tmp/vantrel-demo}"
+mkdir -p "$links"
+
+# The demo instruments: catalogue name and the link the program opens.
+devices=(
+  "Dostmann 600|$links/ttyP600"
+  "Anville 415|$links/ttyANV415"
+  "Hart 1529 Chub|$links/ttyHART1529"
+  "Brenlow RT-40|$links/ttyRT40"
+)
+sim_args=()
+placements=()
+: > "$bin/comports.txt"
+for d in "${devices[@]}"; do
+  name="${d%%|*}"; link="${d##*|}"
+  sim_args+=("$name@$link")
+  placements+=("$link=$name")
+  printf '%s\r\n' "$link" >> "$bin/comports.txt"
+done
+
+"$bin/vantrel-sim" --temp 25.0 --noise 0.003 "${sim_args[@]}" &
+sim_pid=$!
+trap 'kill $sim_pid 2>/dev/null || true' EXIT
+for _ in $(seq 50); do [ -e "${devices[-1]##*|}" ] && break; sleep 0.1; done
+
+# Start the program with the demo interface as its default interface.
+"$bin/vantrel-cli" make-interface "$bin/default.int" "${placements[@]}"
+
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ "${VANTREL_HEADLESS:-0}" != 1 ]; then
+  echo "Starting Brenlow Vantrel with the demo interface (simulated instruments in $links)."
+  echo "Press Start in each device window to read it."
+  "$bin/vantrel"
+else
+  echo "No desktop found (DISPLAY is not set): running the headless demo instead."
+  echo "The simulated instruments are read with the program's own engines by vantrel-cli:"
+  for d in "${devices[@]}"; do
+    name="${d%%|*}"; link="${d##*|}"
+    echo "== $name on $link"
+    "$bin/vantrel-cli" read "$name" "$link" --count 4 --timeout 20 || true
+  done
+  echo "To see the windows, run this script from a desktop session (or under xvfb-run)."
+fi
