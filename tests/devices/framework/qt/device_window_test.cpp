@@ -1,0 +1,163 @@
+// The device window over its engine: messages, pages, graph range, dialogs and close.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+
+#include "app/text_tables.h"
+#include "devices/framework/qt/device_window.h"
+#include "devices/framework/qt/message_hook.h"
+#include "devices/framework/qt/select_units_dialog.h"
+#include "devices/framework/qt/setpoint_dialog.h"
+#include "support/fake_serial_port.h"
+#include "support/test_instruments.h"
+
+namespace vantrel {
+namespace {
+
+using testing::FakeSerialPort;
+
+// Records message boxes instead of showing them; answers confirmations with `answer`.
+struct Boxes {
+  std::vector<std::pair<BoxKind, QString>> shown;
+  bool answer = true;
+  MessageFunction saved;
+  Boxes() {
+    saved = deviceMessageFunction();
+    deviceMessageFunction() = [this](QWidget*, BoxKind kind, const QString&, const QString& text) {
+      shown.emplace_back(kind, text);
+      return answer;
+    };
+  }
+  ~Boxes() { deviceMessageFunction() = saved; }
+};
+
+// A set-point provider with selectable units, to reach both dialogs.
+class UnitsInstrument final : public Instrument {
+ public:
+  UnitsInstrument() : Instrument(makeInfo()) {}
+  void attached() override { engine().setRows({"Chan 1", "Chan 2"}); }
+  void begin() override {}
+  void onReply(std::string_view) override {}
+  void onUnitsChosen(int row, int index) override { chosen.emplace_back(row, index); }
+  void sendSetpoint(const std::string& text) override { setpoints.push_back(text); }
+  std::vector<std::pair<int, int>> chosen;
+  std::vector<std::string> setpoints;
+
+ private:
+  static InstrumentInfo makeInfo() {
+    InstrumentInfo info;
+    info.title = "UNITS";
+    info.selectableUnits = true;
+    info.setpointProvider = true;
+    return info;
+  }
+};
+
+struct Window {
+  FakeSerialPort port;
+  DeviceWindow window;
+  template <typename I>
+  Window(std::unique_ptr<I> instrument, const QString& caption, const QString& portName = "COM1")
+      : window(std::move(instrument), "TTestWindow", caption, portName, 1, nullptr, &port) {}
+};
+
+TEST(DeviceWindow, BlockCycleOpenFailureShowsMessage14) {
+  Boxes boxes;
+  Window w(std::make_unique<testing::LineTestInstrument>(), "Line on COM1");
+  w.port.openResult = OpenInvalidIdentifier;
+  w.window.pressStart();
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].first, BoxKind::Information);
+  EXPECT_EQ(boxes.shown[0].second, QString::fromLatin1(Message(14).c_str()));
+  EXPECT_FALSE(w.window.engine().timerEnabled());
+}
+
+TEST(DeviceWindow, ScanCycleOpenFailureWarnsWithTheFailureText) {
+  Boxes boxes;
+  Window w(std::make_unique<testing::ScanTestInstrument>(), "Scan on COM1");
+  w.port.openResult = OpenAlreadyOpen;
+  w.window.pressStart();
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].first, BoxKind::Warning);
+  EXPECT_EQ(boxes.shown[0].second, "The serial port is already open. ");
+  EXPECT_EQ(w.window.engine().statusLine(), "COM1 Port Open FAILED");
+}
+
+TEST(DeviceWindow, RangeApplyWithMaximumEqualToMinimumShowsMessage16AndKeepsTheRange) {
+  Boxes boxes;
+  Window w(std::make_unique<testing::LineTestInstrument>(), "Line on COM1");
+  w.window.chooseRange(4);
+  EXPECT_FALSE(w.window.applyRange("10", "10"));
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].second, QString::fromLatin1(Message(16).c_str()));
+  EXPECT_EQ(w.window.graphRange().maximum(), 50);
+  EXPECT_EQ(w.window.findChild<QLineEdit*>("MaxEdit")->text(), "50");
+  EXPECT_TRUE(w.window.applyRange("120", "-5"));
+  EXPECT_EQ(w.window.graphRange().minimum(), -5);
+}
+
+TEST(DeviceWindow, BlockCyclePagesSetTheTitle) {
+  Window w(std::make_unique<testing::LineTestInstrument>(), "Line on COM1");
+  w.window.showPage(2);
+  EXPECT_EQ(w.window.titleText(), "TEST LINE - Channel Graph");
+  w.window.showPage(1);
+  EXPECT_EQ(w.window.titleText(), "TEST LINE - Channel Data");
+}
+
+TEST(DeviceWindow, UnitsDialogPreselectsByUnitTextAndReachesOnlyItsOwnWindow) {
+  EXPECT_EQ(SelectUnitsDialog::entryForUnits("Cel"), 0);
+  EXPECT_EQ(SelectUnitsDialog::entryForUnits("Fah"), 1);
+  EXPECT_EQ(SelectUnitsDialog::entryForUnits("K"), 2);
+  EXPECT_EQ(SelectUnitsDialog::entryForUnits("Probe"), 3);
+
+  auto a = std::make_unique<UnitsInstrument>();
+  auto b = std::make_unique<UnitsInstrument>();
+  UnitsInstrument* onCom1 = a.get();
+  UnitsInstrument* onCom10 = b.get();
+  Window w1(std::move(a), "Units on COM1", "COM1");
+  Window w10(std::move(b), "Units on COM10", "COM10");
+  DeviceWindow* target = DeviceWindow::findByCaption("Units on COM1");
+  ASSERT_EQ(target, &w1.window);
+  SelectUnitsDialog::apply(target, 1, 2);
+  EXPECT_EQ(onCom1->chosen, (std::vector<std::pair<int, int>>{{1, 2}}));
+  EXPECT_TRUE(onCom10->chosen.empty());
+  SelectUnitsDialog::apply(target, 1, -1);  // Cancel runs no handler for this instrument
+  EXPECT_EQ(onCom1->chosen.size(), 1u);
+}
+
+TEST(DeviceWindow, SetpointIsCheckedAsANumberBeforeAnythingIsSent) {
+  Boxes boxes;
+  auto i = std::make_unique<UnitsInstrument>();
+  UnitsInstrument* instrument = i.get();
+  Window w(std::move(i), "Units on COM1");
+  double told = 0;
+  SetpointDialog::setpointChanged() = [&](DeviceWindow*, double v) { told = v; };
+  EXPECT_FALSE(SetpointDialog::apply(&w.window, "12x"));
+  EXPECT_TRUE(instrument->setpoints.empty());
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_TRUE(boxes.shown[0].second.endsWith(QString::fromLatin1(Message(38).c_str())));
+  EXPECT_TRUE(SetpointDialog::apply(&w.window, "37.5"));
+  EXPECT_EQ(instrument->setpoints, std::vector<std::string>{"37.5"});
+  EXPECT_EQ(told, 37.5);
+  SetpointDialog::setpointChanged() = nullptr;
+}
+
+TEST(DeviceWindow, RemoveAsksAndClosesOnlyOnYes) {
+  Boxes boxes;
+  Window w(std::make_unique<testing::LineTestInstrument>(), "Line on COM1");
+  w.window.pressStart();
+  int closing = 0;
+  QObject::connect(&w.window, &DeviceWindow::closing, [&] { ++closing; });
+  boxes.answer = false;
+  w.window.pressRemove();
+  EXPECT_EQ(closing, 0);
+  EXPECT_TRUE(w.port.isOpen());
+  boxes.answer = true;
+  w.window.pressRemove();
+  EXPECT_EQ(closing, 1);
+  EXPECT_FALSE(w.port.isOpen());
+  EXPECT_EQ(boxes.shown.back().second, QString::fromLatin1(Message(15).c_str()));
+}
+
+}  // namespace
+}  // namespace vantrel
