@@ -37,7 +37,9 @@ class SuperDaq final : public LineProfile {
       channel_ = channelOf(command);
     } else if (command == "READ?") {
       char text[32];
-      std::snprintf(text, sizeof text, "%+.5E\r\n", env.reading(channel_ % 100 + channel_ / 100));
+      // Channel 001 is the first, then slot 1's twenty and slot 2's twenty.
+      const int index = channel_ < 100 ? channel_ - 1 : (channel_ / 100 - 1) * 20 + channel_ % 100;
+      std::snprintf(text, sizeof text, "%+.5E\r\n", env.reading(index));
       out.write(text, 200);
     }
   }
@@ -66,7 +68,7 @@ class BlackStack final : public LineProfile {
       if (n >= 1 && n <= modules_.size()) out.write(modules_[n - 1] + ",SCANNER MODULE,B" + std::to_string(n) + "771,1.0\r\n", 30);
       else out.write("0,NONE\r\n", 30);
     } else if (command.starts_with("MEAS? (@")) {
-      out.write(fixed(env.reading(channelOf(command)), 4) + "\r\n", 200);
+      out.write(fixed(env.reading(channelOf(command) - 1), 4) + "\r\n", 200);
     }
   }
 
