@@ -114,6 +114,7 @@ class DeviceSelector {
   void createWindowFor(NodeId node);
   WindowId windowOfNode(NodeId node) const;
   SettingsMap settingsForSave(NodeId device);
+  void collectRecords(std::vector<InterfaceRecord>& records);
   void restoreRecord(std::size_t index, const InterfaceRecord& record, LoadReport& report);
 
   SelectorHost& host_;

@@ -65,6 +65,28 @@ SettingsMap DeviceSelector::settingsForSave(NodeId deviceId) {
 
 bool DeviceSelector::SaveInterface(const std::string& path) {
   std::vector<InterfaceRecord> records;
+  try {
+    collectRecords(records);
+  } catch (const std::exception& e) {
+    host_.showInformation(withDetails(13, {e.what()}));
+    return false;
+  }
+  for (const InterfaceRecord& r : records) {
+    if (std::string field = oversizedField(r); !field.empty()) {
+      host_.showInformation(withDetails(13, {printable(r.portName) + ": " + field + " is longer than " +
+                                             std::to_string(InterfaceRecord::kMaxText) + " characters."}));
+      return false;
+    }
+  }
+  std::string error;
+  if (!writeFileAtomically(path, *encodeInterfaceFile(records), &error)) {
+    host_.showInformation(withDetails(13, {error}));
+    return false;
+  }
+  return true;
+}
+
+void DeviceSelector::collectRecords(std::vector<InterfaceRecord>& records) {
   for (NodeId p : tree_.portNodes()) {
     InterfaceRecord r;
     r.portName = tree_.node(p)->name;
@@ -74,19 +96,8 @@ bool DeviceSelector::SaveInterface(const std::string& path) {
       if (const DeviceLayout* layout = findDeviceLayout(r.deviceName))
         storeSettings(*layout, settingsForSave(device), r);
     }
-    if (std::string field = oversizedField(r); !field.empty()) {
-      host_.showInformation(withDetails(13, {printable(r.portName) + ": " + field + " is longer than " +
-                                             std::to_string(InterfaceRecord::kMaxText) + " characters."}));
-      return false;
-    }
     records.push_back(std::move(r));
   }
-  std::string error;
-  if (!writeFileAtomically(path, *encodeInterfaceFile(records), &error)) {
-    host_.showInformation(withDetails(13, {error}));
-    return false;
-  }
-  return true;
 }
 
 void DeviceSelector::restoreRecord(std::size_t index, const InterfaceRecord& r, LoadReport& report) {
