@@ -124,7 +124,12 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   updateCommandStates();
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm() {
+  // The base class frees the child windows after this object's members are gone; they must not
+  // report back to it then.
+  mdi_->removeEventFilter(this);
+  for (QMdiSubWindow* child : mdi_->findChildren<QMdiSubWindow*>()) disconnect(child, nullptr, this, nullptr);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Construction.

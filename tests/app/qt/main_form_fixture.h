@@ -1,0 +1,130 @@
+#pragma once
+// A main window in a scratch program folder, with scripted message boxes and no programs or
+// documents really started. Child windows are stand-ins that record what the main window asks.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QCloseEvent>
+#include <QMdiSubWindow>
+#include <QStringList>
+#include <QWidget>
+#include <filesystem>
+#include <memory>
+
+#include "app/app_state.h"
+#include "app/program_folder.h"
+#include "app/qt/main_form.h"
+#include "app/qt/main_form_child.h"
+#include "app/qt/message_boxes.h"
+#include "app/text_tables.h"
+#include "qt_test_app.h"
+
+namespace vantrel {
+
+// Records its own close (into a shared list) and every hook the main window calls.
+class StandInChild : public QWidget, public MainFormChild, public DataloggerCommands, public ViewerCommands {
+ public:
+  explicit StandInChild(QStringList* closeOrder) : closeOrder_(closeOrder) {}
+
+  void showHandler() override { ++showHandlerRuns; }
+  void prepareFirstShow() override { ++prepareRuns; }
+  void setTipsShown(bool on) override { tips.push_back(on); }
+  bool loggingRunning() const override { return logging; }
+  void RefreshChannelTable() override { ++refreshes; }
+  void loadTestSetup() override { ++testSetupCommands; }
+  void loadDefaultTestSetup() override { ++testSetupCommands; }
+  void saveDefaultTestSetup() override { ++testSetupCommands; }
+  void saveTestSetup() override { ++testSetupCommands; }
+  void openResultFile() override { ++openResultFiles; }
+
+  int showHandlerRuns = 0, prepareRuns = 0, refreshes = 0, testSetupCommands = 0, openResultFiles = 0;
+  std::vector<bool> tips;
+  bool logging = false;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override {
+    if (closeOrder_) closeOrder_->append(windowTitle());
+    event->accept();
+  }
+
+ private:
+  QStringList* closeOrder_;
+};
+
+class MainFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing_support::qtTestApp();
+    folder_ = std::filesystem::temp_directory_path() /
+              ("vantrel-main-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    setProgramFolder(folder_.string(), true);
+    appState() = AppState{};
+    boxesGuard_ = std::make_unique<ScopedMessageBoxes>(boxes_);
+    form_ = std::make_unique<TMainForm>();
+    form_->setProgramStarter([this](const QString& program) {
+      started_.append(program);
+      return true;
+    });
+    form_->setDocumentOpener([this](const QString& path) {
+      opened_.append(path);
+      return true;
+    });
+    form_->show();
+  }
+
+  void TearDown() override {
+    form_.reset();
+    testing_support::flushDeletes();
+    boxesGuard_.reset();
+    SetTranslationFailureHandler(nullptr);
+    FillDefaults();
+    appState() = AppState{};
+    std::filesystem::remove_all(folder_);
+  }
+
+  // Registers stand-in factories for the device selector, datalogger, viewer and help viewer.
+  void provideAllWindows() {
+    const auto make = [this](StandInChild** slot, int* count) {
+      return [this, slot, count](TMainForm&) -> QWidget* {
+        ++*count;
+        *slot = new StandInChild(&closeOrder_);
+        return *slot;
+      };
+    };
+    form_->setDeviceSelectorFactory(make(&selector_, &selectorsMade_));
+    form_->setDataloggerFactory(make(&datalogger_, &dataloggersMade_));
+    form_->setViewerFactory(make(&viewer_, &viewersMade_));
+    form_->setHelpFactory(make(&help_, &helpsMade_));
+  }
+
+  StandInChild* addStandIn(const QString& caption) {
+    auto* child = new StandInChild(&closeOrder_);
+    form_->addChild(child, caption)->show();
+    return child;
+  }
+
+  QStringList captions() const {
+    QStringList out;
+    for (QMdiSubWindow* child : form_->childWindows()) out.append(child->windowTitle());
+    return out;
+  }
+
+  QStringList shownTexts() const {
+    QStringList out;
+    for (const auto& box : boxes_.shown) out.append(box.text);
+    return out;
+  }
+
+  std::filesystem::path folder_;
+  ScriptedMessageBoxes boxes_;
+  std::unique_ptr<ScopedMessageBoxes> boxesGuard_;
+  std::unique_ptr<TMainForm> form_;
+  QStringList started_, opened_, closeOrder_;
+  StandInChild *selector_ = nullptr, *datalogger_ = nullptr, *viewer_ = nullptr, *help_ = nullptr;
+  int selectorsMade_ = 0, dataloggersMade_ = 0, viewersMade_ = 0, helpsMade_ = 0;
+};
+
+}  // namespace vantrel
