@@ -158,7 +158,11 @@ void DostmannAtp4200::onReply(std::string_view reply) {
 }
 
 void DostmannAtp4200::onWatchdog() {
-  // Silent for too long: start again from the port up, as the Start button would.
+  // Silent for too long: the last readings are no longer current. Start again from the port
+  // up, as the Start button would.
+  engine().publish(0, kInvalidReading, "");
+  engine().publish(1, kInvalidReading, "");
+  engine().shiftHistory();
   step_ = Step::None;
   engine().start();
 }

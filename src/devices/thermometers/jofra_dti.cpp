@@ -108,6 +108,9 @@ void JofraDti::onReply(std::string_view reply) {
 }
 
 void JofraDti::onWatchdog() {
+  // The last readings are no longer current.
+  engine().publish(0, kInvalidReading, "");
+  engine().publish(1, kInvalidReading, "");
   engine().purgeInput();
   engine().cancelScheduled();
   sendStep();

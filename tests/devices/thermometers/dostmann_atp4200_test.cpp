@@ -235,6 +235,8 @@ TEST_F(Atp4200Engine, WatchdogReopensAndStartsFromTheSerialNumber) {
   rig.clock.advance(DostmannAtp4200::kWatchdogMs + 1);
   rig.engine.tick();
   EXPECT_TRUE(rig.logHas("Restarted: "));
+  EXPECT_EQ(rig.value(0), "-1000");
+  EXPECT_EQ(rig.value(1), "-1000");
   EXPECT_EQ(rig.port.openCount, 2);
   EXPECT_EQ(rig.lastWrite(), "b");
   EXPECT_EQ(atp().step(), Step::SN);

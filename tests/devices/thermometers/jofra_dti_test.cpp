@@ -153,6 +153,8 @@ TEST_F(JofraEngine, WatchdogPurgesAndRepeatsTheSendStep) {
   rig.answer("a" + k109);  // half a reply, then silence
   rig.run(JofraDti::kWatchdogMs + 150);
   EXPECT_TRUE(rig.logHas("Restarted: "));
+  EXPECT_EQ(rig.value(0), "-1000");
+  EXPECT_EQ(rig.value(1), "-1000");
   EXPECT_EQ(rig.lastWrite(), "a");
   EXPECT_TRUE(rig.engine.buffer().empty());
   rig.answer("a" + k109 + k109);
