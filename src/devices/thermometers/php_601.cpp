@@ -67,6 +67,7 @@ void PHP601::sendCommand(const std::string& command) {
 
 void PHP601::begin() {
   lastCommand_.clear();
+  guard_.reset();
   engine().setActiveChannel(-1);
   sendCommand(kRemote);
   engine().after(kIdentifyDelayMs, [this] { sendCommand(kIdentify); });
@@ -88,8 +89,11 @@ void PHP601::requestReading(int row) {
   engine().after(kMeasureDelayMs, [this, row] { sendCommand(measureCommand(row)); });
 }
 
-void PHP601::onReply(std::string_view reply) {
-  engine().showReply(std::string(reply));
+void PHP601::onByte(std::uint8_t byte) { guard_.onByte(byte, info().framing); }
+
+void PHP601::onReply(std::string_view line) {
+  const std::string_view reply = guard_.lastLineOverflowed() ? std::string_view() : line;
+  engine().showReply(std::string(line));
   if (lastCommand_ == kIdentify) {
     engine().setIdentity(std::string(reply));
     requestReading(otherRow());
@@ -116,6 +120,7 @@ void PHP601::onReply(std::string_view reply) {
 
 void PHP601::onWatchdog() {
   engine().cancelScheduled();
+  guard_.reset();
   const int row = otherRow();
   engine().setActiveChannel(row);
   if (row < 0) return;

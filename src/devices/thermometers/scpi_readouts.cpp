@@ -190,11 +190,15 @@ void ScpiReadout::begin() {
   moduleCount_ = moduleIndex_ = 0;
   moduleChannels_.clear();
   moduleModels_.clear();
+  guard_.reset();
   engine().setActiveChannel(-1);
   sendCommand(kIdentify);
 }
 
-void ScpiReadout::onByte(std::uint8_t byte) { engine().log("<" + std::to_string(byte) + ">"); }
+void ScpiReadout::onByte(std::uint8_t byte) {
+  engine().log("<" + std::to_string(byte) + ">");
+  guard_.onByte(byte, info().framing);
+}
 
 std::string ScpiReadout::readCommandOf(int row) const {
   const char* pattern = ohms_ && *model_.ohmsReadCommand ? model_.ohmsReadCommand : model_.readCommand;
@@ -213,9 +217,10 @@ void ScpiReadout::readRow(int row) {
   }
 }
 
-void ScpiReadout::onReply(std::string_view reply) {
+void ScpiReadout::onReply(std::string_view line) {
+  const std::string_view reply = guard_.lastLineOverflowed() ? std::string_view() : line;
   DeviceEngine& e = engine();
-  e.showReply(std::string(reply));
+  e.showReply(std::string(line));
   switch (step_) {
     case Step::Identify:
       e.setIdentity(std::string(reply));
@@ -280,6 +285,7 @@ void ScpiReadout::onReply(std::string_view reply) {
 void ScpiReadout::onWatchdog() {
   engine().cancelScheduled();
   engine().purgeInput();
+  guard_.reset();
   if (!lastCommand_.empty()) sendCommand(lastCommand_, readPending_);
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "devices/framework/instrument.h"
+#include "devices/thermometers/overflow_guard.h"
 
 namespace vantrel {
 
@@ -111,6 +112,7 @@ class ScpiReadout final : public Instrument {
   int moduleIndex_ = 0;
   std::vector<int> moduleChannels_;
   std::vector<int> moduleModels_;
+  OverflowGuard guard_;
 };
 
 }  // namespace vantrel
