@@ -15,7 +15,7 @@ devices=(
   "Dostmann 600|$links/ttyP600"
   "Anville 415|$links/ttyANV415"
   "Hart 1529 Chub|$links/ttyHART1529"
-  "Brenlow RT-40|$links/ttyRT40"
+  "Brenlow RT -40|$links/ttyRT40"
 )
 sim_args=()
 placements=()

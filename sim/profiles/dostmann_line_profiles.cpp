@@ -23,7 +23,7 @@ class P600 final : public Profile {
 }  // namespace
 
 std::vector<ProfileInfo> dostmannLineProfiles() {
-  return {{{"Dostmann 600", "Brenlow RT-40"}, "FC -> two fixed-position channels",
+  return {{{"Dostmann 600", "Brenlow RT -40"}, "FC -> two fixed-position channels",
            [](const std::string&, const Options&) { return std::make_unique<P600>(); }}};
 }
 

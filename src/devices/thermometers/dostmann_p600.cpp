@@ -50,7 +50,7 @@ const P600Model& p600Model() {
 }
 
 const P600Model& rt40Model() {
-  static const P600Model m{"Brenlow RT-40", "TRT40Window", "Brenlow RT 40", "Brenlow - RT 40"};
+  static const P600Model m{"Brenlow RT -40", "TRT40Window", "Brenlow RT 40", "Brenlow - RT 40"};
   return m;
 }
 
