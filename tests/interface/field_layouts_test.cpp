@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <set>
 
 #include "interface/catalogue.h"
@@ -120,6 +122,27 @@ TEST(FieldLayouts, OutOfRangeValuesAreLeftOutAndReported) {
   EXPECT_EQ(s.count("Voltage/Current Input"), 0u);
   EXPECT_EQ(s.count("Channel A Slave Switchbox"), 0u);
   EXPECT_EQ(problems.size(), 2u);
+}
+
+TEST(FieldLayouts, RandomRecordsGiveOnlyValuesTheControlsCanShow) {
+  std::mt19937 random(20261213);
+  for (const DeviceLayout& layout : deviceLayouts()) {
+    for (int round = 0; round < 50; ++round) {
+      InterfaceRecord r;
+      for (auto& f : r.flags) f = static_cast<std::uint8_t>(random() % 3);
+      for (auto& i : r.integers) i = static_cast<std::int32_t>(random() % 40) - 5;
+      std::vector<std::string> problems;
+      const SettingsMap s = restoreSettings(layout, r, &problems);
+      EXPECT_EQ(s.size() + problems.size(), layout.fields.size());
+      for (const FieldSpec& f : layout.fields) {
+        auto it = s.find(f.setting);
+        if (it == s.end() || f.choices.empty()) continue;
+        const bool known = it->second.empty() ||
+                           std::find(f.choices.begin(), f.choices.end(), it->second) != f.choices.end();
+        EXPECT_TRUE(known) << f.setting << " = " << it->second;
+      }
+    }
+  }
 }
 
 TEST(FieldLayouts, DevicesWithoutSettingsHaveNoLayout) {

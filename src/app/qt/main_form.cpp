@@ -117,6 +117,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   connect(startupTimer_, &QTimer::timeout, this, &TMainForm::StartupTimer);
 
   registerTranslatableWindow(this);
+  // Fill the screen also where no window manager honours the maximised state.
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
   setWindowState(Qt::WindowMaximized);
   startupTimer_->start();
   appState().ViewerOpened = false;

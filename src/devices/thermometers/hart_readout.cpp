@@ -52,13 +52,28 @@ std::string numberOrInvalid(std::string_view text) {
 }  // namespace
 
 std::string parseHart1502Reading(std::string_view reply) {
+  // The readout answers in plain text with one number ("T: 25.123 C"). Bytes outside printable
+  // text, or number characters in more than one place, mean line noise rather than a reading.
   std::string digits;
-  for (char c : reply)
-    if (std::isdigit(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.') digits += c;
+  int runs = 0;
+  bool inRun = false;
+  for (char c : reply) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u > 0x7E) return kInvalidReading;
+    const bool number = std::isdigit(u) || c == '+' || c == '-' || c == '.';
+    if (number) {
+      digits += c;
+      if (!inRun) ++runs;
+    }
+    inRun = number;
+  }
+  if (runs != 1) return kInvalidReading;
   return numberOrInvalid(digits);
 }
 
 std::pair<std::string, std::string> parseHart1529Reading(std::string_view reply, int code) {
+  for (char c : reply)
+    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) return {kInvalidReading, ""};
   const auto fields = splitFields(reply);
   const std::size_t valueField = code == 3 ? 1 : 3;
   if (fields.size() <= valueField) return {kInvalidReading, ""};

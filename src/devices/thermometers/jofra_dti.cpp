@@ -29,11 +29,16 @@ InstrumentInfo jofraInfo() {
   return info;
 }
 
-std::string floatText(std::string_view four) {
+// Below these no reading can be real: a resistance is never negative and no temperature lies
+// below absolute zero.
+constexpr float kLowestResistance = 0.0f;
+constexpr float kLowestTemperature = -273.15f;
+
+std::string floatText(std::string_view four, float lowest) {
   std::uint32_t bits = 0;
   for (char c : four) bits = (bits << 8) | static_cast<std::uint8_t>(c);
   const float value = std::bit_cast<float>(bits);
-  if (!std::isfinite(value)) return kInvalidReading;
+  if (!std::isfinite(value) || value < lowest) return kInvalidReading;
   return formatFixed(value, 2);
 }
 
@@ -50,9 +55,10 @@ const char* kUnitsB = "Channel B Units";
 
 }  // namespace
 
-std::pair<std::string, std::string> parseJofraPair(std::string_view reply) {
+std::pair<std::string, std::string> parseJofraPair(std::string_view reply, bool resistances) {
   if (reply.size() != JofraDti::kPairLength) return {kInvalidReading, kInvalidReading};
-  return {floatText(reply.substr(1, 4)), floatText(reply.substr(5, 4))};
+  const float lowest = resistances ? kLowestResistance : kLowestTemperature;
+  return {floatText(reply.substr(1, 4), lowest), floatText(reply.substr(5, 4), lowest)};
 }
 
 JofraDti::JofraDti() : Instrument(jofraInfo()) {}
@@ -90,8 +96,8 @@ void JofraDti::onReply(std::string_view reply) {
     engine().logReply(identity);
     step_ = Step::Resistances;
   } else {
-    const auto [a, b] = parseJofraPair(reply);
     const bool resistances = step_ == Step::Resistances;
+    const auto [a, b] = parseJofraPair(reply, resistances);
     engine().logReply(std::string(resistances ? "a " : "b ") + a + " " + b);
     // Each row shows the quantity its settings choose; the other reply leaves it alone.
     const auto show = [&](int row, const std::string& units, const std::string& value) {

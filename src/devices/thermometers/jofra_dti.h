@@ -11,10 +11,11 @@
 
 namespace vantrel {
 
-// Channel values of an "a" or "b" reply (a status byte, then two big-endian floats), each
-// formatted "0.00" with the user's decimal separator; "-1000" for a reply of the wrong length
-// or a value that is not finite.
-std::pair<std::string, std::string> parseJofraPair(std::string_view reply);
+// Channel values of an "a" (resistances) or "b" (temperatures) reply: a status byte, then two
+// big-endian floats, each formatted "0.00" with the user's decimal separator. "-1000" for a
+// reply of the wrong length, a value that is not finite, a negative resistance or a
+// temperature below absolute zero.
+std::pair<std::string, std::string> parseJofraPair(std::string_view reply, bool resistances);
 
 class JofraDti final : public Instrument {
  public:

@@ -10,6 +10,8 @@
 #include <QWidget>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "app/app_state.h"
 #include "app/program_folder.h"
@@ -61,6 +63,12 @@ class MainFormTest : public ::testing::Test {
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
     setProgramFolder(folder_.string(), true);
+    // Named markers are local sockets in the temporary folder: give each test process its own,
+    // so that tests running side by side never see each other's program or builder.
+    markers_ = "/tmp/vq-" + std::to_string(::getpid());
+    std::filesystem::create_directories(markers_);
+    if (const char* old = std::getenv("TMPDIR")) savedTmp_ = old;
+    ::setenv("TMPDIR", markers_.c_str(), 1);
     appState() = AppState{};
     boxesGuard_ = std::make_unique<ScopedMessageBoxes>(boxes_);
     form_ = std::make_unique<TMainForm>();
@@ -83,6 +91,9 @@ class MainFormTest : public ::testing::Test {
     FillDefaults();
     appState() = AppState{};
     std::filesystem::remove_all(folder_);
+    if (savedTmp_) ::setenv("TMPDIR", savedTmp_->c_str(), 1);
+    else ::unsetenv("TMPDIR");
+    std::filesystem::remove_all(markers_);
   }
 
   // Registers stand-in factories for the device selector, datalogger, viewer and help viewer.
@@ -119,6 +130,8 @@ class MainFormTest : public ::testing::Test {
   }
 
   std::filesystem::path folder_;
+  std::string markers_;
+  std::optional<std::string> savedTmp_;
   ScriptedMessageBoxes boxes_;
   std::unique_ptr<ScopedMessageBoxes> boxesGuard_;
   std::unique_ptr<TMainForm> form_;

@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLocalServer>
+#include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
@@ -34,6 +35,26 @@ TEST_F(MainFormTest, StartsTitledWithTablesFilledAndOpenResultFileWithdrawn) {
     EXPECT_EQ(button->size(), QSize(129, 26));
   }
   EXPECT_TRUE(form_->childWindows().isEmpty());  // nothing before the start-up timer
+}
+
+TEST_F(MainFormTest, MenusHoldTheirItemsWithAccessKeysInOrder) {
+  const std::pair<const char*, QStringList> menus[] = {
+      {"&File",
+       {"&Load Interface", "Load &Default Interface", "Save &As Default Interface", "Sa&ve Interface",
+        "L&oad Test Setup", "Load De&fault Test Setup", "Save as Default &Test Setup", "Save T&est Setup",
+        "&Clear ALL Devices from Interface", "Open &Result File", "-", "Run Vantrel Builder", "-", "E&xit"}},
+      {"&View", {"&Interface", "&Datalogger", "&Viewer"}},
+      {"&Help",
+       {"Brenlow Vantrel Help", "View PDF Manual Part 1", "View PDF Manual Part 2", "About Brenlow Vantrel",
+        "&Translator"}}};
+  const QList<QAction*> bar = form_->menuBar()->actions();
+  ASSERT_EQ(bar.size(), 3);
+  for (int m = 0; m < 3; ++m) {
+    EXPECT_EQ(bar[m]->text(), menus[m].first);
+    QStringList items;
+    for (QAction* a : bar[m]->menu()->actions()) items.append(a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(items, menus[m].second);
+  }
 }
 
 TEST_F(MainFormTest, StartupWithoutOtherWindowsPlacesNoDevicesAtTheLeftEdge) {

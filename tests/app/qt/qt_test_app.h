@@ -12,8 +12,10 @@ inline QApplication& qtTestApp() {
   static int argc = 1;
   static char name[] = "tests_app_qt";
   static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
+  // Never destroyed: tearing the application down among the exit-time destructors of the
+  // toolkit's own globals crashes.
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
 }
 
 // Runs the deletions that closed windows have queued.

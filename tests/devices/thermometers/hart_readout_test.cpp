@@ -34,7 +34,10 @@ INSTANTIATE_TEST_SUITE_P(Vectors, Hart1502ReadingTest,
                                            Case1502{"NoDigits", "T: ----- C", "-1000"},
                                            Case1502{"TwoPoints", "T: 1.2.3 C", "-1000"},
                                            Case1502{"Exponent", "T: 2.5E+01 C", "-1000"},
-                                           Case1502{"Nak", "\x15", "-1000"}),
+                                           Case1502{"Nak", "\x15", "-1000"},
+                                           Case1502{"ScatteredDigits", "T1: 25.123 C", "-1000"},
+                                           Case1502{"ControlByte", "T: 25.1\x01 C", "-1000"},
+                                           Case1502{"HighByte", "T: 25.1\xB0C", "-1000"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct Case1529 {
@@ -62,6 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Case1529{"MissingProbeValue", "1", 3, {"-1000", ""}},
                       Case1529{"NotANumber", "1,12:00:00,13-12-2026,OL,C", 0, {"-1000", ""}},
                       Case1529{"Infinite", "1,12:00:00,13-12-2026,inf,C", 0, {"-1000", ""}},
+                      Case1529{"NotText", "1,t,d,25.0\x07,C", 0, {"-1000", ""}},
                       Case1529{"Empty", "", 0, {"-1000", ""}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -26,9 +26,13 @@ struct PairCase {
   Pair expected;
 };
 
+bool isResistanceReply(const std::string& reply) { return !reply.empty() && reply[0] == 'a'; }
+
 class JofraPairTest : public ::testing::TestWithParam<PairCase> {};
 
-TEST_P(JofraPairTest, Parses) { EXPECT_EQ(parseJofraPair(GetParam().reply), GetParam().expected); }
+TEST_P(JofraPairTest, Parses) {
+  EXPECT_EQ(parseJofraPair(GetParam().reply, isResistanceReply(GetParam().reply)), GetParam().expected);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Vectors, JofraPairTest,
@@ -38,6 +42,9 @@ INSTANTIATE_TEST_SUITE_P(
         PairCase{"Negative", "b\xC1\xC8\x00\x00"s + k25, {"-25.00", "25.00"}},
         PairCase{"NaNInA", "b\x7F\xC0\x00\x00"s + k25, {"-1000", "25.00"}},
         PairCase{"InfinityInB", "b" + k25 + "\x7F\x80\x00\x00"s, {"25.00", "-1000"}},
+        PairCase{"BelowAbsoluteZero", "b\xC3\x96\x00\x00"s + k25, {"-1000", "25.00"}},  // -300
+        PairCase{"AbsoluteZero", "b\xC3\x88\x93\x33"s + k25, {"-273.15", "25.00"}},
+        PairCase{"NegativeResistance", "a" + k109 + "\xBF\x80\x00\x00"s, {"109.75", "-1000"}},
         PairCase{"Short", "b" + k25, {"-1000", "-1000"}},
         PairCase{"Long", "b" + k25 + k25 + "x", {"-1000", "-1000"}},
         PairCase{"Empty", "", {"-1000", "-1000"}}),
