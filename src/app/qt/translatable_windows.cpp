@@ -17,7 +17,8 @@
 namespace vantrel {
 namespace {
 
-constexpr const char* kWindowClassProperty = "vantrelWindowClass";
+// Shared with the device-window framework, which names its windows the same way.
+constexpr const char* kWindowClassProperty = "vantrelClass";
 constexpr const char* kComponentClassProperty = "vantrelComponentClass";
 
 QList<QPointer<QWidget>>& registry() {
@@ -42,11 +43,17 @@ void setWindowClassName(QWidget* window, const QString& className) {
 }
 
 QString windowClassName(const QWidget* widget) {
+  // Without a stated name, the toolkit class of the window, less any namespace.
+  const auto plainName = [](const QWidget* w) {
+    const QString full = QString::fromLatin1(w->metaObject()->className());
+    return full.mid(full.lastIndexOf(QLatin1Char(':')) + 1);
+  };
   for (const QWidget* w = widget; w; w = w->parentWidget()) {
     const QVariant v = w->property(kWindowClassProperty);
     if (v.isValid()) return v.toString();
+    if (isTranslatableWindow(w)) return plainName(w);
   }
-  return widget ? QString::fromLatin1(widget->window()->metaObject()->className()) : QString();
+  return widget ? plainName(widget->window()) : QString();
 }
 
 void registerTranslatableWindow(QWidget* window) {

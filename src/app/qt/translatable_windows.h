@@ -9,8 +9,9 @@ class QWidget;
 
 namespace vantrel {
 
-// Gives a window the class name it has in translation files. Windows without one are known by
-// the toolkit class name of their top-level widget.
+// Gives a window the class name it has in translation files (the "vantrelClass" property, which
+// device windows set too). A window without one is known by its toolkit class name without
+// namespace: the nearest registered window's, else the top-level widget's.
 void setWindowClassName(QWidget* window, const QString& className);
 QString windowClassName(const QWidget* widget);
 

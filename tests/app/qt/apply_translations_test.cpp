@@ -77,6 +77,13 @@ TEST_F(TranslatedWindow, KindsAreNamedAsInTheFile) {
   EXPECT_EQ(windowClassName(start_), "TDataloggerWindow");
 }
 
+TEST_F(TranslatedWindow, UnnamedRegisteredWindowIsKnownByItsClass) {
+  QWidget plain;
+  auto* inner = new QPushButton("x", &plain);
+  registerTranslatableWindow(&plain);
+  EXPECT_EQ(windowClassName(inner), "QWidget");
+}
+
 TEST_F(TranslatedWindow, MatchingRecordsRenameEachKind) {
   const std::vector<TranslationRecord> records = {
       rec("StartButton", "Start", "D\xE9marrer"), rec("Label1", "Interval", "Intervalle"),
