@@ -22,6 +22,18 @@ bool displayAvailable() {
   return hasEnv("DISPLAY") || hasEnv("WAYLAND_DISPLAY") || hasEnv("QT_QPA_PLATFORM");
 }
 
+// A display that is named but cannot be reached makes the toolkit give up inside the application
+// object's constructor with a fatal message about platform plugins. While that constructor runs,
+// turn such a failure into one plain line and a non-zero exit; the toolkit's own chatter about it
+// is dropped.
+void startupMessages(QtMsgType type, const QMessageLogContext&, const QString&) {
+  if (type != QtFatalMsg) return;
+  const char* display = std::getenv("DISPLAY");
+  std::fprintf(stderr, "vantrel: cannot open a window on display \"%s\"; check that the desktop session is running.\n",
+               display ? display : "");
+  std::_Exit(2);
+}
+
 // Times and dates in grids and files follow the user's locale.
 void takeUserFormats() {
   const QLocale locale;
@@ -41,7 +53,9 @@ int main(int argc, char** argv) {
                  "session, or set QT_QPA_PLATFORM.\n");
     return 2;
   }
+  const QtMessageHandler previous = qInstallMessageHandler(startupMessages);
   QApplication app(argc, argv);
+  qInstallMessageHandler(previous);
   vantrel::setProgramFolder(QCoreApplication::applicationDirPath().toStdString());
   takeUserFormats();
 
