@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QLabel>
+#include <QImage>
 #include <QLocalServer>
 #include <QMenu>
 #include <QMenuBar>
@@ -266,6 +267,20 @@ TEST_F(MainFormTest, ChildClientHeightFollowsTheClientArea) {
                        form_->statusBar()->height() - 4;
   EXPECT_EQ(form_->statusBar()->height(), 26);
   EXPECT_EQ(form_->childClientHeight(), expected);
+}
+
+TEST_F(MainFormTest, NoDevicesPanelIsBorderlessDarkWithCaption22InWhite) {
+  form_->StartupTimer();
+  QMdiSubWindow* panel = form_->findChildWindow("NoDevices");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_EQ(panel->height(), form_->childClientHeight());
+  const QImage image = panel->widget()->grab().toImage();
+  EXPECT_EQ(QColor(image.pixel(2, image.height() - 3)), QColor(80, 80, 80));
+  int white = 0;  // the text sits in the band 10 pixels from the top
+  for (int y = 10; y < 30; ++y)
+    for (int x = 0; x < image.width(); ++x) white += QColor(image.pixel(x, y)) == QColor(Qt::white);
+  EXPECT_GT(white, 20);
 }
 
 TEST(AboutBox, ShowsVersionDateAndModule) {
