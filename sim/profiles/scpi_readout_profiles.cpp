@@ -1,7 +1,8 @@
 // The SCPI readouts. Commands end with carriage return.
 //  Super-DAQ: "*IDN?", "*OPT?" (slot 1 and 2 flags at the 11th and 23rd characters; option
 //    "slots=11", "10", "01" or "00"), "ROUT:SCAN (@nnn)", "READ?" -> "+2.51234E+01" CR LF.
-//  Black Stack: "*IDN?", "SYST:CONF:MNUM?", "SYST:CONF:MODn:INF?" (option "modules=2562,2566"),
+//  Black Stack: "*IDN?", "SYST:CONF:MNUM?", "SYST:CONF:MODn:INF?" (option "modules=2562,2566";
+//    on the vantrel-sim command line, where commas separate options, "modules=2562+2566"),
 //    "MEAS? (@k)" -> "25.1234" CR LF.
 //  STIK: "*IDN?", "FETC?" -> temperature, "SENS:DATA:OHMS?" -> resistance, each ending with CR.
 #include <cstdio>
@@ -54,6 +55,8 @@ class BlackStack final : public LineProfile {
   explicit BlackStack(const Options& options) : LineProfile('\r') {
     std::string list = "2562";
     if (auto it = options.find("modules"); it != options.end()) list = it->second;
+    for (char& c : list)
+      if (c == '+' || c == '/' || c == ':') c = ',';
     std::stringstream ss(list);
     for (std::string item; std::getline(ss, item, ',');)
       if (!item.empty()) modules_.push_back(item);
@@ -92,7 +95,7 @@ std::vector<ProfileInfo> scpiReadoutProfiles() {
   return {
       {{"1586A Super-DAQ"}, "*OPT? slot flags (slots=11), ROUT:SCAN + READ?",
        [](const std::string&, const Options& o) { return std::make_unique<SuperDaq>(o); }},
-      {{"Hart Black Stack"}, "module count and module replies (modules=2562,2566), MEAS? (@k)",
+      {{"Hart Black Stack"}, "module count and module replies (modules=2562+2566), MEAS? (@k)",
        [](const std::string&, const Options& o) { return std::make_unique<BlackStack>(o); }},
       {{"Fluke 1551A STIK"}, "FETC? / SENS:DATA:OHMS?, replies end with CR",
        [](const std::string&, const Options&) { return std::make_unique<Stik>(); }},
