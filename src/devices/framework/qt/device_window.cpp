@@ -13,10 +13,10 @@
 #include <QVBoxLayout>
 
 #include "app/app_state.h"
+#include "app/qt/message_boxes.h"
 #include "app/text_tables.h"
 #include "devices/framework/open_failure.h"
 #include "devices/framework/qt/channel_grid.h"
-#include "devices/framework/qt/message_hook.h"
 #include "devices/framework/qt/select_units_dialog.h"
 #include "devices/framework/qt/setpoint_dialog.h"
 #include "devices/framework/qt/trend_graph_widget.h"
@@ -265,13 +265,13 @@ void DeviceWindow::pressStart() {
     return;
   }
   if (engine().info().cycle == CycleKind::Block)
-    showDeviceMessage(this, BoxKind::Information, latin1(Message(14)));
+    messageBoxes().information(this, latin1(Message(14)));
   else
-    showDeviceMessage(this, BoxKind::Warning, latin1(openFailureText(result)));
+    messageBoxes().warning(this, latin1(openFailureText(result)));
 }
 
 void DeviceWindow::pressRemove() {
-  if (showDeviceMessage(this, BoxKind::Confirmation, latin1(Message(15)))) {
+  if (messageBoxes().confirm(this, latin1(Message(15)))) {
     engine().setTimerEnabled(false);
     close();
   }
@@ -294,7 +294,7 @@ bool DeviceWindow::applyRange(const QString& maxText, const QString& minText) {
   if (!range_.apply(maxText.toLatin1().toStdString(), minText.toLatin1().toStdString())) {
     maxEdit_->setText(latin1(formatGeneral(range_.maximum())));
     minEdit_->setText(latin1(formatGeneral(range_.minimum())));
-    showDeviceMessage(this, BoxKind::Information, latin1(Message(16)));
+    messageBoxes().information(this, latin1(Message(16)));
     return false;
   }
   GraphScale s = graph_->scale();

@@ -5,9 +5,9 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "app/qt/message_boxes.h"
 #include "app/text_tables.h"
 #include "devices/framework/qt/device_window.h"
-#include "devices/framework/qt/message_hook.h"
 #include "devices/framework/value_text.h"
 
 namespace vantrel {
@@ -51,7 +51,7 @@ bool SetpointDialog::apply(DeviceWindow* window, const QString& text) {
   const std::string bytes = text.toLatin1().toStdString();
   const auto value = parseUserFloat(bytes);
   if (!value) {
-    showDeviceMessage(window, BoxKind::Information, text + " " + QString::fromLatin1(Message(38).c_str()));
+    messageBoxes().information(window, text + " " + QString::fromLatin1(Message(38).c_str()));
     return false;
   }
   if (!window->engine().info().setpointProvider) return false;

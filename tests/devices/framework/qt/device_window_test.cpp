@@ -5,7 +5,7 @@
 
 #include "app/text_tables.h"
 #include "devices/framework/qt/device_window.h"
-#include "devices/framework/qt/message_hook.h"
+#include "app/qt/message_boxes.h"
 #include "devices/framework/qt/select_units_dialog.h"
 #include "devices/framework/qt/setpoint_dialog.h"
 #include "support/fake_serial_port.h"
@@ -16,19 +16,12 @@ namespace {
 
 using testing::FakeSerialPort;
 
-// Records message boxes instead of showing them; answers confirmations with `answer`.
-struct Boxes {
-  std::vector<std::pair<BoxKind, QString>> shown;
-  bool answer = true;
-  MessageFunction saved;
-  Boxes() {
-    saved = deviceMessageFunction();
-    deviceMessageFunction() = [this](QWidget*, BoxKind kind, const QString&, const QString& text) {
-      shown.emplace_back(kind, text);
-      return answer;
-    };
-  }
-  ~Boxes() { deviceMessageFunction() = saved; }
+using Kind = ScriptedMessageBoxes::Kind;
+
+// Records message boxes instead of showing them.
+struct Boxes : ScriptedMessageBoxes {
+  ScopedMessageBoxes scope{*this};
+  Boxes() { defaultAnswer = true; }
 };
 
 // A set-point provider with selectable units, to reach both dialogs.
@@ -67,8 +60,8 @@ TEST(DeviceWindow, BlockCycleOpenFailureShowsMessage14) {
   w.port.openResult = OpenInvalidIdentifier;
   w.window.pressStart();
   ASSERT_EQ(boxes.shown.size(), 1u);
-  EXPECT_EQ(boxes.shown[0].first, BoxKind::Information);
-  EXPECT_EQ(boxes.shown[0].second, QString::fromLatin1(Message(14).c_str()));
+  EXPECT_EQ(boxes.shown[0].kind, Kind::Information);
+  EXPECT_EQ(boxes.shown[0].text, QString::fromLatin1(Message(14).c_str()));
   EXPECT_FALSE(w.window.engine().timerEnabled());
 }
 
@@ -78,8 +71,8 @@ TEST(DeviceWindow, ScanCycleOpenFailureWarnsWithTheFailureText) {
   w.port.openResult = OpenAlreadyOpen;
   w.window.pressStart();
   ASSERT_EQ(boxes.shown.size(), 1u);
-  EXPECT_EQ(boxes.shown[0].first, BoxKind::Warning);
-  EXPECT_EQ(boxes.shown[0].second, "The serial port is already open. ");
+  EXPECT_EQ(boxes.shown[0].kind, Kind::Warning);
+  EXPECT_EQ(boxes.shown[0].text, "The serial port is already open. ");
   EXPECT_EQ(w.window.engine().statusLine(), "COM1 Port Open FAILED");
 }
 
@@ -89,7 +82,7 @@ TEST(DeviceWindow, RangeApplyWithMaximumEqualToMinimumShowsMessage16AndKeepsTheR
   w.window.chooseRange(4);
   EXPECT_FALSE(w.window.applyRange("10", "10"));
   ASSERT_EQ(boxes.shown.size(), 1u);
-  EXPECT_EQ(boxes.shown[0].second, QString::fromLatin1(Message(16).c_str()));
+  EXPECT_EQ(boxes.shown[0].text, QString::fromLatin1(Message(16).c_str()));
   EXPECT_EQ(w.window.graphRange().maximum(), 50);
   EXPECT_EQ(w.window.findChild<QLineEdit*>("MaxEdit")->text(), "50");
   EXPECT_TRUE(w.window.applyRange("120", "-5"));
@@ -135,7 +128,7 @@ TEST(DeviceWindow, SetpointIsCheckedAsANumberBeforeAnythingIsSent) {
   EXPECT_FALSE(SetpointDialog::apply(&w.window, "12x"));
   EXPECT_TRUE(instrument->setpoints.empty());
   ASSERT_EQ(boxes.shown.size(), 1u);
-  EXPECT_TRUE(boxes.shown[0].second.endsWith(QString::fromLatin1(Message(38).c_str())));
+  EXPECT_TRUE(boxes.shown[0].text.endsWith(QString::fromLatin1(Message(38).c_str())));
   EXPECT_TRUE(SetpointDialog::apply(&w.window, "37.5"));
   EXPECT_EQ(instrument->setpoints, std::vector<std::string>{"37.5"});
   EXPECT_EQ(told, 37.5);
@@ -148,15 +141,15 @@ TEST(DeviceWindow, RemoveAsksAndClosesOnlyOnYes) {
   w.window.pressStart();
   int closing = 0;
   QObject::connect(&w.window, &DeviceWindow::closing, [&] { ++closing; });
-  boxes.answer = false;
+  boxes.defaultAnswer = false;
   w.window.pressRemove();
   EXPECT_EQ(closing, 0);
   EXPECT_TRUE(w.port.isOpen());
-  boxes.answer = true;
+  boxes.defaultAnswer = true;
   w.window.pressRemove();
   EXPECT_EQ(closing, 1);
   EXPECT_FALSE(w.port.isOpen());
-  EXPECT_EQ(boxes.shown.back().second, QString::fromLatin1(Message(15).c_str()));
+  EXPECT_EQ(boxes.shown.back().text, QString::fromLatin1(Message(15).c_str()));
 }
 
 }  // namespace
