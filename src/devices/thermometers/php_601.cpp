@@ -81,6 +81,9 @@ int PHP601::otherRow() const {
 void PHP601::requestReading(int row) {
   engine().setActiveChannel(row);
   if (row < 0) return;  // nothing enabled: wait
+  // A late answer to an earlier read must not pass for this row's reading.
+  engine().purgeInput();
+  guard_.reset();
   if (unitCodes_[row] == 3) {
     sendCommand(kFetch);
     return;

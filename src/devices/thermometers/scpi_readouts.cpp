@@ -208,6 +208,9 @@ std::string ScpiReadout::readCommandOf(int row) const {
 void ScpiReadout::readRow(int row) {
   engine().setActiveChannel(row);
   if (row < 0 || row >= static_cast<int>(channels_.size())) return;  // nothing enabled: wait
+  // A late answer to an earlier read must not pass for this channel's reading.
+  engine().purgeInput();
+  guard_.reset();
   const std::string read = readCommandOf(row);
   if (*model_.selectCommand) {
     sendCommand(withEntry(model_.selectCommand, channels_[row].entry));

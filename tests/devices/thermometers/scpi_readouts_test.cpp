@@ -212,6 +212,24 @@ TEST(BlackStackEngine, ModulesBuildTheRows) {
   EXPECT_EQ(rig.sent(), "MEAS? (@2)\r");
 }
 
+TEST(BlackStackEngine, LateSecondAnswerIsNotTakenForTheNextChannel) {
+  ScanRig rig(std::make_unique<ScpiReadout>(blackStackModel()));
+  ASSERT_EQ(rig.engine.start(), OpenOk);
+  rig.reply("HART\r\n");
+  rig.reply("1\r\n");
+  rig.reply("2562,PRT\r\n");
+  rig.advance(blackStackModel().watchdogMs + blackStackModel().timerMs);
+  ASSERT_TRUE(rig.logHas("Restarted: "));
+  rig.sent();
+  // The slow answer to the first "MEAS? (@1)" and the answer to the repeat arrive together.
+  rig.reply("25.1\r\n25.1\r\n");
+  EXPECT_EQ(rig.value(0), "25.1");
+  EXPECT_EQ(rig.value(1), "");
+  EXPECT_EQ(rig.sent(), "MEAS? (@2)\r");
+  rig.reply("25.2\r\n");
+  EXPECT_EQ(rig.value(1), "25.2");
+}
+
 TEST(BlackStackEngine, AnUnreadableModuleCountIsAskedAgainByTheWatchdog) {
   ScanRig rig(std::make_unique<ScpiReadout>(blackStackModel()));
   ASSERT_EQ(rig.engine.start(), OpenOk);
