@@ -8,6 +8,8 @@
 #include "app/program_folder.h"
 #include "app/qt/main_form.h"
 #include "devices/framework/date_time.h"
+#include "devices/thermometers/thermometer_registry.h"
+#include "interface/qt/interface_window.h"
 
 namespace {
 
@@ -65,6 +67,10 @@ int main(int argc, char** argv) {
   // Register the device selector here, before the start-up timer fires:
   //   mainForm.setDeviceSelectorFactory([](vantrel::TMainForm& form) -> QWidget* { ... });
   // and likewise setDataloggerFactory, setViewerFactory and setHelpFactory as those windows land.
+  // The instrument windows must be known before the palette is built or an interface is loaded.
+  vantrel::registerThermometers();
+  mainForm.setDeviceSelectorFactory(
+      [](vantrel::TMainForm& form) -> QWidget* { return new vantrel::TInterfaceWindow(form); });
   // ---------------------------------------------------------------------------------------------
 
   mainForm.show();

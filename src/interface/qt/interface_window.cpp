@@ -1,0 +1,386 @@
+#include "interface/qt/interface_window.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "app/app_state.h"
+#include "app/program_folder.h"
+#include "app/qt/main_form.h"
+#include "app/qt/message_boxes.h"
+#include "app/qt/translatable_windows.h"
+#include "app/text_tables.h"
+#include "devices/framework/qt/device_window.h"
+#include "devices/framework/qt/device_window_factory.h"
+#include "interface/qt/connected_devices_view.h"
+#include "interface/qt/device_palette.h"
+#include "interface/qt/system_ports.h"
+
+namespace vantrel {
+namespace {
+
+// The device selector leaves this much of the main window's width to the device windows.
+constexpr int kRoomForDeviceWindows = 385;
+constexpr int kBalloonDurationMs = 20000;
+constexpr int kBalloonWidth = 450;
+const char* const kFrameClosing = "vantrelFrameClosing";
+const char* const kDefaultInterface = "default.int";
+
+QString latin1(const std::string& text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
+std::string latin1(const QString& text) { return text.toLatin1().toStdString(); }
+std::string localPath(const QString& path) { return path.toLocal8Bit().toStdString(); }
+QString fromLocal(const std::string& text) { return QString::fromLocal8Bit(text.c_str()); }
+
+QColor rgb(Rgb c) { return QColor(c.r, c.g, c.b); }
+
+// A balloon tip: the title "Information" with its icon over the text, at most 450 pixels wide.
+QString balloonTip(const std::string& text) {
+  QString body = latin1(text).toHtmlEscaped();
+  body.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
+  return QStringLiteral("<table width=\"%1\"><tr><td><b>&#x2139; Information</b></td></tr><tr><td>%2</td></tr></table>")
+      .arg(kBalloonWidth)
+      .arg(body);
+}
+
+// Tabs that carry the palette's general tip, and the one that carries the video tip.
+const QStringList kPaletteTipTabs = {"ASL", "Brenlow", "Anville", "Labfacility", "Rotronic", "Fluke Calibration"};
+const QString kVideoTipTab = QStringLiteral("Webcam");
+
+QLabel* panelHeader(const QString& text, const QString& name, QWidget* parent) {
+  auto* header = new QLabel(text, parent);
+  header->setObjectName(name);
+  header->setAlignment(Qt::AlignCenter);
+  header->setAutoFillBackground(true);
+  QPalette pal = header->palette();
+  pal.setColor(QPalette::Window, rgb(PanelColour));
+  header->setPalette(pal);
+  QFont bold = header->font();
+  bold.setBold(true);
+  header->setFont(bold);
+  header->setMinimumHeight(24);
+  setComponentClassName(header, QStringLiteral("TPanel"));
+  return header;
+}
+
+}  // namespace
+
+TInterfaceWindow::TInterfaceWindow(TMainForm& form, InterfaceWindowOptions options)
+    : form_(form),
+      options_(std::move(options)),
+      selector_(*this, options_.comportsPath.empty() ? readPath("comports.txt") : options_.comportsPath) {
+  setObjectName(QStringLiteral("InterfaceWindow"));
+  setWindowClassName(this, QStringLiteral("TInterfaceWindow"));
+  if (!options_.windowExists) options_.windowExists = [](const std::string& c) { return deviceWindowExists(c); };
+  if (!options_.systemPorts) options_.systemPorts = systemSerialPortNames;
+
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(2, 2, 2, 2);
+  layout->setSpacing(4);
+
+  auto* paletteSide = new QVBoxLayout;
+  paletteHeader_ = panelHeader(QStringLiteral("Device Palette"), QStringLiteral("PaletteHeader"), this);
+  palette_ = new DevicePalette(options_.windowExists, this);
+  paletteSide->addWidget(paletteHeader_);
+  paletteSide->addWidget(palette_, 1);
+  layout->addLayout(paletteSide, 3);
+
+  auto* treeSide = new QVBoxLayout;
+  treeHeader_ = panelHeader(QStringLiteral("Connected Devices"), QStringLiteral("TreeHeader"), this);
+  tree_ = new ConnectedDevicesView(selector_.tree(), this);
+  auto* linkButtons = new QHBoxLayout;
+  client_ = new QPushButton(QStringLiteral("Client"), this);
+  client_->setObjectName(QStringLiteral("ClientButton"));
+  server_ = new QPushButton(QStringLiteral("Server"), this);
+  server_->setObjectName(QStringLiteral("ServerButton"));
+  linkButtons->addWidget(client_);
+  linkButtons->addWidget(server_);
+  linkButtons->addStretch(1);
+  // The link between running copies is a calibration-service feature; its buttons appear only
+  // in that mode, decided once here.
+  client_->setVisible(appState().CalibrationServiceMode);
+  server_->setVisible(appState().CalibrationServiceMode);
+  treeSide->addWidget(treeHeader_);
+  treeSide->addWidget(tree_, 1);
+  treeSide->addLayout(linkButtons);
+  layout->addLayout(treeSide, 2);
+
+  connect(palette_, &DevicePalette::hovered, this, [this](const QString& hint) {
+    form_.setStatusText(QString());
+    if (!hint.isEmpty()) form_.setStatusText(hint);
+  });
+  connect(palette_, &DevicePalette::dragStarting, this,
+          [this](const QString& name) { selector_.DraggedDeviceName = latin1(name); });
+  connect(tree_, &ConnectedDevicesView::paletteDropped, this, &TInterfaceWindow::dropFromPalette);
+  connect(tree_, &ConnectedDevicesView::nodeClicked, this, &TInterfaceWindow::clickNode);
+  connect(tree_, &ConnectedDevicesView::hovered, this, [this] { form_.setStatusText(latin1(Caption(5))); });
+
+  selector_.BuildPortList();
+}
+
+TInterfaceWindow::~TInterfaceWindow() { selector_.tree().setObserver(nullptr); }
+
+// ---------------------------------------------------------------------------------------------
+// Placement.
+
+QMdiSubWindow* TInterfaceWindow::ownFrame() const { return qobject_cast<QMdiSubWindow*>(parentWidget()); }
+
+// Left 0, top 0, all the main window's width but the device windows' room, full child height.
+void TInterfaceWindow::placeSelf() {
+  QMdiSubWindow* frame = ownFrame();
+  if (!frame || !frame->mdiArea()) return;
+  const int width = std::max(frame->mdiArea()->width() - kRoomForDeviceWindows, 200);
+  frame->setGeometry(0, 0, width, form_.childClientHeight());
+}
+
+void TInterfaceWindow::prepareFirstShow() {
+  placeSelf();
+  // Follow the main window's size. Installed after the main window's own filter, this one runs
+  // first, so the "NoDevices" panel is placed beside the new width.
+  if (QMdiSubWindow* frame = ownFrame(); frame && frame->mdiArea()) frame->mdiArea()->installEventFilter(this);
+  setTipsShown(appState().TipsOn);
+  // The default interface comes after the rest of the start-up, so that its device windows are
+  // numbered after the windows the start-up creates and lie above them.
+  if (options_.loadDefaultAtStart) QTimer::singleShot(0, this, &TInterfaceWindow::loadDefaultAtStartup);
+}
+
+bool TInterfaceWindow::eventFilter(QObject* watched, QEvent* event) {
+  QMdiSubWindow* frame = ownFrame();
+  if (frame && watched == frame->mdiArea() && event->type() == QEvent::Resize) placeSelf();
+  if (event->type() == QEvent::Close)
+    if (auto* closing = qobject_cast<QMdiSubWindow*>(watched)) closing->setProperty(kFrameClosing, true);
+  return QWidget::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tree events.
+
+void TInterfaceWindow::showTree() { tree_->showSelected(selector_.selected()); }
+
+void TInterfaceWindow::dropFromPalette(NodeId target, const QString& catalogueName) {
+  selector_.DraggedDeviceName = latin1(catalogueName);
+  selector_.drop(target);
+  showTree();
+}
+
+void TInterfaceWindow::clickNode(NodeId node) {
+  selector_.select(node);
+  showTree();
+}
+
+DeviceWindow* TInterfaceWindow::windowOfNode(NodeId node) const {
+  const TreeNode* n = selector_.tree().node(node);
+  if (!n) return nullptr;
+  auto it = windows_.find(n->window);
+  return it == windows_.end() ? nullptr : it->second.window.data();
+}
+
+QMdiSubWindow* TInterfaceWindow::frameOf(const DeviceWindow* window) const {
+  for (const auto& [id, created] : windows_)
+    if (created.window == window) return created.frame;
+  return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tips.
+
+void TInterfaceWindow::setTipsShown(bool on) {
+  QTabWidget* tabs = palette_->tabs();
+  for (int i = 0; i < tabs->count(); ++i) {
+    const QString caption = tabs->tabText(i);
+    QString tip;
+    if (on && kPaletteTipTabs.contains(caption)) tip = balloonTip(BalloonTip(0));
+    else if (on && caption == kVideoTipTab) tip = balloonTip(BalloonTip(1));
+    tabs->setTabToolTip(i, tip);
+  }
+  tabs->tabBar()->setToolTipDuration(on ? kBalloonDurationMs : -1);
+  tree_->setToolTip(on ? balloonTip(BalloonTip(2)) : QString());
+  tree_->setToolTipDuration(on ? kBalloonDurationMs : -1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Interface file commands.
+
+QString TInterfaceWindow::chooseFile(bool save) {
+  if (options_.chooseFile) return options_.chooseFile(save);
+  QFileDialog dialog(this, save ? QStringLiteral("Save Interface File") : QStringLiteral("Open Interface File"),
+                     fromLocal(programFolder()));
+  dialog.setNameFilter(QStringLiteral("Tevra Interface File (*.int)"));
+  dialog.setDefaultSuffix(QStringLiteral("int"));
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().front();
+}
+
+void TInterfaceWindow::loadInterfaceFile(const QString& path) {
+  selector_.LoadInterface(localPath(path));
+  showTree();
+}
+
+void TInterfaceWindow::loadInterface() {
+  const QString path = chooseFile(false);
+  if (!path.isEmpty()) loadInterfaceFile(path);
+}
+
+void TInterfaceWindow::saveInterface() {
+  const QString path = chooseFile(true);
+  if (!path.isEmpty()) selector_.SaveInterface(localPath(path));
+}
+
+void TInterfaceWindow::loadDefaultInterface() {
+  const std::string path = readPath(kDefaultInterface);
+  if (QFileInfo::exists(fromLocal(path))) loadInterfaceFile(fromLocal(path));
+  else messageBoxes().information(this, fromLocal(cannotFindDefaultText(path)));
+}
+
+void TInterfaceWindow::saveDefaultInterface() {
+  const std::string path = writePath(kDefaultInterface);
+  if (QFileInfo::exists(fromLocal(path)) && !messageBoxes().confirm(this, fromLocal(replaceDefaultQuestion(path))))
+    return;
+  selector_.SaveInterface(path);
+}
+
+void TInterfaceWindow::loadDefaultAtStartup() {
+  const std::string path = readPath(kDefaultInterface);
+  if (!QFileInfo::exists(fromLocal(path))) return;
+  startupLoad_ = true;
+  loadInterfaceFile(fromLocal(path));
+  startupLoad_ = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// SelectorHost.
+
+std::vector<std::string> TInterfaceWindow::systemSerialPorts() { return options_.systemPorts(); }
+
+void TInterfaceWindow::showInformation(const std::string& text) { messageBoxes().information(this, latin1(text)); }
+
+int TInterfaceWindow::childWindowCount() { return static_cast<int>(form_.childWindows().size()); }
+
+std::vector<DeviceWindowInfo> TInterfaceWindow::deviceWindows() {
+  std::vector<DeviceWindowInfo> out;
+  for (const auto& [id, created] : windows_)
+    if (created.window)
+      out.push_back({id, created.window->deviceNumber(), latin1(created.window->caption()),
+                     latin1(created.window->windowClass())});
+  return out;
+}
+
+WindowId TInterfaceWindow::createDeviceWindow(const WindowRequest& request) {
+  const QString caption = latin1(request.caption);
+  DeviceWindow* window = vantrel::createDeviceWindow(request.entry->windowClass, request.entry->name, caption,
+                                                     latin1(request.portName), request.deviceNumber);
+  if (!window) return kNoWindow;
+  const int designedWidth = window->width();
+  QMdiSubWindow* frame = form_.addChild(window, caption, true);
+  frame->installEventFilter(this);
+  const WindowId id = nextWindow_++;
+  windows_[id] = Created{window, frame};
+
+  // Beside the device selector, from the top, full child height.
+  const QMdiSubWindow* own = ownFrame();
+  frame->setGeometry(own ? own->width() + 1 : 0, 0, designedWidth, form_.childClientHeight());
+  window->refreshTips();
+  connect(window, &DeviceWindow::closing, this, [this, id] { windowClosing(id); });
+  connect(window, &DeviceWindow::readingPublished, this, [this] { refreshChannelTable(); });
+  frame->show();
+  frame->raise();
+  if (frame->mdiArea()) frame->mdiArea()->setActiveSubWindow(frame);
+  return id;
+}
+
+void TInterfaceWindow::windowClosing(WindowId id) {
+  auto it = windows_.find(id);
+  QPointer<QMdiSubWindow> frame = it != windows_.end() ? it->second.frame : nullptr;
+  if (it != windows_.end()) windows_.erase(it);
+  selector_.windowClosed(id);
+  showTree();
+  // A window that closed itself (its "Remove" button) takes its frame with it, once its own
+  // close has finished.
+  if (frame && !frame->property(kFrameClosing).toBool()) {
+    frame->setProperty(kFrameClosing, true);
+    QTimer::singleShot(0, frame, [frame] {
+      if (frame) frame->close();
+    });
+  }
+}
+
+void TInterfaceWindow::showWindow(WindowId id) {
+  auto it = windows_.find(id);
+  if (it == windows_.end() || !it->second.frame) return;
+  QMdiSubWindow* frame = it->second.frame;
+  frame->show();
+  frame->raise();
+  if (frame->mdiArea()) frame->mdiArea()->setActiveSubWindow(frame);
+}
+
+// The F250 window has its own pages for the switchboxes; the thermometer windows built so far
+// have none, so there is nothing to switch.
+void TInterfaceWindow::showF250View(WindowId, F250View) {}
+void TInterfaceWindow::attachF250Switchbox(WindowId, F250Channel, int) {}
+
+void TInterfaceWindow::clearAll() {
+  if (!startupLoad_) {
+    form_.ClearAll();
+    return;
+  }
+  // The default interface loaded at start-up replaces no interface of the user's: the windows
+  // the start-up has just opened (the datalogger among them) stay.
+  std::vector<QPointer<QMdiSubWindow>> frames;
+  for (const auto& [id, created] : windows_) frames.push_back(created.frame);
+  for (auto it = frames.rbegin(); it != frames.rend(); ++it)
+    if (*it) (*it)->close();
+}
+
+void TInterfaceWindow::refreshChannelTable() {
+  for (QMdiSubWindow* child : form_.childWindows())
+    if (child->windowTitle() == QStringLiteral("Datalogger"))
+      if (auto* logger = dynamic_cast<DataloggerCommands*>(child->widget())) logger->RefreshChannelTable();
+}
+
+SettingsMap TInterfaceWindow::readSettings(WindowId id) {
+  SettingsMap settings;
+  auto it = windows_.find(id);
+  if (it == windows_.end() || !it->second.window) return settings;
+  for (const SettingDescriptor& d : it->second.window->engine().instrument().settings()) settings[d.name] = d.value;
+  return settings;
+}
+
+void TInterfaceWindow::writeSettings(WindowId id, const SettingsMap& settings) {
+  auto it = windows_.find(id);
+  if (it == windows_.end() || !it->second.window) return;
+  DeviceWindow* window = it->second.window;
+  Instrument& instrument = window->engine().instrument();
+  for (const auto& [name, value] : settings) {
+    if (!instrument.setSetting(name, value)) continue;
+    // The settings page shows the restored value (its editors are named after the settings).
+    const QString key = latin1(name);
+    const QString text = latin1(value);
+    for (QWidget* editor : window->findChildren<QWidget*>(key)) {
+      const QSignalBlocker block(editor);
+      if (auto* combo = qobject_cast<QComboBox*>(editor)) combo->setCurrentText(text);
+      else if (auto* check = qobject_cast<QCheckBox*>(editor)) check->setChecked(value == "TRUE");
+      else if (auto* edit = qobject_cast<QLineEdit*>(editor)) edit->setText(text);
+    }
+  }
+  instrument.applySettings();
+  window->engine().notifyRowsChanged();
+}
+
+// Only thermometers that drive switchboxes re-link them; none of the windows built so far does.
+void TInterfaceWindow::relinkSwitchboxes(WindowId, const std::string&) {}
+
+}  // namespace vantrel

@@ -1,0 +1,124 @@
+#pragma once
+// The device selector window ("Device Selector"): the device palette on the left, the
+// connected-devices tree on the right. It is the window layer of DeviceSelector: it turns drops
+// and clicks into DeviceSelector calls and gives DeviceSelector the windows, message boxes and
+// ports it asks for. Device windows it creates become child windows of the main window.
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/qt/main_form_child.h"
+#include "interface/device_selector.h"
+
+class QLabel;
+class QMdiSubWindow;
+class QPushButton;
+
+namespace vantrel {
+
+class ConnectedDevicesView;
+class DevicePalette;
+class DeviceWindow;
+class TMainForm;
+
+struct InterfaceWindowOptions {
+  // The system's serial ports; empty: systemSerialPortNames().
+  std::function<std::vector<std::string>()> systemPorts;
+  // "comports.txt"; empty: the program folder's.
+  std::string comportsPath;
+  // Asks for an interface file to open (save false) or to save to; an empty answer cancels.
+  // Empty: the file dialogs.
+  std::function<QString(bool save)> chooseFile;
+  // Whether the palette can build a window class; empty: deviceWindowExists.
+  std::function<bool(const std::string&)> windowExists;
+  // Load "default.int" once the start-up has finished, when the file exists.
+  bool loadDefaultAtStart = true;
+};
+
+class TInterfaceWindow : public QWidget,
+                         public MainFormChild,
+                         public InterfaceFileCommands,
+                         private SelectorHost {
+  Q_OBJECT
+ public:
+  explicit TInterfaceWindow(TMainForm& form, InterfaceWindowOptions options = {});
+  ~TInterfaceWindow() override;
+
+  DeviceSelector& selector() { return selector_; }
+  DevicePalette* palette() const { return palette_; }
+  ConnectedDevicesView* treeView() const { return tree_; }
+  QPushButton* clientButton() const { return client_; }
+  QPushButton* serverButton() const { return server_; }
+  // The device window a node created, or nullptr.
+  DeviceWindow* windowOfNode(NodeId node) const;
+  // The frame of a device window this selector created.
+  QMdiSubWindow* frameOf(const DeviceWindow* window) const;
+
+  // A palette icon carrying `catalogueName` dropped on the node `target` (the tree's drop
+  // handler, once the drop point is known to be on a node).
+  void dropFromPalette(NodeId target, const QString& catalogueName);
+  // A click on a node.
+  void clickNode(NodeId node);
+  // Loads an interface file and shows the new tree.
+  void loadInterfaceFile(const QString& path);
+
+  // MainFormChild
+  void prepareFirstShow() override;
+  void setTipsShown(bool on) override;
+
+  // InterfaceFileCommands
+  void loadInterface() override;
+  void loadDefaultInterface() override;
+  void saveDefaultInterface() override;
+  void saveInterface() override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // SelectorHost
+  std::vector<std::string> systemSerialPorts() override;
+  void showInformation(const std::string& text) override;
+  int childWindowCount() override;
+  std::vector<DeviceWindowInfo> deviceWindows() override;
+  WindowId createDeviceWindow(const WindowRequest& request) override;
+  void showWindow(WindowId window) override;
+  void showF250View(WindowId window, F250View view) override;
+  void attachF250Switchbox(WindowId window, F250Channel channel, int channels) override;
+  void clearAll() override;
+  void refreshChannelTable() override;
+  SettingsMap readSettings(WindowId window) override;
+  void writeSettings(WindowId window, const SettingsMap& settings) override;
+  void relinkSwitchboxes(WindowId window, const std::string& windowClass) override;
+
+  struct Created {
+    QPointer<DeviceWindow> window;
+    QPointer<QMdiSubWindow> frame;
+  };
+
+  QMdiSubWindow* ownFrame() const;
+  void placeSelf();
+  void windowClosing(WindowId id);
+  void showTree();
+  void loadDefaultAtStartup();
+  QString chooseFile(bool save);
+
+  TMainForm& form_;
+  InterfaceWindowOptions options_;
+  DeviceSelector selector_;
+  DevicePalette* palette_ = nullptr;
+  ConnectedDevicesView* tree_ = nullptr;
+  QLabel* paletteHeader_ = nullptr;
+  QLabel* treeHeader_ = nullptr;
+  QPushButton* client_ = nullptr;
+  QPushButton* server_ = nullptr;
+  std::map<WindowId, Created> windows_;
+  WindowId nextWindow_ = 1;
+  bool startupLoad_ = false;
+};
+
+}  // namespace vantrel
