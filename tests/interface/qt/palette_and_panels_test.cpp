@@ -1,0 +1,145 @@
+// What the device selector offers and shows: the palette's tabs and icons, hints in the status
+// panel, balloon tips, the link buttons and the port list.
+#include <QLabel>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <set>
+
+#include "selector_window_fixture.h"
+
+namespace vantrel {
+namespace {
+
+QStringList iconNames(const DevicePalette& palette, const QString& tab) {
+  QStringList out;
+  for (const CatalogueEntry* entry : paletteEntries(tab.toStdString()))
+    if (palette.icon(entry->name)) out.append(QString::fromLatin1(entry->name.c_str()));
+  return out;
+}
+
+// Only icons whose window can be built are offered, and only tabs that offer one.
+TEST(DevicePalette, OffersShownEntriesWhoseWindowsExist) {
+  testing_support::qtTestApp();
+  struct Case {
+    const char* name;
+    std::function<bool(const std::string&)> exists;
+    QStringList tabs;
+    std::vector<std::pair<QString, QStringList>> icons;
+  };
+  const std::set<std::string> thermometers = {"TDostmann600Window", "TRT40Window", "THART1529Window",
+                                              "TAnville415Window"};
+  const Case cases[] = {
+      {"every window", [](const std::string&) { return true; },
+       {"Brenlow", "ASL", "Labfacility", "Webcam", "Cropico", "Accu Thermal", "Eurotherm"},
+       {{"Brenlow",
+         {"Brenlow M-Block", "Brenlow N-Block", "Brenlow Advanced", "Brenlow Liquid Bath", "Brenlow Kestra",
+          "Brenlow Olvex", "Brenlow Dravik-MS", "Brenlow RT-52", "Brenlow RT-37", "Brenlow RT-31", "Brenlow RT-32",
+          "Brenlow RT -40"}},
+        {"ASL",
+         {"ASL F200 2-Chan", "ASL F200 8-Chan", "ASL F250 Precision Thermometer", "ASL SB250 8 Chan Switchbox",
+          "ASL SB250 16 Chan Switchbox", "ASL F150 Precision Thermometer", "ASL Bxxx Block"}}}},
+      // Hidden-tab instruments stay out however many windows exist.
+      {"the thermometers", [&](const std::string& c) { return thermometers.count(c) > 0; },
+       {"Brenlow"},
+       {{"Brenlow", {"Brenlow RT -40"}}}},
+      // The SB250 switchboxes have no window: they come with the F250 they configure.
+      {"only the F250", [](const std::string& c) { return c == "TF250Window"; },
+       {"ASL"},
+       {{"ASL", {"ASL F250 Precision Thermometer", "ASL SB250 8 Chan Switchbox", "ASL SB250 16 Chan Switchbox"}}}},
+      {"no window", [](const std::string&) { return false; }, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DevicePalette palette(c.exists);
+    EXPECT_EQ(palette.tabCaptions(), c.tabs);
+    for (const auto& [tab, icons] : c.icons) EXPECT_EQ(iconNames(palette, tab), icons) << tab.toStdString();
+  }
+}
+
+TEST(DevicePalette, DragDataCarriesTheCatalogueNameAndNothingElseIsTakenForIt) {
+  testing_support::qtTestApp();
+  const CatalogueEntry* entry = findCatalogueEntry("Brenlow RT -40");
+  std::unique_ptr<QMimeData> data(DevicePalette::dragData(*entry));
+  EXPECT_EQ(DevicePalette::draggedName(data.get()), "Brenlow RT -40");
+  QMimeData text;
+  text.setText("Brenlow RT -40");
+  EXPECT_EQ(DevicePalette::draggedName(&text), "");
+  EXPECT_EQ(DevicePalette::draggedName(nullptr), "");
+}
+
+TEST_F(SelectorWindowTest, HoveringAnIconShowsItsHintAndATabClearsIt) {
+  startUp();
+  PaletteIcon* icon = selector_->palette()->icon("Brenlow RT -40");
+  ASSERT_NE(icon, nullptr);
+  // The picture inside the framing panel, the panel and the label all report the hint.
+  for (QWidget* part : {static_cast<QWidget*>(icon->findChild<QLabel*>("Icon")),
+                        static_cast<QWidget*>(icon->findChild<QWidget*>("IconPanel"))}) {
+    ASSERT_NE(part, nullptr);
+    form_->setStatusText("something else");
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(part, &enter);
+    EXPECT_EQ(form_->statusText(), "Brenlow RT-40");
+  }
+  QEvent enter(QEvent::Enter);
+  QCoreApplication::sendEvent(selector_->palette()->tabs()->tabBar(), &enter);
+  EXPECT_EQ(form_->statusText(), "");
+}
+
+TEST_F(SelectorWindowTest, MovingOverTheTreeShowsHowToConnect) {
+  startUp();
+  QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(tree()->viewport(), &move);
+  EXPECT_EQ(form_->statusText(), "Drag and Drop devices from Device Pallet to connect");
+}
+
+TEST_F(SelectorWindowTest, ShowTipsAttachesTheBalloonTipsAndHideTipsRemovesThem) {
+  startUp();
+  QTabWidget* tabs = selector_->palette()->tabs();
+  ASSERT_EQ(tabs->tabText(0), "Brenlow");
+  EXPECT_TRUE(tabs->tabToolTip(0).isEmpty());
+  form_->ShowTipsCommand();
+  EXPECT_TRUE(tabs->tabToolTip(0).contains("The Device Palette")) << tabs->tabToolTip(0).toStdString();
+  EXPECT_TRUE(tabs->tabToolTip(0).contains("Information"));
+  EXPECT_TRUE(tree()->toolTip().contains("The Connected Devices Panel"));
+  EXPECT_EQ(tree()->toolTipDuration(), 20000);
+  form_->ShowTipsCommand();
+  EXPECT_TRUE(tabs->tabToolTip(0).isEmpty());
+  EXPECT_TRUE(tree()->toolTip().isEmpty());
+}
+
+TEST_F(SelectorWindowTest, LinkButtonsExistButAreHiddenOutsideCalibrationServiceMode) {
+  for (bool mode : {false, true}) {
+    SCOPED_TRACE(mode);
+    appState().CalibrationServiceMode = mode;
+    TInterfaceWindow window(*form_);
+    EXPECT_EQ(window.clientButton()->text(), "Client");
+    EXPECT_EQ(window.serverButton()->text(), "Server");
+    EXPECT_EQ(window.clientButton()->isHidden(), !mode);
+    EXPECT_EQ(window.serverButton()->isHidden(), !mode);
+  }
+}
+
+TEST_F(SelectorWindowTest, PortsAreTheSystemsThenComportsTxtThenTheTwoFixedOnes) {
+  std::ofstream(file("comports.txt"), std::ios::binary) << "/tmp/demo/ttyP600\r\nCOM10\r\n\r\n/tmp/demo/ttyRT40\r\n";
+  startUp();
+  EXPECT_EQ(tree()->outline(), (QStringList{"My Computer", "  COM1", "  COM10", "  /tmp/demo/ttyP600",
+                                            "  /tmp/demo/ttyRT40", "  Webcam Video", "  Ethernet"}));
+  // A port from the file is a serial port like any other.
+  dropOn("Brenlow RT -40", "/tmp/demo/ttyRT40");
+  EXPECT_TRUE(boxes_.shown.empty()) << shownTexts().join(" | ").toStdString();
+  EXPECT_NE(deviceWindow("Brenlow RT -40 on /tmp/demo/ttyRT40"), nullptr);
+}
+
+TEST_F(SelectorWindowTest, SelectorTakesTheWidthTheDeviceWindowsLeaveAndTheFullHeight) {
+  startUp();
+  const QMdiSubWindow* frame = form_->findChildWindow("Device Selector");
+  EXPECT_EQ(frame->pos(), QPoint(0, 0));
+  EXPECT_EQ(frame->width(), frame->mdiArea()->width() - 385);
+  EXPECT_EQ(frame->height(), form_->childClientHeight());
+  const QMdiSubWindow* panel = form_->findChildWindow("NoDevices");
+  EXPECT_EQ(panel->x(), frame->width() + 1);
+}
+
+}  // namespace
+}  // namespace vantrel
