@@ -198,7 +198,7 @@ TEST_F(Atp4200Engine, ReadReplySplitAtEveryBoundary) {
     SCOPED_TRACE(cut);
     ProtocolRig r(std::make_unique<DostmannAtp4200>(atp4200Model()));
     ASSERT_EQ(r.start(), OpenOk);
-    for (const std::string reply : {"ATP4200 SN123456"s, "\x02"s, kAck, kAck}) r.answer(reply);
+    for (const std::string& reply : {"ATP4200 SN123456"s, "\x02"s, kAck, kAck}) r.answer(reply);
     const std::size_t writes = r.port.writes.size();
     r.answer(k25.substr(0, cut));
     EXPECT_EQ(r.port.writes.size(), writes);  // still waiting, nothing sent

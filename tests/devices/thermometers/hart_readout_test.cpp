@@ -37,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(Vectors, Hart1502ReadingTest,
                                            Case1502{"Nak", "\x15", "-1000"},
                                            Case1502{"ScatteredDigits", "T1: 25.123 C", "-1000"},
                                            Case1502{"ControlByte", "T: 25.1\x01 C", "-1000"},
-                                           Case1502{"HighByte", "T: 25.1\xB0C", "-1000"}),
+                                           Case1502{"HighByte", "T: 25.1\xB0" "C", "-1000"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct Case1529 {

@@ -56,7 +56,7 @@ std::vector<Member> members() {
       {"Dostmann ATP4200", [] { return std::make_unique<DostmannAtp4200>(atp4200Model()); },
        [](ProtocolRig& r) {
          r.start();
-         for (const std::string reply : {"ATP4200 SN123456"s, "\x02"s, "\x06"s, "\x06"s}) r.answer(reply);
+         for (const std::string& reply : {"ATP4200 SN123456"s, "\x02"s, "\x06"s, "\x06"s}) r.answer(reply);
        },
        kAtp25, {"25.0000", ""}, "\x15",
        {"25.0000", "109.7385"}, true},
