@@ -43,7 +43,7 @@ int DeviceEngine::start() {
   history_.resize(rows_.size());
   const std::vector<bool> defaults = instrument_->defaultEnabled(rows_.size());
   for (std::size_t r = 0; r < rows_.size(); ++r) setEnabled(static_cast<int>(r), r < defaults.size() && defaults[r]);
-  buffer_.clear();
+  clearBuffer();
   portOpen_ = false;
   setTimerEnabled(false);
 
@@ -94,7 +94,7 @@ void DeviceEngine::tick() {
   const int watchdog = info().watchdogMs;
   if (watchdog > 0 && clock_.nowMs() - lastCommandMs_ > watchdog) {
     log("Restarted: " + nowTimeText());
-    buffer_.clear();
+    clearBuffer();
     touchWatchdog();
     if (info().cycle == CycleKind::Scan && active_ >= 0 && active_ < static_cast<int>(rows_.size()))
       publish(active_, kInvalidReading, "");
@@ -119,7 +119,15 @@ void DeviceEngine::feed(std::uint8_t byte) {
     return;
   }
   if (byte != f.terminator && f.dropped.find(static_cast<char>(byte)) != std::string::npos) return;
-  if (!buffer_.append(byte)) return;  // overflow: the line is discarded
+  if (discardingOverlong_) {
+    // The rest of a line that overflowed the buffer: its tail could read as a value.
+    if (byte == f.terminator) discardingOverlong_ = false;
+    return;
+  }
+  if (!buffer_.append(byte)) {
+    discardingOverlong_ = byte != f.terminator;  // the whole overlong line is discarded
+    return;
+  }
   if (byte == f.terminator) completeReply(std::string(buffer_.withoutTail(std::max<std::size_t>(f.cut, 1))));
 }
 
@@ -272,7 +280,12 @@ void DeviceEngine::showReply(const std::string& reply) {
 
 void DeviceEngine::purgeInput() {
   if (port_.isOpen()) port_.purgeReceive();
+  clearBuffer();
+}
+
+void DeviceEngine::clearBuffer() {
   buffer_.clear();
+  discardingOverlong_ = false;
 }
 
 void DeviceEngine::setTimerInterval(int ms) {

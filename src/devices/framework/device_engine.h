@@ -107,7 +107,7 @@ class DeviceEngine {
   void showReply(const std::string& reply);
   void setExpectedCount(std::size_t count) { expected_ = count; }
   std::size_t expectedCount() const { return expected_; }
-  void clearBuffer() { buffer_.clear(); }
+  void clearBuffer();
   void purgeInput();
   void setTimerInterval(int ms);
   void setTimerEnabled(bool on);
@@ -138,6 +138,7 @@ class DeviceEngine {
   CommsLog log_;
   ReceiveBuffer buffer_;
   std::size_t expected_ = 0;
+  bool discardingOverlong_ = false;
 
   bool portOpen_ = false;
   bool initialised_ = false;

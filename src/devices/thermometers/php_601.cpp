@@ -67,7 +67,6 @@ void PHP601::sendCommand(const std::string& command) {
 
 void PHP601::begin() {
   lastCommand_.clear();
-  guard_.reset();
   engine().setActiveChannel(-1);
   sendCommand(kRemote);
   engine().after(kIdentifyDelayMs, [this] { sendCommand(kIdentify); });
@@ -83,7 +82,6 @@ void PHP601::requestReading(int row) {
   if (row < 0) return;  // nothing enabled: wait
   // A late answer to an earlier read must not pass for this row's reading.
   engine().purgeInput();
-  guard_.reset();
   if (unitCodes_[row] == 3) {
     sendCommand(kFetch);
     return;
@@ -92,11 +90,8 @@ void PHP601::requestReading(int row) {
   engine().after(kMeasureDelayMs, [this, row] { sendCommand(measureCommand(row)); });
 }
 
-void PHP601::onByte(std::uint8_t byte) { guard_.onByte(byte, info().framing); }
-
-void PHP601::onReply(std::string_view line) {
-  const std::string_view reply = guard_.lastLineOverflowed() ? std::string_view() : line;
-  engine().showReply(std::string(line));
+void PHP601::onReply(std::string_view reply) {
+  engine().showReply(std::string(reply));
   if (lastCommand_ == kIdentify) {
     engine().setIdentity(std::string(reply));
     requestReading(otherRow());
@@ -123,7 +118,6 @@ void PHP601::onReply(std::string_view line) {
 
 void PHP601::onWatchdog() {
   engine().cancelScheduled();
-  guard_.reset();
   const int row = otherRow();
   engine().setActiveChannel(row);
   if (row < 0) return;

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "devices/framework/instrument.h"
-#include "devices/thermometers/overflow_guard.h"
 
 namespace vantrel {
 
@@ -31,7 +30,6 @@ class PHP601 final : public Instrument {
 
   void attached() override;
   void begin() override;
-  void onByte(std::uint8_t byte) override;
   void onReply(std::string_view reply) override;
   void onWatchdog() override;
   void onClose() override;
@@ -46,7 +44,6 @@ class PHP601 final : public Instrument {
 
   int unitCodes_[2] = {0, 3};
   std::string lastCommand_;
-  OverflowGuard guard_;
 };
 
 }  // namespace vantrel

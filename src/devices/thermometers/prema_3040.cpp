@@ -134,7 +134,6 @@ void Prema3040::sendCommand(const std::string& command) {
 void Prema3040::begin() {
   sequencing_ = false;
   lastCommand_.clear();
-  guard_.reset();
   engine().setActiveChannel(-1);
   sendCommand(kIdentify);
 }
@@ -144,12 +143,9 @@ bool Prema3040::beforeDrain(std::size_t) {
   return !sequencing_;
 }
 
-void Prema3040::onByte(std::uint8_t byte) { guard_.onByte(byte, info().framing); }
-
-void Prema3040::onReply(std::string_view line) {
-  if (sequencing_) return;  // a second line in the same drain: the exchange has moved on
-  const std::string_view reply = guard_.lastLineOverflowed() ? std::string_view() : line;
-  engine().showReply(std::string(line));
+void Prema3040::onReply(std::string_view reply) {
+  if (sequencing_) return;  // a second reply in the same drain: the exchange has moved on
+  engine().showReply(std::string(reply));
   const int active = engine().activeChannel();
   if (lastCommand_ == kIdentify) {
     if (reply.find("PREMA") != std::string_view::npos) engine().setIdentity(std::string(reply));
@@ -165,7 +161,6 @@ void Prema3040::selectNextChannel() {
   engine().setActiveChannel(next);
   // Anything still waiting belongs to the previous channel.
   engine().purgeInput();
-  guard_.reset();
   std::vector<std::string> cmds = premaSelectionCommands(channels_[next], cjcOnBEffective());
   cmds.emplace_back(kRead);
   sequencing_ = true;
@@ -181,7 +176,6 @@ void Prema3040::selectNextChannel() {
 
 void Prema3040::onWatchdog() {
   engine().cancelScheduled();
-  guard_.reset();
   sequencing_ = false;
   sendCommand(kRead);
 }

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "devices/framework/instrument.h"
-#include "devices/thermometers/overflow_guard.h"
 
 namespace vantrel {
 
@@ -46,7 +45,6 @@ class Prema3040 final : public Instrument {
   std::vector<bool> defaultEnabled(std::size_t rows) const override;
   void begin() override;
   bool beforeDrain(std::size_t waiting) override;
-  void onByte(std::uint8_t byte) override;
   void onReply(std::string_view reply) override;
   void onWatchdog() override;
   void onClose() override;
@@ -70,7 +68,6 @@ class Prema3040 final : public Instrument {
   std::vector<PremaChannel> channels_;  // empty until "Apply"
   std::string lastCommand_;
   bool sequencing_ = false;             // selection commands are still going out
-  OverflowGuard guard_;
 };
 
 }  // namespace vantrel

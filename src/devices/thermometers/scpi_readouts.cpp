@@ -190,14 +190,12 @@ void ScpiReadout::begin() {
   moduleCount_ = moduleIndex_ = 0;
   moduleChannels_.clear();
   moduleModels_.clear();
-  guard_.reset();
   engine().setActiveChannel(-1);
   sendCommand(kIdentify);
 }
 
 void ScpiReadout::onByte(std::uint8_t byte) {
   engine().log("<" + std::to_string(byte) + ">");
-  guard_.onByte(byte, info().framing);
 }
 
 std::string ScpiReadout::readCommandOf(int row) const {
@@ -210,7 +208,6 @@ void ScpiReadout::readRow(int row) {
   if (row < 0 || row >= static_cast<int>(channels_.size())) return;  // nothing enabled: wait
   // A late answer to an earlier read must not pass for this channel's reading.
   engine().purgeInput();
-  guard_.reset();
   const std::string read = readCommandOf(row);
   if (*model_.selectCommand) {
     sendCommand(withEntry(model_.selectCommand, channels_[row].entry));
@@ -220,10 +217,9 @@ void ScpiReadout::readRow(int row) {
   }
 }
 
-void ScpiReadout::onReply(std::string_view line) {
-  const std::string_view reply = guard_.lastLineOverflowed() ? std::string_view() : line;
+void ScpiReadout::onReply(std::string_view reply) {
   DeviceEngine& e = engine();
-  e.showReply(std::string(line));
+  e.showReply(std::string(reply));
   switch (step_) {
     case Step::Identify:
       e.setIdentity(std::string(reply));
@@ -288,7 +284,6 @@ void ScpiReadout::onReply(std::string_view line) {
 void ScpiReadout::onWatchdog() {
   engine().cancelScheduled();
   engine().purgeInput();
-  guard_.reset();
   if (!lastCommand_.empty()) sendCommand(lastCommand_, readPending_);
 }
 

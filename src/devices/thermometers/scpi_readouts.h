@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "devices/framework/instrument.h"
-#include "devices/thermometers/overflow_guard.h"
 
 namespace vantrel {
 
@@ -112,7 +111,6 @@ class ScpiReadout final : public Instrument {
   int moduleIndex_ = 0;
   std::vector<int> moduleChannels_;
   std::vector<int> moduleModels_;
-  OverflowGuard guard_;
 };
 
 }  // namespace vantrel

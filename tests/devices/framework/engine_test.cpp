@@ -76,10 +76,11 @@ TEST(BlockCycle, ReplySplitAtEveryByteBoundaryGivesTheSameReading) {
   }
 }
 
-TEST(BlockCycle, OverlongLineIsDiscardedAndTheNextLineReads) {
+TEST(BlockCycle, OverlongLineIsDiscardedWholeAndTheNextLineReads) {
   Rig<LineTestInstrument> rig;
   rig.engine.start();
-  rig.port.receive(std::string(191, '7'));
+  // 250 digits: after the buffer empties at 191 bytes, the tail must not read as a value.
+  rig.port.receive(std::string(250, '7') + "\r\n");
   rig.port.receive("+1.000\r\n");
   rig.step();
   EXPECT_EQ(rig.engine.rows()[0].value, "+1.000");
