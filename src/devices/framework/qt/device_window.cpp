@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -122,12 +123,11 @@ void DeviceWindow::buildUi() {
   QPushButton* removeButton = button("RemoveButton", 68);
   QPushButton* startButton = button("StartButton", 69);
   QPushButton* graphButton = button("GraphButton", 70);
-  QPushButton* settingsButton = nullptr;
-  if (!engine().instrument().settings().empty()) {
-    settingsButton = new QPushButton(latin1(engine().instrument().settingsPageCaption()), this);
-    settingsButton->setObjectName("SettingsButton");
-    buttons->addWidget(settingsButton);
-  }
+  // Present for every instrument, shown once the instrument has settings (some learn theirs from
+  // the instrument's replies).
+  settingsButton_ = new QPushButton(this);
+  settingsButton_->setObjectName("SettingsButton");
+  buttons->addWidget(settingsButton_);
   layout->addLayout(buttons);
 
   pages_ = new QStackedWidget(this);
@@ -168,13 +168,15 @@ void DeviceWindow::buildUi() {
   controls->addWidget(decimalsList_);
   graphLayout->addLayout(controls);
   pages_->addWidget(graphPage);
-  if (settingsButton) pages_->addWidget(buildSettingsPage());
+  settingsPage_ = new QWidget;
+  new QVBoxLayout(settingsPage_);
+  pages_->addWidget(settingsPage_);
   layout->addWidget(pages_, 1);
   if (!info.hasGraph) graphButton->setEnabled(false);
 
   connect(interfaceButton, &QPushButton::clicked, this, [this] { showPage(kData); });
   connect(graphButton, &QPushButton::clicked, this, [this] { showPage(kGraph); });
-  if (settingsButton) connect(settingsButton, &QPushButton::clicked, this, [this] { showPage(kSettings); });
+  connect(settingsButton_, &QPushButton::clicked, this, [this] { showPage(kSettings); });
   connect(startButton, &QPushButton::clicked, this, &DeviceWindow::pressStart);
   connect(removeButton, &QPushButton::clicked, this, &DeviceWindow::pressRemove);
   connect(rangeList_, qOverload<int>(&QComboBox::activated), this, &DeviceWindow::chooseRange);
@@ -193,49 +195,89 @@ void DeviceWindow::buildUi() {
     const auto& rows = engine().rows();
     SetpointDialog::instance().run(this, row < static_cast<int>(rows.size()) ? latin1(rows[row].value) : QString());
   });
+  refreshSettingsPage();
   showPage(kData);
 }
 
-QWidget* DeviceWindow::buildSettingsPage() {
-  settingsPage_ = new QWidget;
-  auto* form = new QFormLayout(settingsPage_);
-  for (const SettingDescriptor& d : engine().instrument().settings()) {
+void DeviceWindow::refreshSettingsPage() {
+  const std::vector<SettingDescriptor> settings = engine().instrument().settings();
+  settingsButton_->setVisible(!settings.empty());
+  settingsButton_->setText(latin1(engine().instrument().settingsPageCaption()));
+  std::vector<std::string> names;
+  for (const auto& d : settings) names.push_back(d.name);
+  if (names != settingNames_) {
+    delete settingsForm_;
+    settingsForm_ = buildSettingsForm(settings);
+    settingsPage_->layout()->addWidget(settingsForm_);
+    settingNames_ = names;
+    return;
+  }
+  // Same controls: bring their values, choices and enabled state up to date without re-entering
+  // the change handlers.
+  for (const SettingDescriptor& d : settings) {
+    QWidget* editor = settingsForm_->findChild<QWidget*>(latin1(d.name));
+    if (!editor) continue;
+    const QSignalBlocker block(editor);
+    editor->setEnabled(d.enabled);
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+      QStringList choices;
+      for (const auto& c : d.choices) choices << latin1(c);
+      QStringList current;
+      for (int i = 0; i < combo->count(); ++i) current << combo->itemText(i);
+      if (choices != current) {
+        combo->clear();
+        combo->addItems(choices);
+      }
+      combo->setCurrentText(latin1(d.value));
+    } else if (auto* check = qobject_cast<QCheckBox*>(editor)) {
+      check->setChecked(d.value == "TRUE");
+    } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+      if (!edit->hasFocus()) edit->setText(latin1(d.value));
+    }
+  }
+}
+
+QWidget* DeviceWindow::buildSettingsForm(const std::vector<SettingDescriptor>& settings) {
+  auto* page = new QWidget;
+  auto* form = new QFormLayout(page);
+  auto store = [this](const QString& name, const std::string& value) {
+    engine().instrument().setSetting(name.toStdString(), value);
+    // A choice may enable or disable others (a check box that needs a thermocouple, say).
+    QMetaObject::invokeMethod(this, &DeviceWindow::refreshSettingsPage, Qt::QueuedConnection);
+  };
+  for (const SettingDescriptor& d : settings) {
     const QString name = latin1(d.name);
     QWidget* editor = nullptr;
     if (d.kind == SettingDescriptor::Kind::Choice) {
-      auto* combo = new QComboBox(settingsPage_);
+      auto* combo = new QComboBox(page);
       for (const auto& c : d.choices) combo->addItem(latin1(c));
       combo->setCurrentText(latin1(d.value));
-      connect(combo, &QComboBox::currentTextChanged, this, [this, name](const QString& v) {
-        engine().instrument().setSetting(name.toStdString(), v.toLatin1().toStdString());
-      });
+      connect(combo, &QComboBox::currentTextChanged, this,
+              [store, name](const QString& v) { store(name, v.toLatin1().toStdString()); });
       editor = combo;
     } else if (d.kind == SettingDescriptor::Kind::Check) {
-      auto* check = new QCheckBox(settingsPage_);
+      auto* check = new QCheckBox(page);
       check->setChecked(d.value == "TRUE");
-      connect(check, &QCheckBox::toggled, this, [this, name](bool on) {
-        engine().instrument().setSetting(name.toStdString(), on ? "TRUE" : "FALSE");
-      });
+      connect(check, &QCheckBox::toggled, this, [store, name](bool on) { store(name, on ? "TRUE" : "FALSE"); });
       editor = check;
     } else {
-      auto* edit = new QLineEdit(latin1(d.value), settingsPage_);
-      connect(edit, &QLineEdit::editingFinished, this, [this, name, edit] {
-        engine().instrument().setSetting(name.toStdString(), edit->text().toLatin1().toStdString());
-      });
+      auto* edit = new QLineEdit(latin1(d.value), page);
+      connect(edit, &QLineEdit::editingFinished, this,
+              [store, name, edit] { store(name, edit->text().toLatin1().toStdString()); });
       editor = edit;
     }
     editor->setObjectName(name);
     editor->setEnabled(d.enabled);
     form->addRow(latin1(d.label), editor);
   }
-  auto* apply = new QPushButton("Apply", settingsPage_);
+  auto* apply = new QPushButton("Apply", page);
   apply->setObjectName("ApplySettings");
   connect(apply, &QPushButton::clicked, this, [this] {
     engine().instrument().applySettings();
     engine().notifyRowsChanged();
   });
   form->addRow(apply);
-  return settingsPage_;
+  return page;
 }
 
 QString DeviceWindow::pageTitle(const char* suffix) const {
@@ -304,9 +346,13 @@ bool DeviceWindow::applyRange(const QString& maxText, const QString& minText) {
   return true;
 }
 
-void DeviceWindow::refreshGrid() { grid_->refresh(); }
+void DeviceWindow::refreshGrid() {
+  grid_->refresh();
+  refreshSettingsPage();
+}
 
 void DeviceWindow::refreshStatus() {
+  refreshSettingsPage();
   status_->setText(latin1(engine().statusLine()));
   status_->setVisible(!engine().statusLine().empty());
   identity_->setText(latin1(engine().identity()));

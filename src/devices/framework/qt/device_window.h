@@ -71,7 +71,8 @@ class DeviceWindow : public QWidget {
 
  private:
   void buildUi();
-  QWidget* buildSettingsPage();
+  void refreshSettingsPage();
+  QWidget* buildSettingsForm(const std::vector<SettingDescriptor>& settings);
   void refreshGrid();
   void refreshStatus();
   void appendLog();
@@ -97,6 +98,9 @@ class DeviceWindow : public QWidget {
   QLineEdit* maxEdit_ = nullptr;
   QLineEdit* minEdit_ = nullptr;
   QWidget* settingsPage_ = nullptr;
+  QWidget* settingsForm_ = nullptr;
+  QPushButton* settingsButton_ = nullptr;
+  std::vector<std::string> settingNames_;
 };
 
 }  // namespace vantrel

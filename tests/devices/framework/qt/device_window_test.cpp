@@ -1,7 +1,11 @@
 // The device window over its engine: messages, pages, graph range, dialogs and close.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "app/text_tables.h"
 #include "devices/framework/qt/device_window.h"
@@ -150,6 +154,55 @@ TEST(DeviceWindow, RemoveAsksAndClosesOnlyOnYes) {
   EXPECT_EQ(closing, 1);
   EXPECT_FALSE(w.port.isOpen());
   EXPECT_EQ(boxes.shown.back().text, QString::fromLatin1(Message(15).c_str()));
+}
+
+}  // namespace
+}  // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+// Settings whose availability depends on another choice, and which appear only once the
+// instrument has told its configuration.
+class DependentSettings final : public Instrument {
+ public:
+  DependentSettings() : Instrument(InstrumentInfo{}) {}
+  void begin() override {}
+  void onReply(std::string_view) override {}
+  std::vector<SettingDescriptor> settings() const override {
+    if (!known) return {};
+    using K = SettingDescriptor::Kind;
+    return {{"Probe", "Probe", K::Choice, {"PRT", "TC"}, probe, true},
+            {"CJC", "CJC", K::Check, {}, "FALSE", probe == "TC"}};
+  }
+  bool setSetting(const std::string& name, const std::string& value) override {
+    if (name != "Probe") return false;
+    probe = value;
+    return true;
+  }
+  bool known = false;
+  std::string probe = "PRT";
+};
+
+TEST(DeviceWindowSettings, PageAppearsWithTheSettingsAndFollowsDependentChoices) {
+  auto owned = std::make_unique<DependentSettings>();
+  DependentSettings* instrument = owned.get();
+  Window w(std::move(owned), "Dep on COM1");
+  auto* button = w.window.findChild<QPushButton*>("SettingsButton");
+  ASSERT_TRUE(button);
+  EXPECT_TRUE(button->isHidden());
+
+  instrument->known = true;
+  w.window.engine().notifyRowsChanged();  // what an options reply does
+  EXPECT_FALSE(button->isHidden());
+  auto* probe = w.window.findChild<QComboBox*>("Probe");
+  auto* cjc = w.window.findChild<QCheckBox*>("CJC");
+  ASSERT_TRUE(probe && cjc);
+  EXPECT_FALSE(cjc->isEnabled());
+  probe->setCurrentText("TC");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(instrument->probe, "TC");
+  EXPECT_TRUE(cjc->isEnabled());
 }
 
 }  // namespace
