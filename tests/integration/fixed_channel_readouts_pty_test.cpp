@@ -20,15 +20,7 @@ using testing::runEngineUntil;
 using testing::SimThread;
 
 bool reads(const DeviceEngine& engine, int row, double expected) {
-  if (row >= static_cast<int>(engine.rows().size())) return false;
-  const auto v = parseUserFloat(engine.rows()[row].value);
-  return v && std::abs(*v - expected) < 0.005;
-}
-
-bool restarted(const DeviceEngine& engine) {
-  for (const auto& l : engine.commsLog().lines())
-    if (l.rfind("Restarted: ", 0) == 0) return true;
-  return false;
+  return testing::readsNear(engine, row, expected, 0.005);
 }
 
 struct PtyCase {
@@ -57,7 +49,7 @@ TEST_P(FixedChannelOverPty, ReadsTheSimulatedInstrument) {
   ASSERT_EQ(engine.pressStart(), OpenOk);
   ASSERT_TRUE(runEngineUntil(engine, [&] { return reads(engine, c.row, c.expected); }, c.timeoutMs))
       << engine.rows()[c.row].value;
-  EXPECT_FALSE(restarted(engine));
+  EXPECT_FALSE(testing::restartLogged(engine));
   engine.close();
 }
 

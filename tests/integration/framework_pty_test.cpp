@@ -71,12 +71,7 @@ TEST(FrameworkOverPty, ScanCycleWatchdogRestartsAfterSilence) {
   ASSERT_TRUE(runEngineUntil(engine, [&] { return engine.rows()[0].value == "25.00"; }, 5000));
 
   rig.sim.setFault(0, sim::Fault::Silence);
-  auto restarted = [&] {
-    for (const auto& l : engine.commsLog().lines())
-      if (l.rfind("Restarted: ", 0) == 0) return true;
-    return false;
-  };
-  ASSERT_TRUE(runEngineUntil(engine, restarted, 5000));
+  ASSERT_TRUE(runEngineUntil(engine, [&] { return testing::restartLogged(engine); }, 5000));
   EXPECT_EQ(engine.rows()[0].value, "-1000");
   rig.sim.setFault(0, sim::Fault::None);
   ASSERT_TRUE(runEngineUntil(engine, [&] { return engine.rows()[0].value == "25.00"; }, 5000));

@@ -18,15 +18,7 @@ using testing::runEngineUntil;
 using testing::SimThread;
 
 bool reads(const DeviceEngine& engine, int row, double expected) {
-  if (row >= static_cast<int>(engine.rows().size())) return false;
-  const auto v = parseUserFloat(engine.rows()[row].value);
-  return v && std::abs(*v - expected) < 1e-3;
-}
-
-bool restarted(const DeviceEngine& engine) {
-  for (const auto& l : engine.commsLog().lines())
-    if (l.rfind("Restarted: ", 0) == 0) return true;
-  return false;
+  return testing::readsNear(engine, row, expected, 1e-3);
 }
 
 struct PtyCase {
@@ -55,7 +47,7 @@ TEST_P(ScanningOverPty, ReadsTheSimulatedInstrument) {
       << (engine.rows().empty() ? "no rows" : engine.rows()[0].value);
   EXPECT_EQ(engine.rows().size(), c.rows);
   EXPECT_NE(engine.identity(), "");
-  EXPECT_FALSE(restarted(engine));
+  EXPECT_FALSE(testing::restartLogged(engine));
   engine.close();
 }
 
@@ -84,7 +76,7 @@ TEST(PremaOverPty, SilenceIsMarkedAndGarbageIsSurvived) {
   ASSERT_TRUE(runEngineUntil(engine, [&] { return reads(engine, 0, 25.0); }, 10000));
 
   sim.setFault(0, sim::Fault::Silence);
-  ASSERT_TRUE(runEngineUntil(engine, [&] { return restarted(engine); }, 10000));
+  ASSERT_TRUE(runEngineUntil(engine, [&] { return testing::restartLogged(engine); }, 10000));
   EXPECT_EQ(engine.rows()[0].value, "-1000");
 
   sim.setFault(0, sim::Fault::Garbage);

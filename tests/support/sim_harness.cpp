@@ -1,7 +1,10 @@
 #include "support/sim_harness.h"
 
+#include "devices/framework/value_text.h"
+
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -36,6 +39,18 @@ std::string SimThread::add(const std::string& catalogueName, const sim::Options&
 
 void SimThread::start() {
   thread_ = std::thread([this] { server_.run(stop_); });
+}
+
+bool readsNear(const DeviceEngine& engine, int row, double expected, double tolerance) {
+  if (row < 0 || row >= static_cast<int>(engine.rows().size())) return false;
+  const auto v = parseUserFloat(engine.rows()[row].value);
+  return v && std::abs(*v - expected) < tolerance;
+}
+
+bool restartLogged(const DeviceEngine& engine) {
+  for (const auto& l : engine.commsLog().lines())
+    if (l.rfind("Restarted: ", 0) == 0) return true;
+  return false;
 }
 
 bool runEngineUntil(DeviceEngine& engine, const std::function<bool()>& done, int timeoutMs) {

@@ -32,6 +32,11 @@ class SimThread {
   int next_ = 0;
 };
 
+// The row shows a number within `tolerance` of `expected`.
+bool readsNear(const DeviceEngine& engine, int row, double expected, double tolerance);
+// The comms log holds a watchdog restart.
+bool restartLogged(const DeviceEngine& engine);
+
 // Ticks the engine (and its scheduled sends) at its own interval until `done` returns true or
 // `timeoutMs` passes. Returns done().
 bool runEngineUntil(DeviceEngine& engine, const std::function<bool()>& done, int timeoutMs);
