@@ -68,6 +68,8 @@ DeviceWindow::DeviceWindow(std::unique_ptr<Instrument> instrument, const QString
   connect(driver_.get(), &EngineDriver::replyReceived, this, [this](const QString& r) { lastReply_->setText(r); });
   refreshGrid();
   refreshStatus();
+  // Tips are built once, from the tips state at creation.
+  if (appState().TipsOn) refreshTips();
 }
 
 DeviceWindow::~DeviceWindow() {
