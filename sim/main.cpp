@@ -41,7 +41,7 @@ bool toDouble(const std::string& s, double& out) {
 int main(int argc, char** argv) {
   double temp = 25.0, noise = 0.002;
   Fault fault = Fault::None;
-  std::vector<std::string> specs;
+  std::vector<std::string> instruments;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&](double& v) { return i + 1 < argc && toDouble(argv[++i], v); };
@@ -58,17 +58,17 @@ int main(int argc, char** argv) {
     } else if (a.starts_with("--")) {
       return usage();
     } else {
-      specs.push_back(a);
+      instruments.push_back(a);
     }
   }
-  if (specs.empty()) return usage();
+  if (instruments.empty()) return usage();
 
   PtyServer server;
-  for (const std::string& spec : specs) {
-    const auto at = spec.find('@');
+  for (const std::string& instrument : instruments) {
+    const auto at = instrument.find('@');
     if (at == std::string::npos) return usage();
-    const std::string name = spec.substr(0, at);
-    std::string rest = spec.substr(at + 1);
+    const std::string name = instrument.substr(0, at);
+    std::string rest = instrument.substr(at + 1);
     Options options;
     const auto comma = rest.find(',');
     const std::string path = rest.substr(0, comma);

@@ -26,7 +26,7 @@ class Hart1502ReadingTest : public ::testing::TestWithParam<Case1502> {};
 TEST_P(Hart1502ReadingTest, Parses) { EXPECT_EQ(parseHart1502Reading(GetParam().reply), GetParam().expected); }
 
 INSTANTIATE_TEST_SUITE_P(Vectors, Hart1502ReadingTest,
-                         ::testing::Values(Case1502{"Spec", "T: 25.123 C", "25.123"},
+                         ::testing::Values(Case1502{"Documented", "T: 25.123 C", "25.123"},
                                            Case1502{"SpacesDropped", "T:25.123C", "25.123"},
                                            Case1502{"Negative", "T: -5.2 C", "-5.2"},
                                            Case1502{"Plus", "T: +0.001 C", "+0.001"},
