@@ -1,5 +1,6 @@
 // What the device selector offers and shows: the palette's tabs and icons, hints in the status
 // panel, balloon tips, the link buttons and the port list.
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
@@ -84,6 +85,24 @@ TEST_F(SelectorWindowTest, HoveringAnIconShowsItsHintAndATabClearsIt) {
   QEvent enter(QEvent::Enter);
   QCoreApplication::sendEvent(selector_->palette()->tabs()->tabBar(), &enter);
   EXPECT_EQ(form_->statusText(), "");
+}
+
+// Pressing an icon and moving past the drag distance starts the drag, which names the entry
+// being placed. (The offscreen platform ends a drag at once, with nothing dropped.)
+TEST_F(SelectorWindowTest, DraggingAnIconNamesTheEntryBeingPlaced) {
+  startUp();
+  selector_->selector().DraggedDeviceName = "something else";
+  QWidget* picture = selector_->palette()->icon("Brenlow RT -40")->findChild<QLabel*>("Icon");
+  ASSERT_NE(picture, nullptr);
+  const QPointF start(picture->rect().center());
+  QMouseEvent press(QEvent::MouseButtonPress, start, picture->mapToGlobal(start), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QCoreApplication::sendEvent(picture, &press);
+  const QPointF far = start + QPointF(QApplication::startDragDistance() + 5, 0);
+  QMouseEvent move(QEvent::MouseMove, far, picture->mapToGlobal(far), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(picture, &move);
+  EXPECT_EQ(selector_->selector().DraggedDeviceName, "Brenlow RT -40");
+  EXPECT_EQ(captions().size(), 3);
 }
 
 TEST_F(SelectorWindowTest, MovingOverTheTreeShowsHowToConnect) {
