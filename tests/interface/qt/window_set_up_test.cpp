@@ -27,7 +27,9 @@ TEST(DeviceWindowSetUp, WindowsHaveTheRowsTheirCatalogueEntryNames) {
     ASSERT_NE(window, nullptr);
     const auto& rows = window->channelRows();
     // The set-up counts the grid's header row.
-    if (entry.setUp.gridRows > 0) EXPECT_EQ(static_cast<int>(rows.size()), entry.setUp.gridRows - 1);
+    if (entry.setUp.gridRows > 0) {
+      EXPECT_EQ(static_cast<int>(rows.size()), entry.setUp.gridRows - 1);
+    }
     ASSERT_GE(rows.size(), entry.setUp.rowNames.size());
     for (std::size_t i = 0; i < entry.setUp.rowNames.size(); ++i)
       EXPECT_EQ(rows[i].name, entry.setUp.rowNames[i].resolved()) << "row " << i + 1;
