@@ -1,13 +1,10 @@
 #include "interface/qt/interface_window.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -293,7 +290,6 @@ WindowId TInterfaceWindow::createDeviceWindow(const WindowRequest& request) {
   // Beside the device selector, from the top, full child height.
   const QMdiSubWindow* own = ownFrame();
   frame->setGeometry(own ? own->width() + 1 : 0, 0, designedWidth, form_.childClientHeight());
-  window->refreshTips();
   connect(window, &DeviceWindow::closing, this, [this, id] { windowClosing(id); });
   connect(window, &DeviceWindow::readingPublished, this, [this] { refreshChannelTable(); });
   frame->show();
@@ -364,19 +360,9 @@ void TInterfaceWindow::writeSettings(WindowId id, const SettingsMap& settings) {
   if (it == windows_.end() || !it->second.window) return;
   DeviceWindow* window = it->second.window;
   Instrument& instrument = window->engine().instrument();
-  for (const auto& [name, value] : settings) {
-    if (!instrument.setSetting(name, value)) continue;
-    // The settings page shows the restored value (its editors are named after the settings).
-    const QString key = latin1(name);
-    const QString text = latin1(value);
-    for (QWidget* editor : window->findChildren<QWidget*>(key)) {
-      const QSignalBlocker block(editor);
-      if (auto* combo = qobject_cast<QComboBox*>(editor)) combo->setCurrentText(text);
-      else if (auto* check = qobject_cast<QCheckBox*>(editor)) check->setChecked(value == "TRUE");
-      else if (auto* edit = qobject_cast<QLineEdit*>(editor)) edit->setText(text);
-    }
-  }
+  for (const auto& [name, value] : settings) instrument.setSetting(name, value);
   instrument.applySettings();
+  // The window's grid and settings page follow the instrument.
   window->engine().notifyRowsChanged();
 }
 
