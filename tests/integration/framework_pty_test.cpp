@@ -89,3 +89,26 @@ TEST(FrameworkOverPty, MissingPortReportsTheSystemReason) {
 
 }  // namespace
 }  // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+TEST(FrameworkOverPty, APortThatVanishesStopsPollingAndMarksTheRows) {
+  auto sim = std::make_unique<SimThread>();
+  const std::string path = sim->add("test-line");
+  sim->start();
+  QtSerialPort port;
+  SystemClock clock;
+  DeviceEngine engine(std::make_unique<testing::LineTestInstrument>(), port, clock);
+  engine.setPortName(path);
+  ASSERT_EQ(engine.start(), OpenOk);
+  ASSERT_TRUE(runEngineUntil(engine, [&] { return engine.rows()[0].value == "+25.000"; }, 5000));
+  sim.reset();  // the far end disappears, as an unplugged adapter would
+  ASSERT_TRUE(runEngineUntil(engine, [&] { return !engine.portOpen(); }, 5000));
+  EXPECT_EQ(engine.rows()[0].value, "-1000");
+  EXPECT_FALSE(engine.timerEnabled());
+  EXPECT_EQ(engine.commsLog().lines().back().rfind("Port lost: ", 0), 0u);
+}
+
+}  // namespace
+}  // namespace vantrel

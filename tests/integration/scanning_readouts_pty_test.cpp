@@ -2,6 +2,8 @@
 // pseudo-terminal served by the simulator.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 
 #include "devices/framework/qt/qt_serial_port.h"
@@ -28,6 +30,8 @@ struct PtyCase {
   std::function<std::unique_ptr<Instrument>()> make;
   std::size_t rows;
   int timeoutMs;  // generous: the Black Stack drains its port every 3 s
+
+  friend std::ostream& operator<<(std::ostream& os, const PtyCase& c) { return os << c.name; }
 };
 
 class ScanningOverPty : public ::testing::TestWithParam<PtyCase> {};

@@ -102,6 +102,10 @@ void DeviceEngine::tick() {
     return;
   }
   const std::size_t waiting = port_.bytesWaiting();
+  if (!port_.isOpen()) {
+    portLost();
+    return;
+  }
   if (!instrument_->beforeDrain(waiting)) return;
   for (std::size_t i = 0; i < waiting && portOpen_; ++i) {
     const int b = port_.readByte();
@@ -109,6 +113,18 @@ void DeviceEngine::tick() {
     instrument_->onByte(static_cast<std::uint8_t>(b));
     feed(static_cast<std::uint8_t>(b));
   }
+}
+
+void DeviceEngine::portLost() {
+  // The port vanished under the poll (an adapter unplugged): stop, and show no reading as current.
+  portOpen_ = false;
+  cancelScheduled();
+  setTimerEnabled(false);
+  const std::string reason = port_.lastErrorText();
+  log("Port lost: " + portName_ + (reason.empty() ? "" : ": " + reason) + "  (press Start to reconnect)");
+  if (info().cycle == CycleKind::Scan) setStatusLine(portName_ + " Port Open FAILED");
+  for (std::size_t r = 0; r < rows_.size(); ++r)
+    if (enabled_[r]) publish(static_cast<int>(r), kInvalidReading, "");
 }
 
 void DeviceEngine::feed(std::uint8_t byte) {

@@ -122,6 +122,7 @@ class DeviceEngine {
 
  private:
   void feed(std::uint8_t byte);
+  void portLost();
   void completeReply(std::string reply);
   template <typename F> void notify(F&& f);
 

@@ -61,12 +61,7 @@ std::size_t QtSerialPort::bytesWaiting() {
   if (!port_.isOpen()) return 0;
   // Take in what the system already holds without waiting for the event loop.
   port_.waitForReadyRead(0);
-  if (port_.error() != QSerialPort::NoError && port_.error() != QSerialPort::TimeoutError) {
-    lastError_ = port_.errorString().toStdString();
-    port_.clearError();
-  } else if (port_.error() == QSerialPort::TimeoutError) {
-    port_.clearError();
-  }
+  if (closeIfGone()) return 0;
   return static_cast<std::size_t>(port_.bytesAvailable());
 }
 
@@ -80,6 +75,22 @@ void QtSerialPort::write(std::string_view bytes) {
   if (!port_.isOpen()) return;
   port_.write(bytes.data(), static_cast<qint64>(bytes.size()));
   port_.flush();
+  closeIfGone();
+}
+
+bool QtSerialPort::closeIfGone() {
+  const auto error = port_.error();
+  if (error == QSerialPort::NoError || error == QSerialPort::TimeoutError) {
+    port_.clearError();
+    return false;
+  }
+  // A read or resource error on a serial line means the device went away (adapter unplugged,
+  // far end hung up): the port is useless until it is opened again.
+  const bool gone = error == QSerialPort::ResourceError || error == QSerialPort::ReadError;
+  lastError_ = port_.errorString().toStdString();
+  port_.clearError();
+  if (gone) port_.close();
+  return gone;
 }
 
 void QtSerialPort::purgeReceive() {

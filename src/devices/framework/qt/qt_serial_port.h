@@ -31,6 +31,9 @@ class QtSerialPort final : public SerialPort {
   static int failureCode(QSerialPort::SerialPortError error);
 
  private:
+  // Closes the port when the last operation showed the device is gone; true if it did.
+  bool closeIfGone();
+
   QSerialPort port_;
   std::string lastError_;
 };
