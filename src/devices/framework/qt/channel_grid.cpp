@@ -1,5 +1,6 @@
 #include "devices/framework/qt/channel_grid.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -69,11 +70,15 @@ ChannelGrid::ChannelGrid(DeviceEngine& engine, QWidget* parent) : QTableWidget(p
   setItemDelegateForColumn(5, new IconColumnDelegate(engine_, this));
   setItemDelegateForColumn(6, new IconColumnDelegate(engine_, this));
   if (engine_.info().selectableUnits) setItemDelegateForColumn(2, new UnitsDelegate(this));
-  setColumnWidth(0, 60);
-  setColumnWidth(1, 70);
-  setColumnWidth(2, 55);
-  setColumnWidth(3, 65);
-  setColumnWidth(4, 75);
+  setWordWrap(false);
+  // Column widths from the font, so times and dates never wrap whatever the desktop's font.
+  const QFontMetrics fm(font());
+  const int pad = 12;
+  setColumnWidth(0, fm.horizontalAdvance("Chan 10") + pad);
+  setColumnWidth(1, fm.horizontalAdvance("-1000.0000") + pad);
+  setColumnWidth(2, fm.horizontalAdvance("Probe") + pad + (engine_.info().selectableUnits ? 16 : 0));
+  setColumnWidth(3, fm.horizontalAdvance("00:00:00") + pad);
+  setColumnWidth(4, fm.horizontalAdvance("00/00/0000") + pad);
   setColumnWidth(5, kIconWidth + 4);
   setColumnWidth(6, kIconWidth + 4);
   refresh();

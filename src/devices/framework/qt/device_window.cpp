@@ -1,5 +1,7 @@
 #include "devices/framework/qt/device_window.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -37,6 +39,8 @@ QString latin1(const std::string& s) { return QString::fromLatin1(s.data(), stat
 QColor colour(Rgb c) { return QColor(c.r, c.g, c.b); }
 
 enum Page { kComms = 0, kData = 1, kGraph = 2, kSettings = 3 };
+
+constexpr int kDesignedWidth = 366;
 
 }  // namespace
 
@@ -91,7 +95,6 @@ void DeviceWindow::buildUi() {
   QPalette pal = palette();
   pal.setColor(QPalette::Window, colour(WindowColour));
   setPalette(pal);
-  resize(366, 560);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
@@ -199,6 +202,13 @@ void DeviceWindow::buildUi() {
   });
   refreshSettingsPage();
   showPage(kData);
+  // The designed width, or what the grid and buttons need with the desktop's font.
+  const int gridWidth = [this] {
+    int w = 2 * grid_->frameWidth() + 24;
+    for (int c = 0; c < grid_->columnCount(); ++c) w += grid_->columnWidth(c);
+    return w;
+  }();
+  resize(std::max({kDesignedWidth, gridWidth, minimumSizeHint().width()}), 560);
 }
 
 void DeviceWindow::refreshSettingsPage() {
