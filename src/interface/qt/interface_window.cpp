@@ -30,7 +30,7 @@ namespace vantrel {
 namespace {
 
 // The device selector leaves this much of the main window's width to the device windows.
-constexpr int kRoomForDeviceWindows = 385;
+constexpr int kRoomForDeviceWindows = 470;  // a device window at the desktop's font
 constexpr int kBalloonDurationMs = 20000;
 constexpr int kBalloonWidth = 450;
 const char* const kFrameClosing = "vantrelFrameClosing";
