@@ -1,22 +1,13 @@
-// QSerialPort wants a Qt application object in the process; one lives for the whole test run.
-#include <QCoreApplication>
-
+// Toolkit objects need one application object for the whole test run.
 #include <gtest/gtest.h>
+
+#include "support/qt_test_app.h"
 
 namespace {
 
 class QtEnvironment : public ::testing::Environment {
  public:
-  void SetUp() override {
-    static int argc = 1;
-    static char name[] = "tests_integration";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) app_ = new QCoreApplication(argc, argv);
-  }
-  void TearDown() override { delete app_; }
-
- private:
-  QCoreApplication* app_ = nullptr;
+  void SetUp() override { vantrel::testing_support::qtTestApp(); }
 };
 
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);

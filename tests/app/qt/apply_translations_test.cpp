@@ -14,7 +14,7 @@
 #include "app/program_folder.h"
 #include "app/qt/apply_translations.h"
 #include "app/qt/translatable_windows.h"
-#include "qt_test_app.h"
+#include "support/qt_test_app.h"
 
 namespace vantrel {
 namespace {

@@ -19,7 +19,7 @@
 #include "app/qt/main_form_child.h"
 #include "app/qt/message_boxes.h"
 #include "app/text_tables.h"
-#include "qt_test_app.h"
+#include "support/qt_test_app.h"
 
 namespace vantrel {
 

@@ -154,7 +154,7 @@ TEST_F(SelectorWindowTest, SelectorTakesTheWidthTheDeviceWindowsLeaveAndTheFullH
   startUp();
   const QMdiSubWindow* frame = form_->findChildWindow("Device Selector");
   EXPECT_EQ(frame->pos(), QPoint(0, 0));
-  EXPECT_EQ(frame->width(), frame->mdiArea()->width() - 385);
+  EXPECT_EQ(frame->width(), frame->mdiArea()->width() - 470);
   EXPECT_EQ(frame->height(), form_->childClientHeight());
   const QMdiSubWindow* panel = form_->findChildWindow("NoDevices");
   EXPECT_EQ(panel->x(), frame->width() + 1);

@@ -24,7 +24,7 @@
 #include "app/qt/main_form.h"
 #include "app/qt/main_form_child.h"
 #include "app/qt/message_boxes.h"
-#include "app/qt/qt_test_app.h"
+#include "support/qt_test_app.h"
 #include "app/text_tables.h"
 #include "devices/framework/qt/device_window.h"
 #include "devices/thermometers/thermometer_registry.h"

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/qt/qt_test_app.h"
+#include "support/qt_test_app.h"
 #include "devices/framework/qt/device_window.h"
 #include "devices/framework/qt/device_window_factory.h"
 #include "devices/thermometers/thermometer_registry.h"

@@ -9,18 +9,12 @@
 #include "devices/thermometers/anville.h"
 #include "devices/thermometers/jofra_dti.h"
 #include "support/fake_serial_port.h"
+#include "support/qt_test_app.h"
 
 namespace vantrel {
 namespace {
 
 using testing::FakeSerialPort;
-
-void ensureApplication() {
-  static int argc = 1;
-  static char name[] = "tests_thermometers_qt";
-  static char* argv[] = {name, nullptr};
-  if (!QApplication::instance()) new QApplication(argc, argv);
-}
 
 std::string settingValue(const Instrument& instrument, const std::string& name) {
   for (const auto& s : instrument.settings())
@@ -29,7 +23,7 @@ std::string settingValue(const Instrument& instrument, const std::string& name) 
 }
 
 TEST(JofraWindow, UnitsChoicesShowTheDegreeSignAndStoreLatin1) {
-  ensureApplication();
+  testing_support::qtTestApp();
   FakeSerialPort port;
   DeviceWindow window(std::make_unique<JofraDti>(), "TJofraDTIWindow", "Jofra DTI-1000 on COM1", "COM1", 1, nullptr,
                       &port);
@@ -45,7 +39,7 @@ TEST(JofraWindow, UnitsChoicesShowTheDegreeSignAndStoreLatin1) {
 }
 
 TEST(AnvilleWindow, ModelDecidesRowsFramingAndTitle) {
-  ensureApplication();
+  testing_support::qtTestApp();
   FakeSerialPort port;
   DeviceWindow window(std::make_unique<Anville>(anvilleModel("Anville 420")), "TAnville415Window",
                       "Anville 420 on COM2", "COM2", 1, nullptr, &port);

@@ -11,21 +11,15 @@
 #include "devices/thermometers/prema_3040.h"
 #include "devices/thermometers/scpi_readouts.h"
 #include "support/fake_serial_port.h"
+#include "support/qt_test_app.h"
 
 namespace vantrel {
 namespace {
 
 using testing::FakeSerialPort;
 
-void ensureApplication() {
-  static int argc = 1;
-  static char name[] = "tests_thermometers_qt";
-  static char* argv[] = {name, nullptr};
-  if (!QApplication::instance()) new QApplication(argc, argv);
-}
-
 TEST(PremaWindow, ExpansionsPageBuildsTheChannelList) {
-  ensureApplication();
+  testing_support::qtTestApp();
   FakeSerialPort port;
   DeviceWindow window(std::make_unique<Prema3040>(), "TPrema3040Window",
                       "Prema 3040 Precision Thermometer on COM1", "COM1", 1, nullptr, &port);
@@ -59,7 +53,7 @@ TEST(PremaWindow, ExpansionsPageBuildsTheChannelList) {
 }
 
 TEST(SuperDaqWindow, PlaceholderRowsUntilTheOptionsAreKnown) {
-  ensureApplication();
+  testing_support::qtTestApp();
   FakeSerialPort port;
   DeviceWindow window(std::make_unique<ScpiReadout>(superDaqModel()), "TSuperDAQWindow", "1586A Super-DAQ on COM2",
                       "COM2", 2, nullptr, &port);

@@ -10,7 +10,7 @@ namespace vantrel::testing_support {
 inline QApplication& qtTestApp() {
   if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   static int argc = 1;
-  static char name[] = "tests_app_qt";
+  static char name[] = "vantrel-tests";
   static char* argv[] = {name, nullptr};
   // Never destroyed: tearing the application down among the exit-time destructors of the
   // toolkit's own globals crashes.
