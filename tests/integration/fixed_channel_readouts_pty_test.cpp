@@ -11,6 +11,7 @@
 #include "devices/thermometers/dostmann_atp4200.h"
 #include "devices/thermometers/hart_readout.h"
 #include "devices/thermometers/jofra_dti.h"
+#include "integration/serial_engine.h"
 #include "support/sim_harness.h"
 
 namespace vantrel {
@@ -42,10 +43,8 @@ TEST_P(FixedChannelOverPty, ReadsTheSimulatedInstrument) {
   SimThread sim;
   const std::string path = sim.add(c.catalogueName, c.options);
   sim.start();
-  QtSerialPort port;
-  SystemClock clock;
-  DeviceEngine engine(c.make(), port, clock);
-  engine.setPortName(path);
+  testing::SerialEngine serial(c.make(), path);
+  DeviceEngine& engine = serial.engine;
   ASSERT_EQ(engine.pressStart(), OpenOk);
   ASSERT_TRUE(runEngineUntil(engine, [&] { return reads(engine, c.row, c.expected); }, c.timeoutMs))
       << engine.rows()[c.row].value;
@@ -75,10 +74,8 @@ TEST(AnvilleOverPty, SilenceIsMarkedAndReadingsReturn) {
   SimThread sim;
   const std::string path = sim.add("Anville 415");
   sim.start();
-  QtSerialPort port;
-  SystemClock clock;
-  DeviceEngine engine(std::make_unique<Anville>(anvilleModel("Anville 415")), port, clock);
-  engine.setPortName(path);
+  testing::SerialEngine serial(std::make_unique<Anville>(anvilleModel("Anville 415")), path);
+  DeviceEngine& engine = serial.engine;
   ASSERT_EQ(engine.pressStart(), OpenOk);
   ASSERT_TRUE(runEngineUntil(engine, [&] { return reads(engine, 0, 25.0); }, 10000));
   sim.setFault(0, sim::Fault::Silence);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "devices/framework/qt/qt_serial_port.h"
+#include "integration/serial_engine.h"
 #include "support/sim_harness.h"
 #include "support/test_instruments.h"
 
@@ -12,38 +13,32 @@ namespace {
 using testing::runEngineUntil;
 using testing::SimThread;
 
-struct PtyRig {
-  SimThread sim;
-  QtSerialPort port;
-  SystemClock clock;
-};
-
 TEST(FrameworkOverPty, BlockCycleReadsLinesAndRecoversAfterGarbage) {
-  PtyRig rig;
-  const std::string path = rig.sim.add("test-line");
-  rig.sim.start();
-  DeviceEngine engine(std::make_unique<testing::LineTestInstrument>(1500), rig.port, rig.clock);
-  engine.setPortName(path);
+  SimThread sim;
+  const std::string path = sim.add("test-line");
+  sim.start();
+  testing::SerialEngine serial(std::make_unique<testing::LineTestInstrument>(1500), path);
+  DeviceEngine& engine = serial.engine;
   ASSERT_EQ(engine.start(), OpenOk);
   auto& instrument = static_cast<testing::LineTestInstrument&>(engine.instrument());
   ASSERT_TRUE(runEngineUntil(engine, [&] { return instrument.replies.size() >= 3; }, 5000));
   EXPECT_EQ(engine.rows()[0].value, "+25.000");
 
-  rig.sim.setFault(0, sim::Fault::Garbage);
+  sim.setFault(0, sim::Fault::Garbage);
   const std::size_t before = instrument.replies.size();
   // Garbage either never completes a line (the watchdog asks again) or parses as invalid.
   runEngineUntil(engine, [&] { return false; }, 2500);
-  rig.sim.setFault(0, sim::Fault::None);
+  sim.setFault(0, sim::Fault::None);
   ASSERT_TRUE(runEngineUntil(engine, [&] { return engine.rows()[0].value == "+25.000" && instrument.replies.size() > before + 1; }, 6000));
   engine.close();
 }
 
 TEST(FrameworkOverPty, BinaryRepliesCompleteByCount) {
-  PtyRig rig;
-  const std::string path = rig.sim.add("test-binary");
-  rig.sim.start();
-  DeviceEngine engine(std::make_unique<testing::BinaryTestInstrument>(), rig.port, rig.clock);
-  engine.setPortName(path);
+  SimThread sim;
+  const std::string path = sim.add("test-binary");
+  sim.start();
+  testing::SerialEngine serial(std::make_unique<testing::BinaryTestInstrument>(), path);
+  DeviceEngine& engine = serial.engine;
   ASSERT_EQ(engine.start(), OpenOk);
   auto& instrument = static_cast<testing::BinaryTestInstrument&>(engine.instrument());
   ASSERT_TRUE(runEngineUntil(engine, [&] { return instrument.replies.size() >= 3; }, 5000));
@@ -59,32 +54,29 @@ class ScanLine final : public sim::LineProfile {
 };
 
 TEST(FrameworkOverPty, ScanCycleWatchdogRestartsAfterSilence) {
-  PtyRig rig;
+  SimThread sim;
   auto profile = std::make_unique<ScanLine>();
   profile->env.noise = 0;
-  const std::string path = rig.sim.add(std::move(profile));
-  rig.sim.start();
-  DeviceEngine engine(std::make_unique<testing::ScanTestInstrument>(800), rig.port, rig.clock);
-  engine.setPortName(path);
+  const std::string path = sim.add(std::move(profile));
+  sim.start();
+  testing::SerialEngine serial(std::make_unique<testing::ScanTestInstrument>(800), path);
+  DeviceEngine& engine = serial.engine;
   engine.instrument().applySettings();
   ASSERT_EQ(engine.start(), OpenOk);
   ASSERT_TRUE(runEngineUntil(engine, [&] { return engine.rows()[0].value == "25.00"; }, 5000));
 
-  rig.sim.setFault(0, sim::Fault::Silence);
+  sim.setFault(0, sim::Fault::Silence);
   ASSERT_TRUE(runEngineUntil(engine, [&] { return testing::restartLogged(engine); }, 5000));
   EXPECT_EQ(engine.rows()[0].value, "-1000");
-  rig.sim.setFault(0, sim::Fault::None);
+  sim.setFault(0, sim::Fault::None);
   ASSERT_TRUE(runEngineUntil(engine, [&] { return engine.rows()[0].value == "25.00"; }, 5000));
   engine.close();
 }
 
 TEST(FrameworkOverPty, MissingPortReportsTheSystemReason) {
-  QtSerialPort port;
-  SystemClock clock;
-  DeviceEngine engine(std::make_unique<testing::LineTestInstrument>(), port, clock);
-  engine.setPortName("/tmp/vantrel-no-such-port");
-  EXPECT_EQ(engine.start(), OpenInvalidIdentifier);
-  EXPECT_FALSE(engine.commsLog().lines().empty());
+  testing::SerialEngine serial(std::make_unique<testing::LineTestInstrument>(), "/tmp/vantrel-no-such-port");
+  EXPECT_EQ(serial.engine.start(), OpenInvalidIdentifier);
+  EXPECT_FALSE(serial.engine.commsLog().lines().empty());
 }
 
 }  // namespace
@@ -97,10 +89,8 @@ TEST(FrameworkOverPty, APortThatVanishesStopsPollingAndMarksTheRows) {
   auto sim = std::make_unique<SimThread>();
   const std::string path = sim->add("test-line");
   sim->start();
-  QtSerialPort port;
-  SystemClock clock;
-  DeviceEngine engine(std::make_unique<testing::LineTestInstrument>(), port, clock);
-  engine.setPortName(path);
+  testing::SerialEngine serial(std::make_unique<testing::LineTestInstrument>(), path);
+  DeviceEngine& engine = serial.engine;
   ASSERT_EQ(engine.start(), OpenOk);
   ASSERT_TRUE(runEngineUntil(engine, [&] { return engine.rows()[0].value == "+25.000"; }, 5000));
   sim.reset();  // the far end disappears, as an unplugged adapter would

@@ -11,6 +11,7 @@
 #include "devices/thermometers/php_601.h"
 #include "devices/thermometers/prema_3040.h"
 #include "devices/thermometers/scpi_readouts.h"
+#include "integration/serial_engine.h"
 #include "support/sim_harness.h"
 
 namespace vantrel {
@@ -41,10 +42,8 @@ TEST_P(ScanningOverPty, ReadsTheSimulatedInstrument) {
   SimThread sim;
   const std::string path = sim.add(c.catalogueName, c.options);
   sim.start();
-  QtSerialPort port;
-  SystemClock clock;
-  DeviceEngine engine(c.make(), port, clock);
-  engine.setPortName(path);
+  testing::SerialEngine serial(c.make(), path);
+  DeviceEngine& engine = serial.engine;
   engine.instrument().applySettings();
   ASSERT_EQ(engine.start(), OpenOk);
   ASSERT_TRUE(runEngineUntil(engine, [&] { return reads(engine, 0, 25.0); }, c.timeoutMs))
@@ -71,10 +70,8 @@ TEST(PremaOverPty, SilenceIsMarkedAndGarbageIsSurvived) {
   SimThread sim;
   const std::string path = sim.add("Prema 3040 Precision Thermometer");
   sim.start();
-  QtSerialPort port;
-  SystemClock clock;
-  DeviceEngine engine(std::make_unique<Prema3040>(), port, clock);
-  engine.setPortName(path);
+  testing::SerialEngine serial(std::make_unique<Prema3040>(), path);
+  DeviceEngine& engine = serial.engine;
   engine.instrument().applySettings();
   ASSERT_EQ(engine.start(), OpenOk);
   ASSERT_TRUE(runEngineUntil(engine, [&] { return reads(engine, 0, 25.0); }, 10000));
