@@ -195,7 +195,10 @@ void ScpiReadout::begin() {
 }
 
 void ScpiReadout::onByte(std::uint8_t byte) {
-  engine().log("<" + std::to_string(byte) + ">");
+  std::string text = std::to_string(byte);  // built in place: GCC 12 misreads "<" + ... + ">" here
+  text.insert(text.begin(), '<');
+  text += '>';
+  engine().log(std::move(text));
 }
 
 std::string ScpiReadout::readCommandOf(int row) const {

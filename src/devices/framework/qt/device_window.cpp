@@ -17,6 +17,7 @@
 
 #include "app/app_state.h"
 #include "app/qt/message_boxes.h"
+#include "app/qt/translatable_windows.h"
 #include "app/text_tables.h"
 #include "devices/framework/open_failure.h"
 #include "devices/framework/qt/channel_grid.h"
@@ -100,12 +101,14 @@ void DeviceWindow::buildUi() {
   layout->setContentsMargins(4, 4, 4, 4);
   title_ = new QLabel(latin1(info.title), this);
   title_->setObjectName("TitlePanel");
+  setComponentClassName(title_, "TPanel");
   title_->setAlignment(Qt::AlignCenter);
   title_->setStyleSheet(QString("background: %1; font-weight: bold; padding: 4px;").arg(colour(PanelColour).name()));
   layout->addWidget(title_);
 
   portPanel_ = new QLabel(portName_, this);
   portPanel_->setObjectName("PortPanel");
+  setComponentClassName(portPanel_, "TPanel");
   portPanel_->setAlignment(Qt::AlignCenter);
   portPanel_->setCursor(Qt::PointingHandCursor);
   portPanel_->setStyleSheet("background: #dde6f5; padding: 2px;");
