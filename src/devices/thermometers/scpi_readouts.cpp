@@ -195,10 +195,7 @@ void ScpiReadout::begin() {
 }
 
 void ScpiReadout::onByte(std::uint8_t byte) {
-  std::string text = std::to_string(byte);  // built in place: GCC 12 misreads "<" + ... + ">" here
-  text.insert(text.begin(), '<');
-  text += '>';
-  engine().log(std::move(text));
+  engine().log("<" + std::to_string(byte) + ">");
 }
 
 std::string ScpiReadout::readCommandOf(int row) const {
