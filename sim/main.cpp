@@ -89,6 +89,8 @@ int main(int argc, char** argv) {
       std::cerr << "vantrel-sim: no simulated instrument named \"" << name << "\" (see --list)\n";
       return 1;
     }
+    // Each instrument its own noise, as real ones would have.
+    profile->env.rng.seed(12345u + static_cast<unsigned>(server.size()));
     profile->env.temperature = temp;
     profile->env.noise = noise;
     double v;
