@@ -63,15 +63,12 @@ int main(int argc, char** argv) {
 
   vantrel::TMainForm mainForm;
 
-  // ---- Child windows provided by the other modules -------------------------------------------
-  // Register the device selector here, before the start-up timer fires:
-  //   mainForm.setDeviceSelectorFactory([](vantrel::TMainForm& form) -> QWidget* { ... });
-  // and likewise setDataloggerFactory, setViewerFactory and setHelpFactory as those windows land.
-  // The instrument windows must be known before the palette is built or an interface is loaded.
+  // Child windows of the other modules, registered before the start-up timer fires. The instrument
+  // windows must be known before the palette is built or an interface is loaded. The datalogger,
+  // viewer and help windows join through setDataloggerFactory, setViewerFactory and setHelpFactory.
   vantrel::registerThermometers();
   mainForm.setDeviceSelectorFactory(
       [](vantrel::TMainForm& form) -> QWidget* { return new vantrel::TInterfaceWindow(form); });
-  // ---------------------------------------------------------------------------------------------
 
   mainForm.show();
   return app.exec();
