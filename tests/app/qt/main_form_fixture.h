@@ -20,6 +20,7 @@
 #include "app/qt/message_boxes.h"
 #include "app/text_tables.h"
 #include "support/qt_test_app.h"
+#include "support/scratch_program_folder.h"
 
 namespace vantrel {
 
@@ -57,18 +58,8 @@ class MainFormTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testing_support::qtTestApp();
-    folder_ = std::filesystem::temp_directory_path() /
-              ("vantrel-main-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-    setProgramFolder(folder_.string(), true);
-    // Named markers are local sockets in the temporary folder: give each test process its own,
-    // so that tests running side by side never see each other's program or builder.
-    markers_ = "/tmp/vq-" + std::to_string(::getpid());
-    std::filesystem::create_directories(markers_);
-    if (const char* old = std::getenv("TMPDIR")) savedTmp_ = old;
-    ::setenv("TMPDIR", markers_.c_str(), 1);
+    scratch_ = std::make_unique<testing_support::ScratchProgramFolder>("vantrel-main");
+    folder_ = scratch_->path();
     appState() = AppState{};
     boxesGuard_ = std::make_unique<ScopedMessageBoxes>(boxes_);
     form_ = std::make_unique<TMainForm>();
@@ -90,10 +81,7 @@ class MainFormTest : public ::testing::Test {
     SetTranslationFailureHandler(nullptr);
     FillDefaults();
     appState() = AppState{};
-    std::filesystem::remove_all(folder_);
-    if (savedTmp_) ::setenv("TMPDIR", savedTmp_->c_str(), 1);
-    else ::unsetenv("TMPDIR");
-    std::filesystem::remove_all(markers_);
+    scratch_.reset();
   }
 
   // Registers stand-in factories for the device selector, datalogger, viewer and help viewer.
@@ -129,9 +117,8 @@ class MainFormTest : public ::testing::Test {
     return out;
   }
 
+  std::unique_ptr<testing_support::ScratchProgramFolder> scratch_;
   std::filesystem::path folder_;
-  std::string markers_;
-  std::optional<std::string> savedTmp_;
   ScriptedMessageBoxes boxes_;
   std::unique_ptr<ScopedMessageBoxes> boxesGuard_;
   std::unique_ptr<TMainForm> form_;

@@ -25,6 +25,7 @@
 #include "app/qt/main_form_child.h"
 #include "app/qt/message_boxes.h"
 #include "support/qt_test_app.h"
+#include "support/scratch_program_folder.h"
 #include "app/text_tables.h"
 #include "devices/framework/qt/device_window.h"
 #include "devices/thermometers/thermometer_registry.h"
@@ -55,17 +56,8 @@ class SelectorWindowTest : public ::testing::Test {
     testing_support::qtTestApp();
     static const bool registered = (registerThermometers(), true);
     (void)registered;
-    folder_ = std::filesystem::temp_directory_path() /
-              ("vantrel-selector-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-    setProgramFolder(folder_.string(), true);
-    // The running marker is a local socket in the temporary folder: one folder per process.
-    markers_ = "/tmp/vs-" + std::to_string(::getpid());
-    std::filesystem::create_directories(markers_);
-    if (const char* old = std::getenv("TMPDIR")) savedTmp_ = old;
-    ::setenv("TMPDIR", markers_.c_str(), 1);
+    scratch_ = std::make_unique<testing_support::ScratchProgramFolder>("vantrel-selector");
+    folder_ = scratch_->path();
     appState() = AppState{};
     boxesGuard_ = std::make_unique<ScopedMessageBoxes>(boxes_);
     boxes_.defaultAnswer = true;
@@ -93,10 +85,7 @@ class SelectorWindowTest : public ::testing::Test {
     boxesGuard_.reset();
     FillDefaults();
     appState() = AppState{};
-    std::filesystem::remove_all(folder_);
-    if (savedTmp_) ::setenv("TMPDIR", savedTmp_->c_str(), 1);
-    else ::unsetenv("TMPDIR");
-    std::filesystem::remove_all(markers_);
+    scratch_.reset();
   }
 
   // The start-up: device selector, "NoDevices", datalogger; then whatever it deferred.
@@ -149,9 +138,8 @@ class SelectorWindowTest : public ::testing::Test {
   }
   std::string file(const std::string& name) const { return (folder_ / name).string(); }
 
+  std::unique_ptr<testing_support::ScratchProgramFolder> scratch_;
   std::filesystem::path folder_;
-  std::string markers_;
-  std::optional<std::string> savedTmp_;
   ScriptedMessageBoxes boxes_;
   std::unique_ptr<ScopedMessageBoxes> boxesGuard_;
   std::unique_ptr<TMainForm> form_;
