@@ -9,13 +9,23 @@
 namespace vantrel {
 namespace {
 
+// A started P600 engine whose port replays `bytes` each time it is armed.
+struct P600Rig {
+  bench::ReplayPort port;
+  ManualClock clock;
+  DeviceEngine engine;
+  explicit P600Rig(const std::string& bytes)
+      : port(bytes), engine(std::make_unique<DostmannP600>(p600Model()), port, clock) {
+    engine.setPortName("COM1");
+    engine.start();
+  }
+};
+
 void BM_P600ReadingPublished(benchmark::State& state) {
   const std::string line = " 25.002      25.011\r\n";
-  bench::ReplayPort port(line);
-  ManualClock clock;
-  DeviceEngine engine(std::make_unique<DostmannP600>(p600Model()), port, clock);
-  engine.setPortName("COM1");
-  engine.start();
+  P600Rig rig(line);
+  auto& port = rig.port;
+  auto& engine = rig.engine;
   for (auto _ : state) {
     port.arm();
     engine.tick();
@@ -29,11 +39,9 @@ BENCHMARK(BM_P600ReadingPublished);
 // Bytes that complete no reply: the per-byte cost of draining into the buffer.
 void BM_DrainBytesWithoutReply(benchmark::State& state) {
   const std::string bytes(150, '7');
-  bench::ReplayPort port(bytes);
-  ManualClock clock;
-  DeviceEngine engine(std::make_unique<DostmannP600>(p600Model()), port, clock);
-  engine.setPortName("COM1");
-  engine.start();
+  P600Rig rig(bytes);
+  auto& port = rig.port;
+  auto& engine = rig.engine;
   for (auto _ : state) {
     port.arm();
     engine.tick();
