@@ -19,6 +19,7 @@
 #include "app/qt/main_form_child.h"
 #include "app/qt/message_boxes.h"
 #include "app/text_tables.h"
+#include "support/main_form_queries.h"
 #include "support/qt_test_app.h"
 #include "support/scratch_program_folder.h"
 
@@ -105,17 +106,8 @@ class MainFormTest : public ::testing::Test {
     return child;
   }
 
-  QStringList captions() const {
-    QStringList out;
-    for (QMdiSubWindow* child : form_->childWindows()) out.append(child->windowTitle());
-    return out;
-  }
-
-  QStringList shownTexts() const {
-    QStringList out;
-    for (const auto& box : boxes_.shown) out.append(box.text);
-    return out;
-  }
+  QStringList captions() const { return testing_support::childCaptions(*form_); }
+  QStringList shownTexts() const { return testing_support::shownTexts(boxes_); }
 
   std::unique_ptr<testing_support::ScratchProgramFolder> scratch_;
   std::filesystem::path folder_;

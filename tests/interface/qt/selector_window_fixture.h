@@ -24,6 +24,7 @@
 #include "app/qt/main_form.h"
 #include "app/qt/main_form_child.h"
 #include "app/qt/message_boxes.h"
+#include "support/main_form_queries.h"
 #include "support/qt_test_app.h"
 #include "support/scratch_program_folder.h"
 #include "app/text_tables.h"
@@ -123,16 +124,8 @@ class SelectorWindowTest : public ::testing::Test {
     dropAt(device, tree()->textCentre(target));
   }
 
-  QStringList captions() const {
-    QStringList out;
-    for (QMdiSubWindow* child : form_->childWindows()) out.append(child->windowTitle());
-    return out;
-  }
-  QStringList shownTexts() const {
-    QStringList out;
-    for (const auto& box : boxes_.shown) out.append(box.text);
-    return out;
-  }
+  QStringList captions() const { return testing_support::childCaptions(*form_); }
+  QStringList shownTexts() const { return testing_support::shownTexts(boxes_); }
   DeviceWindow* deviceWindow(const QString& caption) const {
     return qobject_cast<DeviceWindow*>(form_->findChildWidget(caption));
   }
