@@ -1,10 +1,5 @@
-// vantrel-cli: the program's instrument engines and files from the command line.
-//
-//   vantrel-cli ports
-//   vantrel-cli read DEVICE PORT [--count N] [--timeout S] [--setting NAME=VALUE]...
-//   vantrel-cli devices
-//   vantrel-cli interface FILE.int
-//   vantrel-cli make-interface FILE.int PORT=DEVICE...
+// vantrel-cli: the program's instrument engines and files from the command line. Each command
+// lives in its own file; this table names them and their usage lines.
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -16,57 +11,84 @@
 
 namespace {
 
-int usage() {
-  std::cerr << "usage: vantrel-cli ports\n"
-               "       vantrel-cli read DEVICE PORT [--count N] [--timeout S] [--setting NAME=VALUE]...\n"
-               "       vantrel-cli devices\n"
-               "       vantrel-cli interface FILE.int\n"
-               "       vantrel-cli make-interface FILE.int PORT=DEVICE...\n";
-  return 2;
+using Args = std::vector<std::string>;  // the words after the command name
+
+struct Command {
+  const char* name;
+  const char* usage;  // the arguments, as shown in the usage text
+  int (*run)(const Args& args);
+};
+
+int runPorts(const Args& args) { return args.empty() ? vantrel::cli::runPorts() : -1; }
+int runDevices(const Args& args) { return args.empty() ? vantrel::cliDevices(std::cout) : -1; }
+int runInterface(const Args& args) {
+  return args.size() == 1 ? vantrel::cliInterface(args[0], std::cout, std::cerr) : -1;
+}
+int runMakeInterface(const Args& args) {
+  if (args.empty()) return -1;
+  return vantrel::cli::runMakeInterface(args[0], Args(args.begin() + 1, args.end()));
 }
 
-bool toNumber(const char* text, double& out) {
+bool positiveNumber(const std::string& text, double& out) {
   char* end = nullptr;
-  out = std::strtod(text, &end);
-  return end && *end == '\0' && out > 0;
+  out = std::strtod(text.c_str(), &end);
+  return end && *end == '\0' && !text.empty() && out > 0;
+}
+
+int runRead(const Args& args) {
+  if (args.size() < 2) return -1;
+  vantrel::cli::ReadOptions o;
+  o.device = args[0];
+  o.port = args[1];
+  for (std::size_t i = 2; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    double v = 0;
+    if (a == "--count" && i + 1 < args.size() && positiveNumber(args[i + 1], v)) {
+      o.count = static_cast<int>(v);
+      ++i;
+    } else if (a == "--timeout" && i + 1 < args.size() && positiveNumber(args[i + 1], v)) {
+      o.timeoutSeconds = v;
+      ++i;
+    } else if (a == "--setting" && i + 1 < args.size()) {
+      const std::string& kv = args[++i];
+      const auto eq = kv.find('=');
+      if (eq == std::string::npos) return -1;
+      o.settings.emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
+    } else {
+      return -1;
+    }
+  }
+  return vantrel::cli::runRead(o);
+}
+
+// A command returns its exit code, or -1 when its arguments do not fit its usage line.
+const Command kCommands[] = {
+    {"ports", "", runPorts},
+    {"read", "DEVICE PORT [--count N] [--timeout S] [--setting NAME=VALUE]...", runRead},
+    {"devices", "", runDevices},
+    {"interface", "FILE.int", runInterface},
+    {"make-interface", "FILE.int PORT=DEVICE...", runMakeInterface},
+};
+
+int usage() {
+  const char* lead = "usage: ";
+  for (const Command& c : kCommands) {
+    std::cerr << lead << "vantrel-cli " << c.name << (*c.usage ? " " : "") << c.usage << '\n';
+    lead = "       ";
+  }
+  return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) return usage();
-  const std::string command = argv[1];
-  if (command == "ports") return vantrel::cli::runPorts();
-  if (command == "devices") return vantrel::cliDevices(std::cout);
-  if (command == "interface") return argc == 3 ? vantrel::cliInterface(argv[2], std::cout, std::cerr) : usage();
-  if (command == "make-interface") {
-    if (argc < 3) return usage();
-    return vantrel::cli::runMakeInterface(argv[2], std::vector<std::string>(argv + 3, argv + argc));
-  }
-  if (command == "read") {
-    if (argc < 4) return usage();
-    vantrel::cli::ReadOptions o;
-    o.device = argv[2];
-    o.port = argv[3];
-    for (int i = 4; i < argc; ++i) {
-      const std::string a = argv[i];
-      double v = 0;
-      if (a == "--count" && i + 1 < argc && toNumber(argv[i + 1], v)) {
-        o.count = static_cast<int>(v);
-        ++i;
-      } else if (a == "--timeout" && i + 1 < argc && toNumber(argv[i + 1], v)) {
-        o.timeoutSeconds = v;
-        ++i;
-      } else if (a == "--setting" && i + 1 < argc) {
-        const std::string kv = argv[++i];
-        const auto eq = kv.find('=');
-        if (eq == std::string::npos) return usage();
-        o.settings.emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
-      } else {
-        return usage();
-      }
-    }
-    return vantrel::cli::runRead(o);
+  const std::string name = argv[1];
+  const Args args(argv + 2, argv + argc);
+  for (const Command& c : kCommands) {
+    if (name != c.name) continue;
+    const int code = c.run(args);
+    return code < 0 ? usage() : code;
   }
   return usage();
 }

@@ -1,0 +1,67 @@
+#pragma once
+// The run data of one channel during a test point: what the logging cycle gathers at each scan
+// and writes, as one fixed-size record, to the channel's temperature-data file (".ctd") when the
+// point ends. Entry 0 of every 20-entry array is the newest reading. Texts are 8-bit (Latin-1)
+// byte strings; the file layout cuts each to its field.
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace vantrel {
+
+// ReadingStatus values.
+enum ReadingStatus : std::int32_t {
+  kStatusEmpty = -1,
+  kStatusUnstable = 0,
+  kStatusPreStability = 1,
+  kStatusPostStability = 2,
+};
+
+struct ChannelRecord {
+  static constexpr int kEntries = 20;
+  using Texts = std::array<std::string, kEntries>;
+
+  Texts referenceReadings;            // corrected reference value at each scan
+  Texts uncorrectedStandard;
+  std::array<std::uint8_t, kEntries> offsetFlags{};
+  std::array<std::uint8_t, kEntries> spreadFlags{};
+  Texts channelValues;
+  std::array<std::int32_t, kEntries> readingStatus = filledStatus();
+  Texts spareValues;
+  std::string comparisonFile;
+  std::string comments;
+  std::string testMemo;
+  std::array<std::string, 3> reservedLongTexts;
+  Texts referenceMeans;
+  Texts channelMeans;
+  Texts setpoints;
+  std::array<std::string, 10> unitDetails;       // 0 "Model", 1 "Job Reference"
+  std::array<std::string, 40> reservedDetails;   // 4 x 10 string[50]
+  std::string channelLabel;
+  std::string meanCount;
+  std::int32_t reservedAfterMeanCount = 0;
+  std::array<std::string, 51> blockValues;
+  std::array<std::int32_t, 21> reservedInts{};   // entries 0..19 shift with the run data
+  std::array<std::string, 5> reservedLongStrings;
+  std::string referenceSerial;
+  std::string unitSerial;
+  std::int32_t deviceType = 100;                 // index in "Type B" ... "Thermistor", 100 = none
+  std::array<std::string, 11> testSettings;
+  double timeStamp = 0;                          // days since 1899-12-30
+  std::array<std::string, 4> curveFit;           // A, B, C, D as entered
+  std::int32_t reservedLast = 0;
+
+  static std::array<std::int32_t, kEntries> filledStatus() {
+    std::array<std::int32_t, kEntries> status;
+    status.fill(kStatusEmpty);
+    return status;
+  }
+
+  bool operator==(const ChannelRecord&) const = default;
+};
+
+// Sizes of the two record layouts on disk.
+inline constexpr std::size_t kChannelRecordSize = 10064;
+inline constexpr std::size_t kOldChannelRecordSize = 5560;
+
+}  // namespace vantrel
