@@ -4,9 +4,45 @@
 #include <cmath>
 
 #include "app/app_state.h"
+#include "app/text_tables.h"
 #include "devices/framework/date_time.h"
+#include "devices/framework/value_text.h"
 
 namespace vantrel {
+
+namespace {
+
+// The field as the instrument must receive it: blanks trimmed, the user's decimal separator (or a
+// ".") turned into ".", and only a sign, digits and one point allowed, so that a text the number
+// parser would take ("1e3") but an instrument might not never goes out. Empty when it is no such
+// number.
+std::string instrumentSetpointText(std::string_view field) {
+  std::size_t b = 0, e = field.size();
+  while (b < e && (field[b] == ' ' || field[b] == '\t')) ++b;
+  while (e > b && (field[e - 1] == ' ' || field[e - 1] == '\t')) --e;
+  std::string text;
+  bool digit = false, point = false;
+  for (std::size_t i = b; i < e; ++i) {
+    const char c = field[i];
+    if (c >= '0' && c <= '9') {
+      digit = true;
+      text += c;
+    } else if (c == '-' && i == b) {
+      text += c;
+    } else if (c == '+' && i == b) {
+      // a plain number needs no plus sign
+    } else if ((c == '.' || c == userFormats().decimalSeparator) && !point) {
+      point = true;
+      text += '.';
+    } else {
+      return {};
+    }
+  }
+  if (!digit || !parseInstrumentFloat(text)) return {};
+  return text;
+}
+
+}  // namespace
 
 DeviceEngine::DeviceEngine(std::unique_ptr<Instrument> instrument, SerialPort& port,
                            const Clock& clock)
@@ -188,6 +224,28 @@ void DeviceEngine::close() {
   if (portOpen_) instrument_->onClose();
   if (port_.isOpen()) port_.close();
   portOpen_ = false;
+}
+
+void DeviceEngine::setSetpointField(std::string text) {
+  if (text == setpointField_) return;
+  setpointField_ = std::move(text);
+  if (setpointObserver_) {
+    try {
+      setpointObserver_();
+    } catch (...) {
+    }
+  }
+}
+
+std::string DeviceEngine::sendSetpoint() {
+  if (!info().setpointProvider) return "This instrument takes no set-point.";
+  const std::string text = instrumentSetpointText(setpointField_);
+  if (text.empty()) return setpointField_ + " " + Message(38);
+  const double value = *parseInstrumentFloat(text);
+  std::string refusal = instrument_->refuseSetpoint(value, text);
+  if (!refusal.empty()) return refusal;
+  instrument_->sendSetpoint(text);
+  return {};
 }
 
 void DeviceEngine::pressTickColumn(int row) {

@@ -58,6 +58,18 @@ class DeviceEngine {
   std::optional<std::int64_t> msUntilNextAction() const;
   // Stops polling, sends the close bytes, closes the port.
   void close();
+  // The set-point field of a set-point provider: the text the user typed, the change-set-point
+  // dialog wrote or the datalogger handed over (user's decimal separator). Writing it sends
+  // nothing; sendSetpoint() is the one way a set-point reaches the instrument.
+  const std::string& setpointField() const { return setpointField_; }
+  void setSetpointField(std::string text);
+  // The "Send" operation: checks the field (a plain number, then the instrument's own limits:
+  // range, command length) and hands it to the instrument, which writes it at once or inside its
+  // cycle. Returns empty when it was handed over, otherwise the message the user must see.
+  std::string sendSetpoint();
+  // Called after the set-point field changed (the window keeps its edit field in step).
+  void setSetpointObserver(std::function<void()> observer) { setpointObserver_ = std::move(observer); }
+
   // A press on the tick column of row (0-based).
   void pressTickColumn(int row);
   // The channel-units dialog chose `index` for row (0-based).
@@ -148,6 +160,8 @@ class DeviceEngine {
   std::string lastCommand_;
   std::int64_t lastCommandMs_ = 0;
   std::string identity_, status_, titleSuffix_;
+  std::string setpointField_;
+  std::function<void()> setpointObserver_;
 
   struct Scheduled {
     std::int64_t due;

@@ -83,7 +83,12 @@ class Instrument {
   // The channel-units dialog chose entry `index` (0..3, -1 for Cancel) for row `row` (0-based).
   virtual void onUnitsChosen(int row, int index) {}
 
-  // Set-point providers: the set-point text (user's decimal separator) to write to the source.
+  // Set-point providers. DeviceEngine::sendSetpoint() checks the set-point field and calls
+  // refuseSetpoint() with the number and its instrument text (trimmed, "." as decimal separator,
+  // no exponent); an empty result lets it through to sendSetpoint(), which writes that text at
+  // once or marks it pending for the cycle. Anything else is the message the user sees, and
+  // nothing reaches the instrument.
+  virtual std::string refuseSetpoint(double value, const std::string& text) const { return {}; }
   virtual void sendSetpoint(const std::string& text) {}
 
   // Settings page. apply() is the page's "Apply" button (and the interface loader).

@@ -48,15 +48,18 @@ void SetpointDialog::run(DeviceWindow* window, const QString& value) {
 }
 
 bool SetpointDialog::apply(DeviceWindow* window, const QString& text) {
+  DeviceEngine& engine = window->engine();
+  if (!engine.info().setpointProvider) return false;
+  // The same field and "Send" the window's own controls and the datalogger use.
   const std::string bytes = text.toLatin1().toStdString();
-  const auto value = parseUserFloat(bytes);
-  if (!value) {
-    messageBoxes().information(window, text + " " + QString::fromLatin1(Message(38).c_str()));
+  engine.setSetpointField(bytes);
+  const std::string refusal = engine.sendSetpoint();
+  if (!refusal.empty()) {
+    messageBoxes().information(window, QString::fromLatin1(refusal.data(), static_cast<qsizetype>(refusal.size())));
     return false;
   }
-  if (!window->engine().info().setpointProvider) return false;
-  window->engine().instrument().sendSetpoint(bytes);
-  if (setpointChanged()) setpointChanged()(window, *value);
+  const auto value = parseUserFloat(bytes);
+  if (value && setpointChanged()) setpointChanged()(window, *value);
   return true;
 }
 

@@ -15,8 +15,9 @@ class SetpointDialog final : public QDialog {
  public:
   static SetpointDialog& instance();
   void run(DeviceWindow* window, const QString& value);
-  // Applies an OK with `text`: checks it is a number (message 38 otherwise), hands it to that
-  // window only and tells the datalogger. Returns false when the text was refused.
+  // Applies an OK with `text`: writes it into that window's set-point field and runs its "Send"
+  // (DeviceEngine::sendSetpoint), shows the refusal if any (message 38 for a text that is not a
+  // number), and tells the datalogger. Returns false when the text was refused.
   static bool apply(DeviceWindow* window, const QString& text);
   // Called with the window and the new value once a set-point was sent; the datalogger takes it
   // as its current set-point only when that window is its set-point provider.
