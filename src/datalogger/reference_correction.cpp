@@ -1,22 +1,128 @@
 #include "datalogger/reference_correction.h"
 
+#include <cmath>
+
+#include "app/text_tables.h"
+#include "datalogger/reference_data.h"
+#include "devices/framework/value_text.h"
+
 namespace vantrel {
 
-double ApplyReferenceCorrection(double raw, const ReferenceStandard& standard) {
-  return standard.option == ReferenceOption::None ? raw : kReferenceFault;
+namespace {
+
+// d0 + d1·x + d2·x² + ..., each power the product of the previous one and x, so that a negative
+// x keeps its sign in odd powers and 0 to any power is 0.
+double powerSeries(const double* coeffs, std::size_t count, double x) {
+  if (count == 0) return std::nan("");
+  double sum = coeffs[0];
+  double power = 1.0;
+  for (std::size_t i = 1; i < count; ++i) {
+    power *= x;
+    sum += coeffs[i] * power;
+  }
+  return sum;
 }
 
-double ApplyReferenceCorrection(std::string_view, const ReferenceStandard&) { return kReferenceFault; }
+// Millivolts per unit of the "Output Units" list.
+double millivoltsPer(EmfUnits units) {
+  switch (units) {
+    case EmfUnits::MilliVolts: return 1.0;
+    case EmfUnits::Volts: return 1000.0;
+    case EmfUnits::MicroVolts: return 0.001;
+  }
+  return std::nan("");
+}
+
+double faultIfNotFinite(double value, double fault) { return std::isfinite(value) ? value : fault; }
+
+// ITS-90 inverse reference function above the water triple point (0 °C to 961.78 °C).
+double aboveTriplePoint(double wr, const Its90InverseConstants& k) {
+  return powerSeries(k.d.data(), k.d.size(), (wr - 2.64) / 1.64);
+}
+
+// ITS-90 inverse reference function below the water triple point, in °C.
+double belowTriplePoint(double wr, const Its90InverseConstants& k) {
+  if (wr < 0) return std::nan("");
+  const double ratio = powerSeries(k.b.data(), k.b.size(), (std::pow(wr, 1.0 / 6.0) - 0.65) / 0.35);
+  return 273.16 * ratio - 273.15;
+}
+
+}  // namespace
+
+double ThermocoupleInverse(ThermocoupleType type, double emfMv) {
+  const std::vector<InversePolynomial>& ranges = ThermocoupleInverseRanges(type);
+  if (ranges.empty() || !std::isfinite(emfMv)) return std::nan("");
+  // The highest range whose lower limit the emf reaches: a boundary belongs to the upper range,
+  // an overlap to the higher range, and anything below the first limit to the first range.
+  const InversePolynomial* chosen = &ranges.front();
+  for (const InversePolynomial& range : ranges)
+    if (emfMv >= range.emfMinMv) chosen = &range;
+  return powerSeries(chosen->d.data(), chosen->d.size(), emfMv);
+}
+
+double ThermocoupleTemperature(ThermocoupleType type, EmfUnits units, double reading,
+                               const std::array<double, 4>& coeffs) {
+  const double emf = reading * millivoltsPer(units);
+  const double t1 = ThermocoupleInverse(type, emf);
+  // The calibration deviation is in microvolts; D takes no part.
+  const double deviation = coeffs[0] * t1 + coeffs[1] * t1 * t1 + coeffs[2] * t1 * t1 * t1;
+  return faultIfNotFinite(ThermocoupleInverse(type, emf - deviation / 1000.0), kReferenceFault);
+}
+
+double Its90Temperature(double resistance, const Its90Fields& fields) {
+  const Its90InverseConstants& k = Its90Inverse();
+  const auto a = parseUserFloat(fields.aboveA), b = parseUserFloat(fields.aboveB),
+             c = parseUserFloat(fields.aboveC), d = parseUserFloat(fields.aboveD),
+             lowA = parseUserFloat(fields.belowA), lowB = parseUserFloat(fields.belowB),
+             wAl = parseUserFloat(fields.wAl), rwtp = parseUserFloat(fields.rwtp);
+  if (!k.complete || !a || !b || !c || !d || !lowA || !lowB || !wAl || !rwtp || *rwtp == 0 ||
+      !std::isfinite(resistance))
+    return kIts90Fault;
+  const double w = resistance / *rwtp;
+  double t = 0;
+  if (w >= 1.0) {
+    const double x = w - 1.0;
+    double deltaW = *a * x + *b * x * x + *c * x * x * x;
+    if (w >= *wAl) deltaW += *d * (w - *wAl) * (w - *wAl);
+    t = aboveTriplePoint(w - deltaW, k);
+  } else {
+    if (!(w > 0)) return kIts90Fault;  // the logarithm of the deviation function needs W > 0
+    const double deltaW = *lowA * (w - 1.0) + *lowB * (w - 1.0) * std::log(w);
+    t = belowTriplePoint(w - deltaW, k);
+  }
+  return faultIfNotFinite(t, kIts90Fault);
+}
+
+double ApplyReferenceCorrection(double raw, const ReferenceStandard& standard) {
+  if (!std::isfinite(raw)) return kReferenceFault;
+  const auto& k = standard.coeffs;
+  switch (standard.option) {
+    case ReferenceOption::None:
+      return raw;
+    case ReferenceOption::CurveFit:
+      return faultIfNotFinite(k[0] * raw * raw * raw + k[1] * raw * raw + k[2] * raw + k[3], kReferenceFault);
+    case ReferenceOption::Thermocouple:
+      return ThermocoupleTemperature(standard.thermocoupleType, standard.outputUnits, raw, k);
+    case ReferenceOption::Its90:
+      return Its90Temperature(raw, standard.its90);
+  }
+  return kReferenceFault;
+}
+
+double ApplyReferenceCorrection(std::string_view rawText, const ReferenceStandard& standard) {
+  const auto raw = parseUserFloat(rawText);
+  return raw ? ApplyReferenceCorrection(*raw, standard) : kReferenceFault;
+}
 
 bool ReferenceCorrectionSetsCelsius(const ReferenceStandard& standard) {
   return standard.option == ReferenceOption::Its90;
 }
 
-double ThermocoupleInverse(ThermocoupleType, double) { return kReferenceFault; }
-double ThermocoupleTemperature(ThermocoupleType, EmfUnits, double, const std::array<double, 4>&) {
-  return kReferenceFault;
+std::string ThermocoupleTypeName(ThermocoupleType type) {
+  static constexpr char kLetters[] = "BEJKNRST";
+  const auto i = static_cast<std::size_t>(type);
+  if (i >= kThermocoupleTypeCount) return {};
+  return std::string("Type ") + kLetters[i] + " " + Caption(41);
 }
-double Its90Temperature(double, const Its90Fields&) { return kIts90Fault; }
-std::string ThermocoupleTypeName(ThermocoupleType) { return {}; }
 
 }  // namespace vantrel

@@ -1,0 +1,122 @@
+#include "datalogger/reference_data.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string>
+
+namespace vantrel {
+
+namespace {
+
+// Splits a line into blank-separated words.
+std::vector<std::string_view> words(std::string_view line) {
+  std::vector<std::string_view> out;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+    const std::size_t b = i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+    if (i > b) out.push_back(line.substr(b, i - b));
+  }
+  return out;
+}
+
+// The number as printed; the data is written with "." whatever the user's separator.
+bool number(std::string_view text, double& out) {
+  const char* first = text.data();
+  const char* last = text.data() + text.size();
+  if (first != last && *first == '+') ++first;
+  auto [ptr, ec] = std::from_chars(first, last, out);
+  return ec == std::errc() && ptr == last;
+}
+
+bool index(std::string_view text, int& out) {
+  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+// Calls `each` for every line up to the line "SOURCES" that ends the data.
+template <typename F>
+void forEachDataLine(std::string_view text, F each) {
+  while (!text.empty()) {
+    const std::size_t nl = text.find('\n');
+    std::string_view line = text.substr(0, nl);
+    text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line == "SOURCES") break;
+    if (line.empty() || line.front() == '#') continue;
+    each(words(line));
+  }
+}
+
+constexpr std::string_view kTypeLetters = "BEJKNRST";
+
+using TypeTables = std::array<std::vector<InversePolynomial>, kThermocoupleTypeCount>;
+
+TypeTables parseThermocouples() {
+  TypeTables tables;
+  std::vector<InversePolynomial>* current = nullptr;
+  forEachDataLine(ReferenceDataText("tc_inverse_coefficients.txt"),
+                  [&](const std::vector<std::string_view>& w) {
+    if (w[0] == "TYPE") {
+      current = nullptr;
+      if (w.size() < 5 || w[1].size() != 1 || w[2] != "RANGE_MV") return;
+      const std::size_t t = kTypeLetters.find(w[1][0]);
+      InversePolynomial p;
+      if (t == std::string_view::npos || !number(w[3], p.emfMinMv) || !number(w[4], p.emfMaxMv)) return;
+      tables[t].push_back(std::move(p));
+      current = &tables[t];
+      return;
+    }
+    int i = 0;
+    double value = 0;
+    if (!current || w.size() != 2 || w[0].size() < 2 || w[0][0] != 'd' || !index(w[0].substr(1), i) ||
+        !number(w[1], value))
+      return;
+    std::vector<double>& d = current->back().d;
+    if (i < 0 || i > 20) return;
+    if (d.size() <= static_cast<std::size_t>(i)) d.resize(i + 1, 0.0);
+    d[i] = value;
+  });
+  // The range is chosen by the lower voltage limits, so keep them ascending whatever the order
+  // of the file.
+  for (auto& ranges : tables)
+    std::stable_sort(ranges.begin(), ranges.end(),
+                     [](const InversePolynomial& a, const InversePolynomial& b) { return a.emfMinMv < b.emfMinMv; });
+  return tables;
+}
+
+Its90InverseConstants parseIts90() {
+  Its90InverseConstants c;
+  std::array<bool, 16> haveB{};
+  std::array<bool, 10> haveD{};
+  forEachDataLine(ReferenceDataText("its90_prt.txt"), [&](const std::vector<std::string_view>& w) {
+    int i = 0;
+    double value = 0;
+    if (w.size() != 2 || w[0].size() < 2 || !index(w[0].substr(1), i) || !number(w[1], value)) return;
+    if (w[0][0] == 'B' && i >= 0 && i < 16) {
+      c.b[i] = value;
+      haveB[i] = true;
+    } else if (w[0][0] == 'D' && i >= 0 && i < 10) {
+      c.d[i] = value;
+      haveD[i] = true;
+    }
+  });
+  c.complete = std::find(haveB.begin(), haveB.end(), false) == haveB.end() &&
+               std::find(haveD.begin(), haveD.end(), false) == haveD.end();
+  return c;
+}
+
+}  // namespace
+
+const std::vector<InversePolynomial>& ThermocoupleInverseRanges(ThermocoupleType type) {
+  static const TypeTables tables = parseThermocouples();
+  return tables[static_cast<std::size_t>(type)];
+}
+
+const Its90InverseConstants& Its90Inverse() {
+  static const Its90InverseConstants constants = parseIts90();
+  return constants;
+}
+
+}  // namespace vantrel

@@ -1,0 +1,36 @@
+#pragma once
+// The published reference data files, built into the program byte for byte
+// (src/datalogger/reference_data/): "its90_prt.txt", "tc_inverse_coefficients.txt" and
+// "tc_reference_points.txt". Their headers name the sources and the format.
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "datalogger/reference_correction.h"
+
+namespace vantrel {
+
+// The text of one of the files, or an empty view for an unknown name.
+std::string_view ReferenceDataText(std::string_view fileName);
+
+// One published inverse thermocouple polynomial: t90 = d0 + d1·E + ... (E in mV, t90 in °C).
+struct InversePolynomial {
+  double emfMinMv = 0;  // published voltage range
+  double emfMaxMv = 0;
+  std::vector<double> d;
+};
+
+// The ranges of one type in ascending order of voltage, parsed from
+// "tc_inverse_coefficients.txt".
+const std::vector<InversePolynomial>& ThermocoupleInverseRanges(ThermocoupleType type);
+
+// The ITS-90 inverse reference functions' constants from "its90_prt.txt":
+// B0 ... B15 (13.8033 K to 273.16 K) and D0 ... D9 (0 °C to 961.78 °C).
+struct Its90InverseConstants {
+  std::array<double, 16> b{};
+  std::array<double, 10> d{};
+  bool complete = false;  // every B and D was found
+};
+const Its90InverseConstants& Its90Inverse();
+
+}  // namespace vantrel
