@@ -1,0 +1,65 @@
+#pragma once
+// The "Units Under Test" page: one row per channel-table row (column 0 repeats the channel label)
+// with the unit's serial number, device type, model, job reference and comments, then six test
+// comment lines and the test memo. The channel records carry all of these.
+#include <QStringList>
+#include <QWidget>
+#include <array>
+
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace vantrel {
+
+class UnitsUnderTestPage : public QWidget {
+  Q_OBJECT
+ public:
+  enum Column { kLabel = 0, kSerialNumber = 1, kDeviceType = 2, kModel = 3, kJobReference = 4, kComments = 5 };
+  static constexpr int kColumns = 6;
+  static constexpr int kTestComments = 6;
+
+  explicit UnitsUnderTestPage(QWidget* parent = nullptr);
+
+  // The "Device Type" list: "Type B" … "Thermistor"; "Pt100" is preset.
+  static QStringList deviceTypes();
+
+  // Rows follow the channel table: one per label, below the heading row. Cells of rows that stay
+  // keep their text.
+  void setLabels(const QStringList& labels);
+  int dataRows() const;
+  // Cell of data row `row` (1-based, as in the channel table) and column; empty outside the table.
+  QString cell(int row, int column) const;
+  void setCell(int row, int column, const QString& text);
+  QString testComment(int i) const;  // 0 … 5
+  QString testMemo() const;
+
+  // A click on a cell (what the table's mouse handler does): in the "Device Type" column it
+  // places the list and its "OK" button over the cell; elsewhere it hides them.
+  void clickCell(int row, int column);
+  // "OK" beside the list: writes the chosen type into the cell and hides both.
+  void pressTypeOk();
+  bool typeChooserShown() const;
+
+  QTableWidget* table() const { return table_; }
+  QComboBox* typeList() const { return types_; }
+  QPushButton* typeOkButton() const { return typeOk_; }
+  QLineEdit* testCommentField(int i) const { return comments_[i]; }
+  QPlainTextEdit* memoField() const { return memo_; }
+  void retranslate();
+
+ private:
+  void paintRows();
+  void hideTypeChooser();
+
+  QTableWidget* table_ = nullptr;
+  QComboBox* types_ = nullptr;
+  QPushButton* typeOk_ = nullptr;
+  int typeRow_ = 0;
+  std::array<QLineEdit*, kTestComments> comments_{};
+  QPlainTextEdit* memo_ = nullptr;
+};
+
+}  // namespace vantrel
