@@ -14,6 +14,7 @@
 #include "datalogger/channel_record.h"
 #include "datalogger/channel_source.h"
 #include "datalogger/log_files.h"
+#include "datalogger/viewer_reload.h"
 #include "devices/framework/clock.h"
 
 namespace vantrel {
@@ -44,7 +45,7 @@ class DataloggerHost {
   // Capture in every webcam window that is ready.
   virtual void captureWebcams() {}
   // The data viewer reloads when it shows this temperature-data file.
-  virtual void reloadViewer(const std::string& ctdPath) {}
+  virtual void reloadViewer(const std::string& ctdPath) { ReloadIfShowing(ctdPath); }
   // Something shown changed (table, banners, status lines, run data).
   virtual void displayChanged() {}
 };
@@ -57,9 +58,9 @@ class TrendFeed {
   virtual void resize(int dataRows) = 0;
   // Start: every history back to 0.
   virtual void reset() = 0;
-  // One point per data row of the "Last Scan" table (-1000 for an empty or non-numeric value) at
-  // wall time `now`.
-  virtual void appendPoint(const std::vector<double>& values, double now) = 0;
+  // One point: the value texts of the "Last Scan" table's data rows (index = row - 1; an empty or
+  // non-numeric text is a missing value) at wall time `now`.
+  virtual void appendPoint(const std::vector<std::string>& values, double now) = 0;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -367,7 +368,8 @@ class Datalogger {
   std::vector<std::string> dataFiles_;
   std::vector<PendingLine> pending_;
   bool storeErrorShown_ = false;
-  std::vector<double> trendValues_;
+  std::vector<std::string> trendValues_;
+  std::vector<std::string> warnings_;
 
   std::string nextScanDue_, timeNow_, lastScan_, spreadError_, offsetError_, spreadTol_,
       offsetTol_, pointBanner_, pvMean_;

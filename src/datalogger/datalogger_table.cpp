@@ -1,0 +1,470 @@
+// The channel table: rebuilt from the device windows after every reading, with the set-point
+// hand-over, the reference correction, the row formats and the trigger channel.
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+
+#include "app/program_folder.h"
+#include "app/text_tables.h"
+#include "datalogger/datalogger.h"
+#include "datalogger/device_kinds.h"
+#include "datalogger/number_text.h"
+#include "devices/framework/value_text.h"
+
+namespace vantrel {
+
+namespace {
+
+constexpr const char* kDecimalsFile = "dps.txt";
+constexpr const char* kFallbackFormat = "0.000000";
+
+struct Visit {
+  int device;
+  std::size_t index;
+  ChannelSource* source;
+};
+
+// Texts of a data row: is this a set-point or process-variable row (never a trigger)?
+bool isSetpointOrProcessRow(std::string_view label) {
+  return ContainsLower(label, "setpoint") || ContainsLower(label, "proc var");
+}
+
+bool isProbeUnits(std::string_view units) {
+  return ContainsLower(units, "probe") || ContainsLower(units, "ohm") || ContainsLower(units, "volt");
+}
+
+class Reentry {
+ public:
+  explicit Reentry(bool& flag) : flag_(flag) { flag_ = true; }
+  ~Reentry() { flag_ = false; }
+  Reentry(const Reentry&) = delete;
+  Reentry& operator=(const Reentry&) = delete;
+
+ private:
+  bool& flag_;
+};
+
+}  // namespace
+
+Datalogger::Datalogger(const Clock& clock, DataloggerHost& host, LogFiles& files)
+    : clock_(clock), host_(host), files_(files), table_(2), keys_(2) {
+  // Nothing is handed over before the first Start; the set-point waits at the parking value.
+  currentSetpoint_ = parseUserFloat(settings_.parkingTemperature).value_or(25.0);
+  loadDecimalDefaults();
+  refreshHeadings();
+  rowFormats_.resize(1);
+  units_.resize(1);
+  referenceBanner_ = Caption(8);
+  setpointBanner_ = Caption(9);
+  nextScanDue_ = Caption(13);
+}
+
+Datalogger::~Datalogger() = default;
+
+void Datalogger::setTrendFeed(TrendFeed* feed) {
+  trend_ = feed;
+  if (trend_) trend_->resize(dataRowCount());
+}
+
+void Datalogger::setReferenceCorrection(std::function<double(double)> correction,
+                                        std::string referenceUnits) {
+  correction_ = std::move(correction);
+  referenceUnits_ = std::move(referenceUnits);
+}
+
+void Datalogger::notify() { host_.displayChanged(); }
+
+// ---------------------------------------------------------------------------------------------
+
+void Datalogger::RefreshChannelTable(const std::vector<ChannelSource*>& sources) {
+  // A source may react to the hand-over by publishing at once; that reading is collected by the
+  // next rebuild rather than by a nested one that would rewrite the table under this one.
+  if (appState().ClosingFlag || rebuilding_) return;
+  {
+    Reentry guard(rebuilding_);
+    rebuild(sources);
+  }
+  notify();
+}
+
+void Datalogger::rebuild(const std::vector<ChannelSource*>& sources) {
+  std::vector<Visit> order;
+  order.reserve(sources.size());
+  for (std::size_t i = 0; i < sources.size(); ++i)
+    if (sources[i]) order.push_back({sources[i]->deviceNumber(), i, sources[i]});
+  // By device number; windows sharing a number last to first of the child list.
+  std::sort(order.begin(), order.end(), [](const Visit& a, const Visit& b) {
+    return a.device != b.device ? a.device < b.device : a.index > b.index;
+  });
+
+  std::swap(keys_, scratchKeys_);  // scratchKeys_: the keys of the previous rebuild
+  const std::string handOverText = setpointInForce_ ? formatGeneral(currentSetpoint_) : std::string();
+  std::size_t n = 1;
+  auto ensureRow = [&](std::size_t row) {
+    if (table_.size() <= row) table_.resize(row + 1);
+    if (keys_.size() <= row) keys_.resize(row + 1);
+  };
+
+  for (const Visit& visit : order) {
+    ChannelSource& source = *visit.source;
+    const DeviceKind* kind = FindDeviceKind(source.kind());
+    if (!kind) continue;
+    const std::string port = source.portCaption();
+    const std::string indicatorText = source.activeIndicator();
+    const std::optional<long long> indicator = ParseInteger(indicatorText);
+
+    for (std::size_t r = 0; r < source.rows().size(); ++r) {
+      const ChannelRow& grid = source.rows()[r];
+      if (!grid.isEnabled()) continue;
+      ensureRow(n);
+      ChannelTableRow& row = table_[n];
+      std::string& label = row[0];
+      label.clear();
+      if (kind->label != LabelForm::NameOnly) {
+        AppendInteger(label, static_cast<long long>(n));
+        label += kind->tag;
+      }
+      label += grid.name;
+      if (kind->label == LabelForm::NumberTagNamePort) {
+        label += ' ';
+        label += port;
+      }
+      row[1] = grid.value;
+      row[2] = grid.units;
+      row[3] = grid.time;
+      row[4] = grid.date;
+      for (int c = 5; c < kChannelTableColumns; ++c) row[static_cast<std::size_t>(c)].clear();
+
+      ChannelKey& key = keys_[n];
+      key.device = visit.device;
+      key.channel = grid.name;
+      key.port = port;
+
+      // Eligibility: a label matching both rules is a set-point row.
+      bool referenceMatch = kind->everyRowIsReference();
+      for (std::string_view rule : kind->referenceRule)
+        if (!rule.empty() && label.find(rule) != std::string::npos) referenceMatch = true;
+      if (referenceMatch) {
+        row[6] = "TRUE";
+        row[7] = "FALSE";
+      }
+      const bool setpointLabel = kind->setpointKind && label.find("Setpoint") != std::string::npos;
+      if (setpointLabel) {
+        row[6] = "FALSE";
+        row[7] = "TRUE";
+      }
+
+      // Hand-over to the chosen set-point channel itself (never to whatever now sits in its old
+      // row), forced back at every rebuild once a set-point is in force.
+      if (kind->handsOver && setpointLabel && setpointInForce_ && key == setpointKey_ &&
+          source.setpointField() != handOverText) {
+        source.handOverSetpoint(handOverText);
+      }
+
+      switch (kind->marker) {
+        case MarkerConvention::Row:
+        case MarkerConvention::IndexPlusOne:
+          if (indicator) row[5] = (*indicator == static_cast<long long>(r + 1)) ? "*" : "";
+          break;
+        case MarkerConvention::RowOrStarWhenNotInteger:
+          row[5] = (!indicator || *indicator == static_cast<long long>(r + 1)) ? "*" : "";
+          break;
+        case MarkerConvention::AlwaysStar: row[5] = "*"; break;
+        case MarkerConvention::Never: break;
+      }
+      ++n;
+    }
+  }
+
+  // Fewer than two channels leave the row count as it was (the grid keeps a data row), but no
+  // row keeps the text of a channel that is gone.
+  if (n > 2) {
+    table_.resize(n);
+  }
+  keys_.resize(table_.size());
+  for (std::size_t r = n; r < table_.size(); ++r) {
+    for (std::string& cell : table_[r]) cell.clear();
+    keys_[r] = ChannelKey{};
+  }
+
+  carryRowState(scratchKeys_);
+  setpointRow_ = findRow(setpointKey_);
+  if (setpointRow_ == 0 || table_[static_cast<std::size_t>(setpointRow_)][7] != "TRUE") {
+    setpointRow_ = 0;
+    setpointKey_ = ChannelKey{};
+  }
+  referenceRow_ = findRow(referenceKey_);
+  if (referenceRow_ == 0 || table_[static_cast<std::size_t>(referenceRow_)][6] != "TRUE") {
+    referenceRow_ = 0;
+    referenceKey_ = ChannelKey{};
+  }
+
+  applyRowFormats();
+  applyReference();
+  // Numeric values in their row's format; other texts stay as the device shows them.
+  for (std::size_t r = 1; r < table_.size(); ++r) {
+    if (static_cast<int>(r) == referenceRow_) continue;
+    if (const auto value = parseUserFloat(table_[r][1]))
+      FormatWithPatternInto(table_[r][1], *value, rowFormats_[r - 1]);
+  }
+  refreshSetpointBanner();
+  chooseTrigger();
+  refreshHeadings();
+  if (trend_) trend_->resize(dataRowCount());
+}
+
+int Datalogger::findRow(const ChannelKey& key) const {
+  if (key.empty()) return 0;
+  for (std::size_t r = 1; r < keys_.size(); ++r)
+    if (keys_[r] == key) return static_cast<int>(r);
+  return 0;
+}
+
+// Row formats and units-under-test entries belong to their channel: when rows shift, they move
+// with it; rows of new channels start empty.
+void Datalogger::carryRowState(const std::vector<ChannelKey>& oldKeys) {
+  const std::size_t rows = table_.size() - 1;
+  bool same = oldKeys.size() == keys_.size();
+  for (std::size_t r = 1; same && r < keys_.size(); ++r) same = oldKeys[r] == keys_[r];
+  if (same && rowFormats_.size() == rows && units_.size() == rows) return;
+
+  std::vector<std::string> formats(rows);
+  std::vector<UnitUnderTest> units(rows);
+  std::size_t cursor = 1;  // channels usually keep their order: search on from the last match
+  for (std::size_t r = 1; r <= rows; ++r) {
+    std::size_t from = 0;
+    const ChannelKey& key = keys_[r];
+    if (key.empty()) {
+      if (r < oldKeys.size() && oldKeys[r].empty()) from = r;
+    } else if (r < oldKeys.size() && oldKeys[r] == key) {
+      from = r;
+    } else {
+      for (std::size_t step = 0; step + 1 < oldKeys.size() && !from; ++step) {
+        const std::size_t o = 1 + (cursor - 1 + step) % (oldKeys.size() - 1);
+        if (oldKeys[o] == key) from = o;
+      }
+    }
+    if (from) {
+      cursor = from + 1 < oldKeys.size() ? from + 1 : 1;
+      if (from - 1 < rowFormats_.size()) formats[r - 1] = std::move(rowFormats_[from - 1]);
+      if (from - 1 < units_.size()) units[r - 1] = std::move(units_[from - 1]);
+    }
+  }
+  rowFormats_ = std::move(formats);
+  units_ = std::move(units);
+}
+
+void Datalogger::applyRowFormats() {
+  for (std::size_t r = 1; r < table_.size(); ++r) {
+    std::string& format = rowFormats_[r - 1];
+    if (decimals_.useForAllChannels)
+      format = isProbeUnits(table_[r][2]) ? decimals_.probeFormat : decimals_.valueFormat;
+    else if (format.empty())
+      format = kFallbackFormat;
+    table_[r][8] = format;
+  }
+}
+
+void Datalogger::applyReference() {
+  correctedReference_.reset();
+  if (referenceRow_ < 1) {
+    uncorrectedRaw_.clear();
+    uncorrectedShown_.clear();
+    referenceBanner_ = Caption(8);
+    return;
+  }
+  ChannelTableRow& row = table_[static_cast<std::size_t>(referenceRow_)];
+  const std::string& format = rowFormats_[static_cast<std::size_t>(referenceRow_) - 1];
+  uncorrectedRaw_ = row[1];
+  if (!referenceUnits_.empty()) row[2] = referenceUnits_;
+  const auto raw = ValidReading(uncorrectedRaw_);
+  if (const auto parsed = parseUserFloat(uncorrectedRaw_))
+    FormatWithPatternInto(uncorrectedShown_, *parsed, format);
+  else
+    uncorrectedShown_ = uncorrectedRaw_;
+  if (!raw) {
+    // An invalid reading stays invalid: it must never look like a steady 0 to the test.
+    row[1] = kInvalidReading;
+    referenceBanner_ = Caption(7);
+    return;
+  }
+  double corrected = *raw;
+  if (correction_) {
+    try {
+      corrected = correction_(*raw);
+    } catch (...) {
+      corrected = -5000.0;
+    }
+  }
+  if (!std::isfinite(corrected)) corrected = -5000.0;
+  FormatWithPatternInto(row[1], corrected, format);
+  if (!ValidReading(row[1])) {
+    referenceBanner_ = Caption(7);  // a correction fault shows its code in the row
+    return;
+  }
+  correctedReference_ = corrected;
+  referenceBanner_ = Caption(6) + FormatWithPattern(corrected, decimals_.valueFormat);
+}
+
+std::string Datalogger::currentPointListText() const {
+  const auto index = static_cast<std::size_t>(testPointIndex_);
+  if (!setpointList_.empty()) return index < setpointList_.size() ? setpointList_[index] : std::string();
+  return index < settings_.setpoints.size() ? settings_.setpoints[index] : std::string();
+}
+
+void Datalogger::refreshSetpointBanner() {
+  if (setpointRow_ > 0)
+    setpointBanner_ = "Setpoint = " + table_[static_cast<std::size_t>(setpointRow_)][1];
+  else if (settings_.setTemperatureManually)
+    setpointBanner_ = "Setpoint = " + currentPointListText();
+  else
+    setpointBanner_ = Caption(9);
+}
+
+void Datalogger::chooseTrigger() {
+  triggerRow_ = 2;
+  for (std::size_t r = 1; r < table_.size(); ++r) {
+    if (!isSetpointOrProcessRow(table_[r][0]) && table_[r][1].find(kInvalidReading) == std::string::npos) {
+      triggerRow_ = static_cast<int>(r);
+      break;
+    }
+  }
+  const auto t = static_cast<std::size_t>(triggerRow_);
+  const std::string& value = t < table_.size() ? table_[t][1] : std::string();
+  // In "Immediate" mode a new trigger value asks for a scan at the next tick.
+  if (value != triggerValue_ && state_ == State::Running && settings_.loggingInterval == 0)
+    scanNowRequested_ = true;
+  triggerValue_ = value;
+  triggerStatus_ = "Datalogger trigger channel: ";
+  if (t < table_.size()) triggerStatus_ += table_[t][0];
+}
+
+void Datalogger::refreshHeadings() {
+  ChannelTableRow& heading = table_[0];
+  heading[1] = Caption(23);
+  heading[2] = Caption(24);
+  heading[3] = Caption(25);
+  heading[4] = Caption(26);
+  heading[6] = Caption(27);
+  heading[7] = Caption(28);
+  heading[8] = Caption(29);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Choices on the table.
+
+bool Datalogger::chooseSetpointRow(int row) {
+  if (row < 1 || row > dataRowCount() || table_[static_cast<std::size_t>(row)][7] != "TRUE") return false;
+  setpointRow_ = row;
+  setpointKey_ = keys_[static_cast<std::size_t>(row)];
+  refreshSetpointBanner();
+  notify();
+  return true;
+}
+
+bool Datalogger::chooseReferenceRow(int row) {
+  if (row < 1 || row > dataRowCount() || table_[static_cast<std::size_t>(row)][6] != "TRUE") return false;
+  referenceRow_ = row;
+  referenceKey_ = keys_[static_cast<std::size_t>(row)];
+  notify();
+  return true;
+}
+
+void Datalogger::clearChoices() {
+  setpointRow_ = referenceRow_ = 0;
+  setpointKey_ = referenceKey_ = ChannelKey{};
+  refreshSetpointBanner();
+  referenceBanner_ = Caption(8);
+  notify();
+}
+
+Datalogger::CellClick Datalogger::clickCell(int row, int column, bool rightButton) {
+  if (rightButton && row >= 1 && column >= 1 &&
+      host_.askYesNo("Clear All Setpoints and References ?")) {
+    clearChoices();
+    return CellClick::Cleared;
+  }
+  if (row < 1 || row > dataRowCount()) return CellClick::Nothing;
+  if (column == 6) return chooseReferenceRow(row) ? CellClick::ChoiceChanged : CellClick::Nothing;
+  if (column == 7) return chooseSetpointRow(row) ? CellClick::ChoiceChanged : CellClick::Nothing;
+  if (column == 8) return CellClick::OpenDecimalDialog;
+  return CellClick::Nothing;
+}
+
+std::string Datalogger::decimalDialogText(int row) const {
+  std::string text = Caption(30) + " \n";
+  if (row >= 1 && row <= dataRowCount()) text += table_[static_cast<std::size_t>(row)][0];
+  return text + "\n\n\n\n\n";
+}
+
+std::string Datalogger::rowFormat(int row) const {
+  if (row < 1 || row > static_cast<int>(rowFormats_.size())) return {};
+  return rowFormats_[static_cast<std::size_t>(row) - 1];
+}
+
+void Datalogger::setRowFormat(int row, const std::string& format) {
+  if (row < 1 || row > static_cast<int>(rowFormats_.size())) return;
+  rowFormats_[static_cast<std::size_t>(row) - 1] = format;
+  table_[static_cast<std::size_t>(row)][8] = format;
+  notify();
+}
+
+void Datalogger::setUnitUnderTest(int row, const UnitUnderTest& unit) {
+  if (row < 1 || row > static_cast<int>(units_.size())) return;
+  units_[static_cast<std::size_t>(row) - 1] = unit;
+}
+
+void Datalogger::setSettings(const TestSettings& settings) {
+  const bool manualTicked = settings.setTemperatureManually && !settings_.setTemperatureManually;
+  settings_ = settings;
+  settings_.numberOfTestPoints = std::clamp(settings_.numberOfTestPoints, 2, TestSettings::kMaxTestPoints);
+  settings_.readingsAfterStability = std::clamp(settings_.readingsAfterStability, 2, 20);
+  settings_.stabilityCount = std::clamp(settings_.stabilityCount, 2, 20);
+  settings_.loggingInterval = std::clamp(settings_.loggingInterval, 0, kLoggingIntervalCount - 1);
+  settings_.setpoints.resize(TestSettings::kMaxTestPoints);
+  if (manualTicked) {
+    // The operator sets the source by hand: no channel takes set-points any more.
+    setpointRow_ = 0;
+    setpointKey_ = ChannelKey{};
+  }
+  refreshSetpointBanner();
+  notify();
+}
+
+// ---------------------------------------------------------------------------------------------
+// "dps.txt": temperature format, probe-output format, "1"/"0" for all channels.
+
+void Datalogger::loadDecimalDefaults() {
+  decimals_ = DecimalDefaults{};
+  std::ifstream in(readPath(kDecimalsFile), std::ios::binary);
+  if (!in) return;
+  std::string lines[3];
+  for (std::string& line : lines) {
+    if (!std::getline(in, line)) break;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+  }
+  const auto& choices = DefaultDecimalChoices();
+  auto known = [&](const std::string& text) {
+    return std::find(choices.begin(), choices.end(), text) != choices.end();
+  };
+  if (known(lines[0])) decimals_.valueFormat = lines[0];
+  if (known(lines[1])) decimals_.probeFormat = lines[1];
+  decimals_.useForAllChannels = lines[2] == "1";
+}
+
+bool Datalogger::saveDecimalDefaults(const DecimalDefaults& defaults) {
+  {
+    std::ofstream out(writePath(kDecimalsFile), std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out << defaults.valueFormat << "\r\n"
+        << defaults.probeFormat << "\r\n"
+        << (defaults.useForAllChannels ? "1" : "0") << "\r\n";
+    out.flush();
+    if (!out) return false;
+  }
+  loadDecimalDefaults();
+  notify();
+  return true;
+}
+
+}  // namespace vantrel

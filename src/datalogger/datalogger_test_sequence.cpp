@@ -1,0 +1,255 @@
+// Start, Pause and Stop, and the calibration test: stability of the reference, the readings
+// recorded per test point, stepping through the set-points and parking the source.
+#include <cmath>
+
+#include "app/text_tables.h"
+#include "datalogger/ctd_naming.h"
+#include "datalogger/datalogger.h"
+#include "datalogger/number_text.h"
+#include "datalogger/store_file.h"
+#include "devices/framework/value_text.h"
+
+namespace vantrel {
+
+namespace {
+
+// A set-point in force never has more than two decimals.
+double roundToHundredths(double value) {
+  return parseUserFloat(formatFixed(value, 2)).value_or(value);
+}
+
+std::string pointText(int k, std::size_t n) {
+  return "Point " + std::to_string(k) + " of " + std::to_string(n);
+}
+
+std::string notANumberText(const std::string& field, const std::string& text) {
+  return field + " \"" + text + "\": " + Message(27);
+}
+
+}  // namespace
+
+bool Datalogger::start() {
+  if (state_ == State::Running) return true;
+  auto refuse = [this] {
+    state_ = State::Off;
+    storeFileBase_.clear();
+    nextScanDue_ = Caption(13);
+    notify();
+    return false;
+  };
+
+  reportSerialCharacters();
+  stabilityReached_ = false;
+  backRequested_ = forwardRequested_ = false;
+  spreadTol_ = settings_.spreadTolerance;
+  offsetTol_ = settings_.offsetLimit;
+
+  testMode_ = true;
+  if ((setpointRow_ == 0 && !settings_.setTemperatureManually) || referenceRow_ == 0) {
+    if (!host_.askYesNo(Message(24))) return refuse();
+    testMode_ = false;
+    setpointList_.clear();
+    pointBanner_ = Caption(10);
+  }
+  if (testMode_ && !validateStartSettings()) return refuse();
+  if (!chooseStoreFiles()) return refuse();
+
+  setupRecords();
+  if (trend_) trend_->reset();
+  testPointIndex_ = 0;
+  if (testMode_) {
+    if (settings_.setTemperatureManually) host_.inform("Please change setpoint to " + setpointList_[0]);
+    currentSetpoint_ = roundToHundredths(*parseUserFloat(setpointList_[0]));
+    setpointInForce_ = true;
+    pointBanner_ = pointText(1, setpointList_.size());
+  }
+
+  copyTableToLastScan(false);
+  lastScan_ = Caption(12);
+  lastScanMs_ = clock_.nowMs();
+  lastScanWall_ = clock_.now();
+  scanNowRequested_ = false;
+  state_ = State::Running;
+  refreshSetpointBanner();
+  tick();
+  return true;
+}
+
+// The set-point list and the limits are checked before anything is asked or written, so that a
+// text that is not a number stops Start with a message instead of blocking every test step.
+bool Datalogger::validateStartSettings() {
+  std::vector<std::string> list(settings_.setpoints.begin(),
+                                settings_.setpoints.begin() + settings_.numberOfTestPoints);
+  for (const std::string& entry : list) {
+    if (!parseUserFloat(entry)) {
+      host_.inform((entry.empty() ? std::string("BLANK") : entry) + " " + Message(38));
+      return false;
+    }
+  }
+  const auto spread = parseUserFloat(settings_.spreadTolerance);
+  if (!spread) {
+    host_.inform(notANumberText("Spread Tolerance", settings_.spreadTolerance));
+    return false;
+  }
+  const auto offset = parseUserFloat(settings_.offsetLimit);
+  if (!offset) {
+    host_.inform(notANumberText("Offset Limit", settings_.offsetLimit));
+    return false;
+  }
+  if (settings_.parkWhenFinished && !parseUserFloat(settings_.parkingTemperature)) {
+    host_.inform(notANumberText("Setpoint Parking Temperature", settings_.parkingTemperature));
+    return false;
+  }
+  spreadLimit_ = *spread;
+  offsetLimit_ = *offset;
+  setpointList_ = std::move(list);
+  return true;
+}
+
+bool Datalogger::chooseStoreFiles() {
+  if (!storeFileBase_.empty()) return true;  // Start after Pause continues the same files
+  host_.inform(Message(25));
+  const std::optional<DataFolderChoice> choice = host_.chooseDataFolder();
+  if (!choice) return false;
+  std::string base = choice->folder;
+  if (!base.empty() && base.back() != '/' && base.back() != '\\') base += '/';
+  base += choice->name;
+  if (files_.exists(storeFileName(base)) && !host_.askYesNo(Message(26))) return false;
+  storeFileBase_ = base;
+  comparisonFile_ = choice->comparisonFile ? base + ".mpf" : std::string();
+  captureAtStability_ = settings_.captureAtStability;
+  dataFiles_.clear();
+  return true;
+}
+
+void Datalogger::reportSerialCharacters() {
+  std::vector<std::string> serials;
+  serials.reserve(units_.size());
+  for (const UnitUnderTest& unit : units_) serials.push_back(unit.serialNumber);
+  for (const std::string& notice : serialChangeNotices(serials)) host_.inform(notice);
+}
+
+void Datalogger::pause() {
+  if (state_ != State::Running) return;
+  state_ = State::Paused;
+  nextScanDue_ = Caption(14);
+  notify();
+}
+
+void Datalogger::stop() {
+  state_ = State::Off;
+  storeFileBase_.clear();
+  nextScanDue_ = Caption(13);
+  if (!pending_.empty()) flushPendingLines();
+  notify();
+}
+
+void Datalogger::requestBack() {
+  backRequested_ = true;
+  forwardRequested_ = false;
+}
+
+void Datalogger::requestForward() {
+  forwardRequested_ = true;
+  backRequested_ = false;
+}
+
+// Judges the scan just taken into the run data.
+void Datalogger::testStep() {
+  const bool runs = testMode_ && referenceRow_ > 0 && !setpointList_.empty() &&
+                    (setpointRow_ > 0 || settings_.setTemperatureManually) && !records_.empty();
+  if (!runs) {
+    backRequested_ = forwardRequested_ = false;
+    return;
+  }
+
+  // An invalid reference (a -1000 reading, a correction fault, a text that is not a number) or a
+  // mean without a full window of valid readings fails both checks: it must never pass for a
+  // steady reading, nor count toward stability.
+  ChannelRecord& first = records_[0];
+  const auto reading = ValidReading(first.referenceReadings[0]);
+  const auto mean = ValidReading(first.referenceMeans[0]);
+  bool spreadOk = false, offsetOk = false;
+  if (reading && mean) {
+    const double spread = std::fabs(*reading - *mean);
+    spreadOk = spreadLimit_ > spread;
+    offsetOk = currentSetpoint_ - offsetLimit_ <= *mean && *mean <= currentSetpoint_ + offsetLimit_;
+    spreadError_ = formatFixed(spread, 4);
+    offsetError_ = formatFixed(std::fabs(currentSetpoint_ - *mean), 4);
+  } else {
+    spreadError_.clear();
+    offsetError_.clear();
+  }
+  for (ChannelRecord& rec : records_) {
+    rec.spreadFlags[0] = spreadOk ? 1 : 0;
+    rec.offsetFlags[0] = offsetOk ? 1 : 0;
+  }
+
+  bool pointEnds = false;
+  if (backRequested_ || forwardRequested_) {
+    if (forwardRequested_) ++testPointIndex_;
+    else if (testPointIndex_ > 0) --testPointIndex_;
+    pointEnds = true;
+  } else {
+    const std::int32_t previous = first.readingStatus[0];
+    std::int32_t status = previous;
+    auto newest = [&](int count, std::int32_t value) {
+      for (int i = 0; i < count && i < ChannelRecord::kEntries; ++i)
+        if (first.readingStatus[static_cast<std::size_t>(i)] != value) return false;
+      return true;
+    };
+    if (spreadOk && offsetOk) {
+      if (previous == kStatusUnstable) {
+        status = kStatusPreStability;
+      } else if (previous == kStatusPreStability) {
+        if (newest(settings_.stabilityCount, kStatusPreStability)) {
+          status = kStatusPostStability;
+          stabilityReached_ = true;
+        }
+      } else if (previous == kStatusPostStability) {
+        if (newest(settings_.readingsAfterStability, kStatusPostStability)) {
+          ++testPointIndex_;
+          pointEnds = true;
+        }
+      }
+    } else {
+      if (previous == kStatusEmpty) status = kStatusUnstable;
+      else if (previous == kStatusPreStability) status = stabilityReached_ ? kStatusPreStability : kStatusUnstable;
+      else if (previous == kStatusPostStability) status = kStatusPreStability;
+    }
+    if (!pointEnds)
+      for (ChannelRecord& rec : records_) rec.readingStatus[0] = status;
+  }
+  if (!pointEnds) return;
+
+  backRequested_ = forwardRequested_ = false;
+  const std::size_t points = setpointList_.size();
+  bool askManualChange = false;
+  bool complete = false;
+  if (static_cast<std::size_t>(testPointIndex_) < points) {
+    currentSetpoint_ = roundToHundredths(
+        parseUserFloat(setpointList_[static_cast<std::size_t>(testPointIndex_)]).value_or(currentSetpoint_));
+    setpointInForce_ = true;
+    askManualChange = settings_.setTemperatureManually;
+    pointBanner_ = pointText(testPointIndex_ + 1, points);
+  } else {
+    complete = true;
+    testPointIndex_ = 0;
+    pointBanner_ = Caption(11);
+    state_ = State::Complete;
+    nextScanDue_ = Caption(13);
+    if (settings_.parkWhenFinished)
+      if (const auto park = parseUserFloat(settings_.parkingTemperature)) {
+        currentSetpoint_ = *park;  // used as entered
+        setpointInForce_ = true;
+      }
+  }
+  WriteTestPointRecords();
+  if (complete) storeFileBase_.clear();  // the next Start asks for a new data block
+  ResetChannelRecords();
+  refreshSetpointBanner();
+  if (askManualChange && !complete)
+    host_.inform("Please change setpoint to " + setpointList_[static_cast<std::size_t>(testPointIndex_)]);
+}
+
+}  // namespace vantrel
