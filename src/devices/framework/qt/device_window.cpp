@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,8 @@
 #include <QVBoxLayout>
 
 #include "app/app_state.h"
+#include "app/qt/balloon_tips.h"
+#include "app/qt/logging_guard.h"
 #include "app/qt/message_boxes.h"
 #include "app/qt/translatable_windows.h"
 #include "app/text_tables.h"
@@ -137,6 +140,7 @@ void DeviceWindow::buildUi() {
   settingsButton_->setObjectName("SettingsButton");
   buttons->addWidget(settingsButton_);
   layout->addLayout(buttons);
+  if (info.setpointProvider) layout->addWidget(new SetpointControls(this));
 
   pages_ = new QStackedWidget(this);
   // Communications page.
@@ -328,7 +332,7 @@ void DeviceWindow::pressStart() {
 }
 
 void DeviceWindow::pressRemove() {
-  if (messageBoxes().confirm(this, latin1(Message(15)))) {
+  if (messageBoxes().confirm(this, latin1(Message(15))) && mayChangeDevices(this)) {
     engine().setTimerEnabled(false);
     close();
   }
@@ -383,19 +387,22 @@ void DeviceWindow::appendLog() {
 }
 
 void DeviceWindow::refreshTips() {
-  const bool on = appState().TipsOn;
-  const QString remove =
-      "Click to completely remove the instrument from the interface\r\n\r\nNote:\r\n\r\nYou should not do this whilst "
-      "a test is in progress";
-  for (QPushButton* b : findChildren<QPushButton*>()) {
-    if (!on) b->setToolTip(QString());
-    else if (b->objectName() == "RemoveButton") b->setToolTip(remove);
-    else if (b->objectName() == "StartButton") b->setToolTip("Click to open the port and start reading the instrument");
-    else if (b->objectName() == "GraphButton") b->setToolTip("Click to show the trend graph of the last 100 readings");
-    else if (b->objectName() == "InterfaceButton") b->setToolTip("Click to show the channel data");
-  }
-  portPanel_->setToolTip(on ? "Click to show the communications page" : QString());
-  grid_->setToolTip(on ? "Click the tick column to choose the channels the datalogger records" : QString());
+  if (!appState().TipsOn) return RemoveBalloonTips(this);
+  BalloonTips& tips = CreateBalloonTips(this);
+  const QString title = QStringLiteral("Information");
+  const QHash<QString, QString> buttonTips = {
+      {"RemoveButton",
+       "Click to completely remove the instrument from the interface\r\n\r\nNote:\r\n\r\nYou should not do this "
+       "whilst a test is in progress"},
+      {"StartButton", "Click to open the port and start reading the instrument"},
+      {"GraphButton", "Click to show the trend graph of the last 100 readings"},
+      {"InterfaceButton", "Click to show the channel data"},
+  };
+  for (QPushButton* b : findChildren<QPushButton*>())
+    if (buttonTips.contains(b->objectName())) tips.AddBalloonTip(b, kInformationIcon, title, buttonTips[b->objectName()]);
+  tips.AddBalloonTip(portPanel_, kInformationIcon, title, QStringLiteral("Click to show the communications page"));
+  tips.AddBalloonTip(grid_, kInformationIcon, title,
+                     QStringLiteral("Click the tick column to choose the channels the datalogger records"));
 }
 
 bool DeviceWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -1,6 +1,8 @@
 #include "devices/framework/qt/setpoint_dialog.h"
 
 #include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -11,6 +13,39 @@
 #include "devices/framework/value_text.h"
 
 namespace vantrel {
+
+namespace {
+
+QString latin1(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
+
+}  // namespace
+
+SetpointControls::SetpointControls(DeviceWindow* window) : QWidget(window), window_(window) {
+  setObjectName("SetpointControls");
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(new QLabel(latin1(PropertyCaption(32)), this));
+  field_ = new QLineEdit(latin1(window->engine().setpointField()), this);
+  field_->setObjectName("SetpointEdit");
+  send_ = new QPushButton("Send", this);
+  send_->setObjectName("SendButton");
+  layout->addWidget(field_, 1);
+  layout->addWidget(send_);
+  connect(field_, &QLineEdit::textEdited, this,
+          [this](const QString& text) { window_->engine().setSetpointField(text.toLatin1().toStdString()); });
+  connect(send_, &QPushButton::clicked, this, &SetpointControls::pressSend);
+  window->engine().setSetpointObserver([this] {
+    const QString text = latin1(window_->engine().setpointField());
+    if (field_->text() != text) field_->setText(text);
+  });
+}
+
+void SetpointControls::pressSend() {
+  DeviceEngine& engine = window_->engine();
+  engine.setSetpointField(field_->text().toLatin1().toStdString());
+  const std::string refusal = engine.sendSetpoint();
+  if (!refusal.empty()) messageBoxes().information(window_, latin1(refusal));
+}
 
 SetpointDialog& SetpointDialog::instance() {
   static SetpointDialog* dialog = new SetpointDialog;  // lives until the program ends

@@ -5,10 +5,30 @@
 
 class QLabel;
 class QLineEdit;
+class QPushButton;
 
 namespace vantrel {
 
 class DeviceWindow;
+
+// The "Setpoint" field and "Send" button of a set-point provider's window: a view of the engine's
+// set-point field (kept in step when the dialog or the datalogger writes it) whose "Send" runs
+// the engine's send operation and shows a refusal as information.
+class SetpointControls final : public QWidget {
+  Q_OBJECT
+ public:
+  // A child of the window; the window's engine, which calls back on changes, goes first.
+  explicit SetpointControls(DeviceWindow* window);
+  QLineEdit* field() const { return field_; }
+  QPushButton* sendButton() const { return send_; }
+  // The "Send" button.
+  void pressSend();
+
+ private:
+  DeviceWindow* window_;
+  QLineEdit* field_;
+  QPushButton* send_;
+};
 
 class SetpointDialog final : public QDialog {
   Q_OBJECT
