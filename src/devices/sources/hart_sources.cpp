@@ -1,0 +1,202 @@
+#include "devices/sources/hart_sources.h"
+
+#include "devices/framework/channel_row.h"
+#include "devices/framework/device_engine.h"
+#include "devices/framework/value_text.h"
+#include "devices/sources/source_common.h"
+
+namespace vantrel {
+
+namespace {
+
+// The catalogue entry of the dry-well that has the reference probe and the user input.
+constexpr const char* kUserChannelsEntry = "Fluke 9142P Well";
+
+constexpr int kSetPoll = 0, kTemperaturePoll = 1, kReferencePoll = 2, kUserInputPoll = 3;
+
+InstrumentInfo hartInfo(const HartSourceModel& model, const std::string& catalogueName) {
+  SourceLine line;
+  line.baudRate = model.baudRate;
+  line.timerMs = 1000;
+  line.watchdogMs = HartSource::kReplyTimeoutMs;
+  line.terminator = '\n';
+  line.dropped = std::string("\0\r ", 3);
+  line.cut = 1;
+  return sourceInfo(model.title ? model.title : catalogueName, line);
+}
+
+bool isTrue(const std::string& v) { return v == "TRUE"; }
+const char* flag(bool on) { return on ? "TRUE" : "FALSE"; }
+
+}  // namespace
+
+const HartSourceModel& hartWellModel() {
+  static const HartSourceModel m{"THartWellWindow",
+                                 {"Hart Dry-Well Calibrator", "Fluke 9142P Well", "Fluke Compact Bath", "Fluke Micro Bath"},
+                                 nullptr, 2400, HartCycle::Well};
+  return m;
+}
+
+const HartSourceModel& hartFurnaceModel() {
+  static const HartSourceModel m{"THartFurnaceWindow", {"Hart Furnace"}, "HART Furnace", 2400, HartCycle::Furnace};
+  return m;
+}
+
+const HartSourceModel& hart7012Model() {
+  static const HartSourceModel m{"THart7012Window", {"Hart 7012 Calibration Bath"}, "HART 7012 Bath", 9600,
+                                 HartCycle::Furnace};
+  return m;
+}
+
+const HartSourceModel& hartSurfaceProbeModel() {
+  static const HartSourceModel m{"THartSurfaceProbeWindow", {"Hart Surface Probe Calibrator"},
+                                 "HART Surface Probe Calibrator", 2400, HartCycle::Furnace};
+  return m;
+}
+
+const std::vector<const HartSourceModel*>& hartSourceModels() {
+  static const std::vector<const HartSourceModel*> all{&hartWellModel(), &hartFurnaceModel(), &hart7012Model(),
+                                                       &hartSurfaceProbeModel()};
+  return all;
+}
+
+HartReading parseHartReading(std::string_view stored) {
+  // Value: after the first ":" (from the start when there is none) up to the unit character.
+  const auto colon = stored.find(':');
+  const std::size_t from = colon == std::string_view::npos ? 0 : colon + 1;
+  if (stored.size() < from + 2) return {kInvalidReading, ""};
+  return {toUserDecimal(stored.substr(from, stored.size() - 1 - from)), std::string(1, stored.back())};
+}
+
+std::string parseHartReference(std::string_view stored) {
+  return stored.empty() ? std::string(kInvalidReading) : toUserDecimal(stored);
+}
+
+std::string hartSetpointCommand(const std::string& text) { return "s=" + text + "\r"; }
+
+const HartSource::Poll HartSource::kPolls[4] = {
+    {"s", 0}, {"t", 1}, {"CALC1:DATA?", 2}, {"CALC2:DATA?", 3}};
+
+HartSource::HartSource(const HartSourceModel& model, const std::string& catalogueName)
+    : Instrument(hartInfo(model, catalogueName)), model_(model) {
+  if (model.cycle == HartCycle::Well && catalogueName == kUserChannelsEntry) {
+    userChannels_ = true;
+    referenceProbe_ = true;
+    rowNames_ = {"Setpoint", "Proc Var", "Ref Sens", "Ext Input"};
+  } else {
+    rowNames_ = setpointAndProcessRows();
+  }
+}
+
+void HartSource::attached() { engine().setRows(rowNames_); }
+
+void HartSource::begin() {
+  pending_ = false;
+  replies_ = 0;
+  awaiting_ = -1;
+  if (model_.cycle == HartCycle::Well) step_ = 0;
+  sendPoll();
+}
+
+int HartSource::nextWellStep(int step) const {
+  switch (step) {
+    case kSetPoll: return kTemperaturePoll;
+    case kTemperaturePoll:
+      if (!referenceProbe_) return kSetPoll;
+      return referenceSensor_ ? kReferencePoll : userInput_ ? kUserInputPoll : kSetPoll;
+    case kReferencePoll: return userInput_ ? kUserInputPoll : kSetPoll;
+    default: return kSetPoll;
+  }
+}
+
+void HartSource::log(const std::string& line) { engine().log(line); }
+
+void HartSource::sendPoll() {
+  int poll = step_;
+  if (model_.cycle == HartCycle::Furnace) {
+    poll = step_ == 0 ? kTemperaturePoll : kSetPoll;
+    step_ ^= 1;
+  }
+  awaiting_ = poll;
+  engine().send(std::string(kPolls[poll].command) + "\r");
+  if (model_.cycle == HartCycle::Well) log(kPolls[poll].command);
+}
+
+void HartSource::next() {
+  if (!pending_) {
+    sendPoll();
+    return;
+  }
+  pending_ = false;
+  awaiting_ = -1;
+  engine().send(hartSetpointCommand(pendingText_));
+  if (model_.cycle == HartCycle::Well) log("s=" + pendingText_);
+  engine().after(kSetpointPauseMs, [this] { sendPoll(); });
+}
+
+void HartSource::onReply(std::string_view reply) {
+  log(std::string(reply) + engine().nowTimeText());
+  if (awaiting_ < 0) return;  // nothing was asked (an echo of the set-point command)
+  const Poll& poll = kPolls[awaiting_];
+  const auto& rows = engine().rows();
+  if (awaiting_ == kReferencePoll) {
+    const std::string units = poll.row < static_cast<int>(rows.size()) ? rows[poll.row].units : std::string();
+    engine().publish(poll.row, parseHartReference(reply), units);
+  } else {
+    const HartReading r = parseHartReading(reply);
+    engine().publish(poll.row, r.value, r.units);
+  }
+  if (poll.row < static_cast<int>(rows.size())) engine().setActiveChannel(poll.row);
+  if (++replies_ >= kShiftEvery) {
+    engine().shiftHistory();
+    replies_ = 0;
+  }
+  if (model_.cycle == HartCycle::Well) step_ = nextWellStep(awaiting_);
+  awaiting_ = -1;
+  next();
+}
+
+void HartSource::onWatchdog() {
+  // The reply was lost: ask again (a pending set-point goes first), rather than wait for Start.
+  if (awaiting_ >= 0 && !pending_) {
+    const int poll = awaiting_;
+    engine().send(std::string(kPolls[poll].command) + "\r");
+    if (model_.cycle == HartCycle::Well) log(kPolls[poll].command);
+    return;
+  }
+  if (awaiting_ >= 0 && model_.cycle == HartCycle::Furnace) step_ ^= 1;  // the lost command comes again
+  awaiting_ = -1;
+  next();
+}
+
+std::string HartSource::refuseSetpoint(double, const std::string& text) const {
+  if (text.size() <= kMaxSetpointText) return {};
+  return text + " is too long for the instrument's set-point command (at most " +
+         std::to_string(kMaxSetpointText) + " characters).";
+}
+
+void HartSource::sendSetpoint(const std::string& text) {
+  pendingText_ = text;
+  pending_ = true;
+}
+
+std::vector<SettingDescriptor> HartSource::settings() const {
+  if (!userChannels_) return {};
+  using K = SettingDescriptor::Kind;
+  return {{kReferenceProbe, kReferenceProbe, K::Check, {}, flag(referenceProbe_)},
+          {kReferenceSensor, kReferenceSensor, K::Check, {}, flag(referenceSensor_)},
+          {kUserInput, kUserInput, K::Check, {}, flag(userInput_)}};
+}
+
+bool HartSource::setSetting(const std::string& name, const std::string& value) {
+  if (value != "TRUE" && value != "FALSE") return false;
+  if (name == kReferenceProbe) referenceProbe_ = isTrue(value);
+  else if (name == kReferenceSensor) referenceSensor_ = isTrue(value);
+  else if (name == kUserInput) userInput_ = isTrue(value);
+  else return false;
+  return true;
+}
+
+std::string HartSource::settingsPageCaption() const { return userChannels_ ? "User Channels" : ""; }
+
+}  // namespace vantrel

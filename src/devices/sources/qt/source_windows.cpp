@@ -1,0 +1,1 @@
+#include "devices/sources/qt/source_windows.h"

@@ -1,0 +1,46 @@
+#include "devices/sources/source_common.h"
+
+#include "app/text_tables.h"
+#include "devices/framework/channel_row.h"
+#include "devices/framework/value_text.h"
+
+namespace vantrel {
+
+InstrumentInfo sourceInfo(std::string title, const SourceLine& line) {
+  InstrumentInfo info;
+  info.title = std::move(title);
+  info.cycle = CycleKind::Block;
+  info.serial.baudRate = line.baudRate;
+  info.serial.dataBits = line.dataBits;
+  info.serial.parity = line.parity;
+  info.serial.stopBits = 1;
+  info.serial.clearFlowControl = true;
+  info.serial.raiseRts = line.raiseRts;
+  info.serial.raiseDtr = line.raiseDtr;
+  info.serial.queueSize = 0;
+  info.timerMs = line.timerMs;
+  info.watchdogMs = line.watchdogMs;
+  info.hasGraph = true;
+  info.toggles = false;
+  info.tickColumn = 5;
+  info.setpointProvider = true;
+  info.framing.terminator = line.terminator;
+  info.framing.dropped = line.dropped;
+  info.framing.cut = line.cut;
+  return info;
+}
+
+std::vector<std::string> setpointAndProcessRows() { return {PropertyCaption(32), PropertyCaption(31)}; }
+
+std::string_view withoutTrailingCr(std::string_view line) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line;
+}
+
+std::string bathReading(std::string_view reply, int decimals) {
+  const auto value = parseUserFloat(toUserDecimal(reply));
+  if (decimals < 0) return value ? formatGeneral(*value) : kInvalidReading;
+  return formatFixed(value ? *value : -1000.0, decimals);
+}
+
+}  // namespace vantrel
