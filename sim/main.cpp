@@ -1,11 +1,12 @@
 // vantrel-sim: serves simulated instruments on pseudo-terminals.
 //
-//   vantrel-sim [--temp T] [--noise N] [--fault MODE] NAME@PATH[,key=value...] ...
+//   vantrel-sim [--temp T] [--noise N] [--time-scale X] [--fault MODE] NAME@PATH[,key=value...] ...
 //   vantrel-sim --list
 //
 // NAME is an instrument's catalogue name ("Dostmann 600"), PATH the symlink through which the
-// program opens the pseudo-terminal. Per-instrument keys: fault, temp, noise, and whatever the
-// profile understands. Fault modes: none, silence, garbage, truncate, overlong, split.
+// program opens the pseudo-terminal. Per-instrument keys: fault, temp, noise, time-scale, and
+// whatever the profile understands. --time-scale X runs simulated processes (a bath heating to
+// its set-point) X times faster than real time. Fault modes: none, silence, garbage, truncate, overlong, split.
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -25,7 +26,7 @@ std::atomic<bool> g_stop{false};
 void onSignal(int) { g_stop = true; }
 
 int usage() {
-  std::cerr << "usage: vantrel-sim [--temp T] [--noise N] [--fault MODE] NAME@PATH[,key=value...] ...\n"
+  std::cerr << "usage: vantrel-sim [--temp T] [--noise N] [--time-scale X] [--fault MODE] NAME@PATH[,key=value...] ...\n"
                "       vantrel-sim --list\n";
   return 2;
 }
@@ -39,7 +40,7 @@ bool toDouble(const std::string& s, double& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  double temp = 25.0, noise = 0.002;
+  double temp = 25.0, noise = 0.002, timeScale = 1.0;
   Fault fault = Fault::None;
   std::vector<std::string> instruments;
   for (int i = 1; i < argc; ++i) {
@@ -53,6 +54,8 @@ int main(int argc, char** argv) {
       if (!value(temp)) return usage();
     } else if (a == "--noise") {
       if (!value(noise)) return usage();
+    } else if (a == "--time-scale") {
+      if (!value(timeScale) || timeScale <= 0) return usage();
     } else if (a == "--fault") {
       if (i + 1 >= argc || !parseFault(argv[++i], fault)) return usage();
     } else if (a.starts_with("--")) {
@@ -93,9 +96,11 @@ int main(int argc, char** argv) {
     profile->env.rng.seed(12345u + static_cast<unsigned>(server.size()));
     profile->env.temperature = temp;
     profile->env.noise = noise;
+    profile->env.timeScale = timeScale;
     double v;
     if (options.count("temp") && toDouble(options["temp"], v)) profile->env.temperature = v;
     if (options.count("noise") && toDouble(options["noise"], v)) profile->env.noise = v;
+    if (options.count("time-scale") && toDouble(options["time-scale"], v) && v > 0) profile->env.timeScale = v;
     Fault f = fault;
     if (options.count("fault") && !parseFault(options["fault"], f)) return usage();
     std::string error;

@@ -23,6 +23,9 @@ using Options = std::map<std::string, std::string>;
 struct Environment {
   double temperature = 25.0;
   double noise = 0.002;
+  // Simulated seconds per real second: sources that heat and cool slowly run faster than real
+  // time, so a whole calibration run can be tried in seconds.
+  double timeScale = 1.0;
   std::mt19937 rng{12345};
   // The temperature of a channel: a small fixed offset per channel plus noise.
   double reading(int channel = 0);
