@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <utility>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -47,6 +49,46 @@ bool appendBytes(const std::string& fileName, const std::string& bytes) {
   return ok;
 }
 
+// |value| as integer and fraction digits with `decimals` decimals: the value is first taken to 15
+// significant digits, then rounded half away from zero, so 0.0125 gives 0.013 although the double
+// lies just below it.
+std::pair<std::string, std::string> roundedDigits(double magnitude, int decimals) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.14e", magnitude);
+  std::string digits;
+  const char* c = buffer;
+  for (; *c && *c != 'e'; ++c)
+    if (*c >= '0' && *c <= '9') digits += *c;
+  int exponent = *c == 'e' ? std::atoi(c + 1) : 0;
+  if (magnitude == 0) exponent = 0;
+  // Digits kept: those before the point (exponent + 1) and the decimals.
+  const int keep = exponent + 1 + decimals;
+  if (keep < 0) {
+    digits.clear();
+  } else if (keep < static_cast<int>(digits.size())) {
+    const bool up = digits[static_cast<std::size_t>(keep)] >= '5';
+    digits.resize(static_cast<std::size_t>(keep));
+    if (up) {
+      int i = keep - 1;
+      for (; i >= 0 && digits[static_cast<std::size_t>(i)] == '9'; --i) digits[static_cast<std::size_t>(i)] = '0';
+      if (i >= 0)
+        ++digits[static_cast<std::size_t>(i)];
+      else {
+        digits.insert(0, "1");
+        ++exponent;
+      }
+    }
+  }
+  // Place the point: digits[k] has weight 10^(exponent - k).
+  std::string whole, fraction;
+  for (int w = std::max(exponent, 0); w >= -decimals; --w) {
+    const int k = exponent - w;
+    const char d = k >= 0 && k < static_cast<int>(digits.size()) ? digits[static_cast<std::size_t>(k)] : '0';
+    (w >= 0 ? whole : fraction) += d;
+  }
+  return {whole, fraction};
+}
+
 }  // namespace
 
 bool takesPartInComparison(const ComparisonInput& input, std::size_t index) {
@@ -79,12 +121,7 @@ std::string formatWithPattern(double value, std::string_view pattern) {
   if (integerDigits == 0 && decimals == 0) return formatGeneral(value);
   if (!std::isfinite(value)) return formatGeneral(value);
 
-  char buffer[400];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, std::fabs(value));
-  std::string digits(buffer);
-  const std::size_t point = digits.find('.');
-  std::string integerPart = digits.substr(0, point);
-  const std::string fractionPart = point == std::string::npos ? std::string{} : digits.substr(point + 1);
+  auto [integerPart, fractionPart] = roundedDigits(std::fabs(value), decimals);
   if (static_cast<int>(integerPart.size()) < integerDigits)
     integerPart.insert(0, static_cast<std::size_t>(integerDigits) - integerPart.size(), '0');
   if (integerDigits == 0 && integerPart == "0") integerPart.clear();
