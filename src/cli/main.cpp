@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/cli_correct.h"
 #include "cli/cli_make_interface.h"
 #include "cli/cli_read.h"
 #include "interface/cli_commands.h"
@@ -23,6 +24,10 @@ int runPorts(const Args& args) { return args.empty() ? vantrel::cli::runPorts() 
 int runDevices(const Args& args) { return args.empty() ? vantrel::cliDevices(std::cout) : -1; }
 int runInterface(const Args& args) {
   return args.size() == 1 ? vantrel::cliInterface(args[0], std::cout, std::cerr) : -1;
+}
+int runCorrect(const Args& args) {
+  if (args.size() < 2) return -1;
+  return vantrel::cli::runCorrect(args[0], Args(args.begin() + 1, args.end()), std::cout, std::cerr);
 }
 int runMakeInterface(const Args& args) {
   if (args.empty()) return -1;
@@ -68,6 +73,7 @@ const Command kCommands[] = {
     {"devices", "", runDevices},
     {"interface", "FILE.int", runInterface},
     {"make-interface", "FILE.int PORT=DEVICE...", runMakeInterface},
+    {"correct", "COEFFS_FILE VALUE...", runCorrect},
 };
 
 int usage() {
