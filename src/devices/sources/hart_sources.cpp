@@ -22,7 +22,9 @@ InstrumentInfo hartInfo(const HartSourceModel& model, const std::string& catalog
   line.terminator = '\n';
   line.dropped = std::string("\0\r ", 3);
   line.cut = 1;
-  return sourceInfo(model.title ? model.title : catalogueName, line);
+  InstrumentInfo info = sourceInfo(model.title ? model.title : catalogueName, line);
+  info.shiftOnPublish = false;  // once per five replies
+  return info;
 }
 
 bool isTrue(const std::string& v) { return v == "TRUE"; }
