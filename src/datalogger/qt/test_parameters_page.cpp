@@ -68,9 +68,8 @@ QWidget* plusMinus(QWidget* parent, QLineEdit* edit) {
 }  // namespace
 
 QStringList TestParametersPage::intervalTexts() {
-  QStringList texts{QStringLiteral("Immediate"), QStringLiteral("15 seconds"), QStringLiteral("30 seconds"),
-                    QStringLiteral("1 minute")};
-  for (int k = 1; k <= 12; ++k) texts.append(QString::number(k * 5) + QStringLiteral(" minutes"));
+  QStringList texts;
+  for (const std::string& text : LoggingIntervalTexts()) texts.append(datalogger_qt::latin1(text));
   return texts;
 }
 
@@ -168,13 +167,66 @@ TestParametersPage::TestParametersPage(QWidget* parent) : QWidget(parent) {
   for (QGroupBox* box : findChildren<QGroupBox*>()) setComponentClassName(box, QStringLiteral("TGroupBox"));
 
   connect(points_, &QSlider::valueChanged, this, &TestParametersPage::showPointCount);
-  connect(manual_, &QCheckBox::toggled, this, &TestParametersPage::manualToggled);
-  connect(interval_, qOverload<int>(&QComboBox::currentIndexChanged), this,
-          &TestParametersPage::loggingIntervalChanged);
 
   points_->setValue(kPresetPoints);
   showPointCount(kPresetPoints);
   retranslate();
+
+  const auto edited = [this] {
+    if (!showing_) emit settingsEdited();
+  };
+  connect(points_, &QSlider::valueChanged, this, edited);
+  connect(grid_, &QTableWidget::itemChanged, this, edited);
+  connect(manual_, &QCheckBox::toggled, this, edited);
+  connect(record_, qOverload<int>(&QSpinBox::valueChanged), this, edited);
+  connect(stability_, qOverload<int>(&QSpinBox::valueChanged), this, edited);
+  for (QLineEdit* edit : {spread_, offset_, parking_}) connect(edit, &QLineEdit::textChanged, this, edited);
+  connect(park_, &QCheckBox::toggled, this, edited);
+  connect(interval_, qOverload<int>(&QComboBox::currentIndexChanged), this, edited);
+  connect(capture_, &QCheckBox::toggled, this, edited);
+}
+
+TestSettings TestParametersPage::settings() const {
+  using datalogger_qt::bytes;
+  TestSettings s;
+  s.numberOfTestPoints = testPointCount();
+  s.setpoints.assign(TestSettings::kMaxTestPoints, std::string());
+  for (int r = 1; r <= kMaxPoints; ++r) s.setpoints[r - 1] = bytes(grid_->item(r, 1)->text());
+  s.setTemperatureManually = setManually();
+  s.readingsAfterStability = readingsAfterStability();
+  s.stabilityCount = stabilityCount();
+  s.spreadTolerance = bytes(spreadTolerance());
+  s.offsetLimit = bytes(offsetLimit());
+  s.parkingTemperature = bytes(parkingTemperature());
+  s.parkWhenFinished = parkWhenFinished();
+  s.loggingInterval = loggingIntervalItem();
+  s.captureAtStability = captureAtStability();
+  return s;
+}
+
+void TestParametersPage::showSettings(const TestSettings& s) {
+  using datalogger_qt::latin1;
+  showing_ = true;
+  setTestPointCount(s.numberOfTestPoints);
+  QStringList texts;
+  for (const std::string& text : s.setpoints) texts.append(latin1(text));
+  for (int r = 1; r <= kMaxPoints; ++r) {
+    const QString text = r <= texts.size() ? texts[r - 1] : QString();
+    if (grid_->item(r, 1)->text() != text) grid_->item(r, 1)->setText(text);
+  }
+  setSetManually(s.setTemperatureManually);
+  setReadingsAfterStability(s.readingsAfterStability);
+  setStabilityCount(s.stabilityCount);
+  const auto setText = [](QLineEdit* edit, const std::string& text) {
+    if (edit->text() != latin1(text)) edit->setText(latin1(text));
+  };
+  setText(spread_, s.spreadTolerance);
+  setText(offset_, s.offsetLimit);
+  setText(parking_, s.parkingTemperature);
+  setParkWhenFinished(s.parkWhenFinished);
+  setLoggingIntervalItem(s.loggingInterval);
+  setCaptureAtStability(s.captureAtStability);
+  showing_ = false;
 }
 
 void TestParametersPage::retranslate() {

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "datalogger/datalogger.h"
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -65,18 +67,22 @@ class TestParametersPage : public QWidget {
   QComboBox* intervalList() const { return interval_; }
   QCheckBox* captureBox() const { return capture_; }
 
+  // Everything on the page at once; showing sets every control without emitting settingsEdited.
+  TestSettings settings() const;
+  void showSettings(const TestSettings& settings);
+
   // Texts of the logging-interval list, item 0 … 15.
   static QStringList intervalTexts();
   // Re-reads the table captions shown by the page (after a translation is loaded).
   void retranslate();
 
  signals:
-  // "Set Temperature Manually" was ticked or unticked by the user or by a set-up file.
-  void manualToggled(bool on);
-  void loggingIntervalChanged(int item);
+  // Any control changed by the user.
+  void settingsEdited();
 
  private:
   void showPointCount(int count);
+  bool showing_ = false;
 
   QSlider* points_ = nullptr;
   QLabel* pointsValue_ = nullptr;

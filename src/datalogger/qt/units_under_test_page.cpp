@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "datalogger/qt/latin1_text.h"
 
@@ -25,9 +26,9 @@ constexpr int kHeadingCaptions[UnitsUnderTestPage::kColumns] = {-1, 60, 61, 71, 
 }  // namespace
 
 QStringList UnitsUnderTestPage::deviceTypes() {
-  return {QStringLiteral("Type B"), QStringLiteral("Type C"), QStringLiteral("Type D"), QStringLiteral("Type E"),
-          QStringLiteral("Type J"), QStringLiteral("Type K"), QStringLiteral("Type N"), QStringLiteral("Type R"),
-          QStringLiteral("Type S"), QStringLiteral("Type T"), QStringLiteral("Pt100"),  QStringLiteral("Thermistor")};
+  QStringList out;
+  for (const std::string& name : DeviceTypeNames()) out.append(datalogger_qt::latin1(name));
+  return out;
 }
 
 UnitsUnderTestPage::UnitsUnderTestPage(QWidget* parent) : QWidget(parent) {
@@ -69,6 +70,11 @@ UnitsUnderTestPage::UnitsUnderTestPage(QWidget* parent) : QWidget(parent) {
   layout->addLayout(lower);
 
   connect(table_, &QTableWidget::cellClicked, this, &UnitsUnderTestPage::clickCell);
+  connect(table_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+    if (!showing_ && item->row() >= 1 && item->column() >= kSerialNumber) emit unitEdited(item->row());
+  });
+  for (QLineEdit* edit : comments_) connect(edit, &QLineEdit::textChanged, this, &UnitsUnderTestPage::notesEdited);
+  connect(memo_, &QPlainTextEdit::textChanged, this, &UnitsUnderTestPage::notesEdited);
   connect(typeOk_, &QPushButton::clicked, this, &UnitsUnderTestPage::pressTypeOk);
   retranslate();
   paintRows();
@@ -83,20 +89,51 @@ void UnitsUnderTestPage::retranslate() {
   }
 }
 
+UnitUnderTest UnitsUnderTestPage::unit(int row) const {
+  using datalogger_qt::bytes;
+  return {bytes(cell(row, kSerialNumber)), bytes(cell(row, kDeviceType)), bytes(cell(row, kModel)),
+          bytes(cell(row, kJobReference)), bytes(cell(row, kComments))};
+}
+
+void UnitsUnderTestPage::showUnits(const QStringList& labels, const std::vector<UnitUnderTest>& units) {
+  using datalogger_qt::latin1;
+  showing_ = true;
+  setLabels(labels);
+  for (int r = 1; r <= dataRows(); ++r) {
+    const UnitUnderTest none;
+    const UnitUnderTest& u = r - 1 < int(units.size()) ? units[r - 1] : none;
+    const std::string* texts[] = {&u.serialNumber, &u.deviceType, &u.model, &u.jobReference, &u.comments};
+    for (int c = kSerialNumber; c < kColumns; ++c) {
+      // An open editor keeps what is being typed; it reaches the cell when the edit ends.
+      const QString text = latin1(*texts[c - kSerialNumber]);
+      if (cell(r, c) != text) setCell(r, c, text);
+    }
+  }
+  showing_ = false;
+}
+
+std::array<std::string, UnitsUnderTestPage::kTestComments> UnitsUnderTestPage::testComments() const {
+  std::array<std::string, kTestComments> out;
+  for (int i = 0; i < kTestComments; ++i) out[i] = datalogger_qt::bytes(comments_[i]->text());
+  return out;
+}
+
 void UnitsUnderTestPage::setLabels(const QStringList& labels) {
+  const bool wasShowing = std::exchange(showing_, true);
   const int oldRows = table_->rowCount();
   table_->setRowCount(int(labels.size()) + 1);
   for (int r = oldRows; r < table_->rowCount(); ++r)
     for (int c = 0; c < kColumns; ++c) table_->setItem(r, c, new QTableWidgetItem);
   for (int r = 1; r < table_->rowCount(); ++r) {
     QTableWidgetItem* label = table_->item(r, kLabel);
-    label->setText(labels[r - 1]);
+    if (label->text() != labels[r - 1]) label->setText(labels[r - 1]);
     label->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     // Typing in the device-type column goes nowhere: the list sets it.
     table_->item(r, kDeviceType)->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
   }
   if (typeRow_ >= table_->rowCount()) hideTypeChooser();
-  paintRows();
+  if (oldRows != table_->rowCount()) paintRows();
+  showing_ = wasShowing;
 }
 
 void UnitsUnderTestPage::paintRows() {

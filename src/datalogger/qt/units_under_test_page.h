@@ -5,6 +5,9 @@
 #include <QStringList>
 #include <QWidget>
 #include <array>
+#include <vector>
+
+#include "datalogger/datalogger.h"
 
 class QComboBox;
 class QLineEdit;
@@ -35,6 +38,11 @@ class UnitsUnderTestPage : public QWidget {
   void setCell(int row, int column, const QString& text);
   QString testComment(int i) const;  // 0 … 5
   QString testMemo() const;
+  // The unit of data row `row` as typed, and all rows at once (labels from the channel table);
+  // showing emits nothing.
+  UnitUnderTest unit(int row) const;
+  void showUnits(const QStringList& labels, const std::vector<UnitUnderTest>& units);
+  std::array<std::string, kTestComments> testComments() const;
 
   // A click on a cell (what the table's mouse handler does): in the "Device Type" column it
   // places the list and its "OK" button over the cell; elsewhere it hides them.
@@ -50,6 +58,12 @@ class UnitsUnderTestPage : public QWidget {
   QPlainTextEdit* memoField() const { return memo_; }
   void retranslate();
 
+ signals:
+  // The user changed a cell of data row `row`.
+  void unitEdited(int row);
+  // The user changed a test comment or the memo.
+  void notesEdited();
+
  private:
   void paintRows();
   void hideTypeChooser();
@@ -58,6 +72,7 @@ class UnitsUnderTestPage : public QWidget {
   QComboBox* types_ = nullptr;
   QPushButton* typeOk_ = nullptr;
   int typeRow_ = 0;
+  bool showing_ = false;
   std::array<QLineEdit*, kTestComments> comments_{};
   QPlainTextEdit* memo_ = nullptr;
 };

@@ -1,0 +1,728 @@
+#include "datalogger/qt/datalogger_window.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QLineEdit>
+#include <QCheckBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/app_state.h"
+#include "app/program_folder.h"
+#include "app/qt/balloon_tips.h"
+#include "app/qt/logging_guard.h"
+#include "app/qt/main_form.h"
+#include "app/qt/message_boxes.h"
+#include "app/qt/translatable_windows.h"
+#include "datalogger/device_kinds.h"
+#include "datalogger/file_log_files.h"
+#include "datalogger/reference_coeffs_file.h"
+#include "datalogger/qt/channel_table_view.h"
+#include "datalogger/qt/datalogger_pictures.h"
+#include "datalogger/qt/datalogger_trend_widget.h"
+#include "datalogger/qt/default_decimals_page.h"
+#include "datalogger/qt/last_data_logged_page.h"
+#include "datalogger/qt/latin1_text.h"
+#include "datalogger/qt/reference_standard_page.h"
+#include "datalogger/qt/run_data_view.h"
+#include "datalogger/qt/screen_capture.h"
+#include "datalogger/qt/select_data_folder_dialog.h"
+#include "datalogger/qt/test_parameters_page.h"
+#include "datalogger/qt/units_under_test_page.h"
+#include "devices/framework/qt/device_window.h"
+#include "devices/framework/qt/setpoint_dialog.h"
+
+namespace vantrel {
+namespace {
+
+using datalogger_qt::bytes;
+using datalogger_qt::captionText;
+using datalogger_qt::latin1;
+using datalogger_qt::messageText;
+
+constexpr int kCycleMs = 400;
+const QString kTabularDisplay = QStringLiteral("Datalogger Tabular Display");
+const QString kTrendDisplay = QStringLiteral("Datalogger Trend Graph");
+const QString kTipTitle = QStringLiteral("Information");
+
+// Asked when devices are about to change while logging runs.
+const char* const kStopLoggingQuestion = "\r\n\r\nStop logging now? Everything logged so far is kept.";
+
+// The window that has installed the application-wide hooks (the logging guard, the set-point
+// dialog's notice); only it removes them again.
+TDataloggerWindow* hooksOwner = nullptr;
+
+// The decimal-places dialog of a channel-table row.
+std::optional<std::string> runRowFormatDialog(QWidget* parent, const std::string& text,
+                                              const std::vector<std::string>& items, const std::string& preset) {
+  QDialog dialog(parent);
+  dialog.setObjectName(QStringLiteral("DecimalPlacesDialog"));
+  dialog.setWindowTitle(latin1(appState().MainTitle));
+  auto* layout = new QVBoxLayout(&dialog);
+  layout->addWidget(new QLabel(latin1(text), &dialog));
+  auto* list = new QComboBox(&dialog);
+  for (const std::string& item : items) list->addItem(latin1(item));
+  if (const int i = list->findText(latin1(preset)); i >= 0) list->setCurrentIndex(i);
+  layout->addWidget(list);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  layout->addWidget(buttons);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return bytes(list->currentText());
+}
+
+QStringList labelsOf(const std::vector<ChannelTableRow>& table) {
+  QStringList labels;
+  for (std::size_t r = 1; r < table.size(); ++r) labels.append(latin1(table[r][0]));
+  return labels;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// What the datalogger asks of the window.
+
+class TDataloggerWindow::Host final : public DataloggerHost {
+ public:
+  explicit Host(TDataloggerWindow& window) : w_(window) {}
+  bool askYesNo(const std::string& text) override { return messageBoxes().confirm(&w_, latin1(text)); }
+  void inform(const std::string& text) override { messageBoxes().information(&w_, latin1(text)); }
+  void warn(const std::string& text) override { messageBoxes().warning(&w_, latin1(text)); }
+  std::optional<DataFolderChoice> chooseDataFolder() override { return w_.chooseDataFolder(); }
+  void captureScreen(const std::string& jpegPath, const std::string& stamp) override {
+    if (w_.options_.captureScreen) {
+      w_.options_.captureScreen(jpegPath, stamp);
+      return;
+    }
+    const std::string failure = takeScreenCapture(w_.form_, CapturePlan{jpegPath, stamp});
+    if (!failure.empty()) messageBoxes().warning(&w_, latin1(failure));
+  }
+  void displayChanged() override { w_.showState(); }
+
+ private:
+  TDataloggerWindow& w_;
+};
+
+// The trend graph page fed by the logging cycle.
+class TDataloggerWindow::Trend final : public TrendFeed {
+ public:
+  explicit Trend(TDataloggerWindow& window) : w_(window) {}
+  void resize(int dataRows) override {
+    std::vector<std::string> labels;
+    const auto& table = w_.datalogger_->channelTable();
+    for (int r = 1; r <= dataRows; ++r) labels.push_back(r < int(table.size()) ? table[r][0] : std::string());
+    w_.trend_->setChannelLabels(labels);
+  }
+  void reset() override { w_.trend_->clearHistories(); }
+  void appendPoint(const std::vector<std::string>& values, double now) override {
+    w_.trend_->AppendTrendPoint(values, now);
+  }
+
+ private:
+  TDataloggerWindow& w_;
+};
+
+// A device window as the channel-table rebuild reads it.
+class TDataloggerWindow::Source final : public ChannelSource {
+ public:
+  explicit Source(DeviceWindow* window) : w_(window) {}
+  int deviceNumber() const override { return w_->deviceNumber(); }
+  std::string kind() const override { return bytes(w_->windowClass()); }
+  const std::vector<ChannelRow>& rows() const override { return w_->engine().rows(); }
+  std::string portCaption() const override { return bytes(w_->portName()); }
+  std::string activeIndicator() const override {
+    const int active = w_->engine().activeChannel();
+    return active < 0 ? std::string() : std::to_string(active + 1);
+  }
+  std::string setpointField() const override { return w_->engine().setpointField(); }
+  void handOverSetpoint(const std::string& text) override {
+    w_->engine().setSetpointField(text);
+    w_->engine().sendSetpoint();
+  }
+
+ private:
+  DeviceWindow* w_;
+};
+
+// ---------------------------------------------------------------------------------------------
+
+TDataloggerWindow::TDataloggerWindow(TMainForm* form, DataloggerWindowOptions options)
+    : form_(form), options_(std::move(options)) {
+  setObjectName(QStringLiteral("DataloggerWindow"));
+  setWindowClassName(this, QStringLiteral("TDataloggerWindow"));
+  setWindowTitle(QStringLiteral("Datalogger"));
+  setAutoFillBackground(true);
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, QColor(WindowColour.r, WindowColour.g, WindowColour.b));
+  setPalette(palette);
+
+  const Clock* clock = options_.clock;
+  if (!clock) clock = (ownClock_ = std::make_unique<SystemClock>()).get();
+  LogFiles* files = options_.files;
+  if (!files) files = (ownFiles_ = std::make_unique<FileLogFiles>()).get();
+  host_ = std::make_unique<Host>(*this);
+  datalogger_ = std::make_unique<Datalogger>(*clock, *host_, *files);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(2, 2, 2, 2);
+  buildPages();
+  layout->addWidget(pages_, 1);
+  buildBar();
+
+  trendFeed_ = std::make_unique<Trend>(*this);
+  datalogger_->setTrendFeed(trendFeed_.get());
+
+  timer_ = new QTimer(this);
+  timer_->setObjectName(QStringLiteral("CycleTimer"));
+  timer_->setInterval(kCycleMs);
+  connect(timer_, &QTimer::timeout, this, &TDataloggerWindow::cycleTick);
+
+  testParameters_->showSettings(datalogger_->settings());
+  const DecimalDefaults& d = datalogger_->decimalDefaults();
+  decimalsPage_->showSettings(latin1(d.valueFormat), latin1(d.probeFormat), d.useForAllChannels);
+  loadReferenceStandard();
+  connectPages();
+
+  hooksOwner = this;
+  setLoggingGuard([this](QWidget* parent) {
+    if (!loggingRunning()) return true;
+    if (!messageBoxes().confirm(parent ? parent : this, messageText(0) + QString::fromLatin1(kStopLoggingQuestion)))
+      return false;
+    pressStop();
+    return true;
+  });
+  SetpointDialog::setpointChanged() = [this](DeviceWindow* window, double value) { setpointSent(window, value); };
+
+  if (form_)
+    if (auto* mdi = form_->findChild<QMdiArea*>()) mdi->viewport()->installEventFilter(this);
+  trackDeviceWindows();
+  showButtons();
+  showState();
+}
+
+TDataloggerWindow::~TDataloggerWindow() {
+  if (hooksOwner == this) {
+    hooksOwner = nullptr;
+    setLoggingGuard({});
+    SetpointDialog::setpointChanged() = {};
+  }
+  // The pages go before the datalogger that their feeds point into.
+  datalogger_->setTrendFeed(nullptr);
+}
+
+QWidget* createDataloggerWindow(TMainForm& form) { return new TDataloggerWindow(&form); }
+
+// ---------------------------------------------------------------------------------------------
+// Building.
+
+void TDataloggerWindow::buildPages() {
+  pages_ = new QTabWidget(this);
+  pages_->setObjectName(QStringLiteral("DataloggerPages"));
+
+  table_ = new ChannelTableView(pages_);
+  lastLogged_ = new LastDataLoggedPage(pages_);
+  trend_ = new DataloggerTrendWidget(pages_);
+  setupPages_ = new QTabWidget(pages_);
+  setupPages_->setObjectName(QStringLiteral("TestSetupPages"));
+  testParameters_ = new TestParametersPage(setupPages_);
+  referencePage_ = new ReferenceStandardPage(setupPages_);
+  decimalsPage_ = new DefaultDecimalsPage(setupPages_);
+  setupPages_->addTab(testParameters_, QStringLiteral("Test Parameters"));
+  setupPages_->addTab(referencePage_, QStringLiteral("Reference Standard"));
+  setupPages_->addTab(decimalsPage_, QStringLiteral("Default Decimal Places"));
+  unitsPage_ = new UnitsUnderTestPage(pages_);
+
+  pages_->addTab(table_, pageIcon(DataloggerPage::CurrentData), captionText(17));
+  pages_->addTab(lastLogged_, pageIcon(DataloggerPage::LastLogged), captionText(18));
+  pages_->addTab(trend_, pageIcon(DataloggerPage::TrendGraph), captionText(19));
+  pages_->addTab(setupPages_, pageIcon(DataloggerPage::TestSetup), captionText(20));
+  pages_->addTab(unitsPage_, pageIcon(DataloggerPage::UnitsUnderTest), captionText(21));
+}
+
+QLabel* TDataloggerWindow::addBarLabel(const QString& name) {
+  auto* value = new QLabel(this);
+  value->setObjectName(QString(name).remove(' ').remove(':') + QStringLiteral("Value"));
+  value->setMinimumWidth(70);
+  bar_[name] = value;
+  return value;
+}
+
+void TDataloggerWindow::buildBar() {
+  auto* bar = new QWidget(this);
+  bar->setObjectName(QStringLiteral("DataloggerBar"));
+  auto* grid = new QGridLayout(bar);
+  grid->setContentsMargins(4, 2, 4, 2);
+  const auto caption = [&](const QString& text, int row, int column) {
+    auto* label = new QLabel(text, bar);
+    label->setObjectName(QString(text).remove(' ').remove(':') + QStringLiteral("Label"));
+    grid->addWidget(label, row, column);
+  };
+
+  // Line 1: the standard, the process-variable mean and the three banners.
+  caption(QStringLiteral("Uncorrected Standard:"), 0, 0);
+  grid->addWidget(addBarLabel(QStringLiteral("Uncorrected Standard:")), 0, 1);
+  caption(QStringLiteral("PV Mean"), 0, 2);
+  grid->addWidget(addBarLabel(QStringLiteral("PV Mean")), 0, 3);
+  for (const char* banner : {"Setpoint", "Reference", "Point"}) {
+    QLabel* label = addBarLabel(QString::fromLatin1(banner));
+    label->setFrameShape(QFrame::Panel);
+    label->setFrameShadow(QFrame::Sunken);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    label->setMinimumWidth(170);
+    setComponentClassName(label, QStringLiteral("TPanel"));
+  }
+  grid->addWidget(bar_[QStringLiteral("Setpoint")], 0, 4, 1, 2);
+  grid->addWidget(bar_[QStringLiteral("Reference")], 0, 6, 1, 2);
+  grid->addWidget(bar_[QStringLiteral("Point")], 0, 8, 1, 2);
+
+  // Lines 2 and 3: the status lines.
+  const char* const status[] = {"Next Scan Due:", "Time Now:", "Last Scan:", "Spread Error:",
+                                "Offset Error:",  "Spread Tol", "Offset Tol:"};
+  for (int i = 0; i < 7; ++i) {
+    const QString name = QString::fromLatin1(status[i]);
+    const int row = 1 + i / 4, column = (i % 4) * 2;
+    caption(name, row, column);
+    grid->addWidget(addBarLabel(name), row, column + 1);
+  }
+  QLabel* trigger = addBarLabel(QStringLiteral("Trigger"));
+  grid->addWidget(trigger, 2, 6, 1, 4);
+
+  // Line 4: Start / Pause / Stop as one latching group, and the set-point steps.
+  auto* buttons = new QHBoxLayout;
+  runGroup_ = new QButtonGroup(this);
+  runGroup_->setExclusive(true);
+  const auto runButton = [&](const char* text, const char* name) {
+    auto* button = new QPushButton(QString::fromLatin1(text), bar);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setCheckable(true);
+    runGroup_->addButton(button);
+    buttons->addWidget(button);
+    return button;
+  };
+  start_ = runButton("Start", "StartButton");
+  pause_ = runButton("Pause", "PauseButton");
+  stop_ = runButton("Stop", "StopButton");
+  buttons->addSpacing(20);
+  back_ = new QPushButton(QStringLiteral("Back one set-point"), bar);
+  back_->setObjectName(QStringLiteral("BackButton"));
+  forward_ = new QPushButton(QStringLiteral("Forward one set-point"), bar);
+  forward_->setObjectName(QStringLiteral("ForwardButton"));
+  buttons->addWidget(back_);
+  buttons->addWidget(forward_);
+  buttons->addStretch();
+  grid->addLayout(buttons, 3, 0, 1, 10);
+
+  connect(start_, &QPushButton::clicked, this, &TDataloggerWindow::pressStart);
+  connect(pause_, &QPushButton::clicked, this, &TDataloggerWindow::pressPause);
+  connect(stop_, &QPushButton::clicked, this, &TDataloggerWindow::pressStop);
+  connect(back_, &QPushButton::clicked, this, &TDataloggerWindow::pressBack);
+  connect(forward_, &QPushButton::clicked, this, &TDataloggerWindow::pressForward);
+  layout()->addWidget(bar);
+}
+
+void TDataloggerWindow::connectPages() {
+  connect(table_, &ChannelTableView::cellReleased, this, &TDataloggerWindow::releaseTableCell);
+  connect(table_, &ChannelTableView::mouseOver, this, [this] { showStatus(kTabularDisplay); });
+  connect(lastLogged_, &LastDataLoggedPage::mouseOverLastScan, this, [this] { showStatus(kTabularDisplay); });
+  connect(trend_, &DataloggerTrendWidget::mouseOverGraph, this, [this] { showStatus(kTrendDisplay); });
+  connect(testParameters_, &TestParametersPage::settingsEdited, this, &TDataloggerWindow::pushSettings);
+  connect(unitsPage_, &UnitsUnderTestPage::unitEdited, this,
+          [this](int row) { datalogger_->setUnitUnderTest(row, unitsPage_->unit(row)); });
+  connect(unitsPage_, &UnitsUnderTestPage::notesEdited, this, [this] {
+    datalogger_->setTestComments(unitsPage_->testComments());
+    datalogger_->setTestMemo(bytes(unitsPage_->testMemo()));
+  });
+  connect(referencePage_, &ReferenceStandardPage::standardEdited, this, &TDataloggerWindow::pushReference);
+  connect(referencePage_, &ReferenceStandardPage::okPressed, this, &TDataloggerWindow::saveReferenceStandard);
+  connect(referencePage_, &ReferenceStandardPage::cancelPressed, this, &TDataloggerWindow::loadReferenceStandard);
+  connect(decimalsPage_, &DefaultDecimalsPage::okPressed, this, &TDataloggerWindow::saveDecimalDefaults);
+  connect(decimalsPage_, &DefaultDecimalsPage::cancelPressed, this, &TDataloggerWindow::cancelDecimalDefaults);
+}
+
+void TDataloggerWindow::retranslate() {
+  for (int page = 0; page < 5; ++page) pages_->setTabText(page, captionText(17 + page));
+  table_->retranslate();
+  lastLogged_->retranslate();
+  testParameters_->retranslate();
+  unitsPage_->retranslate();
+  showState();
+}
+
+void TDataloggerWindow::placeInFrame() {
+  auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+  if (!frame || !frame->mdiArea()) return;
+  frame->setGeometry(QRect(QPoint(0, 0), frame->mdiArea()->viewport()->size()));
+}
+
+QString TDataloggerWindow::barText(const QString& name) const {
+  const auto it = bar_.find(name);
+  return it == bar_.end() ? QString() : it->second->text();
+}
+
+void TDataloggerWindow::showStatus(const QString& text) {
+  if (form_ && form_->statusText() != text) form_->setStatusText(text);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Main window hooks.
+
+bool TDataloggerWindow::loggingRunning() const { return datalogger_->isLoggingRunning(); }
+
+void TDataloggerWindow::prepareFirstShow() {
+  retranslate();
+  placeInFrame();
+  pages_->setCurrentWidget(setupPages_);
+  setupPages_->setCurrentWidget(testParameters_);
+  if (appState().TipsOn) setTipsShown(true);
+}
+
+void TDataloggerWindow::showHandler() {
+  placeInFrame();
+  showState();
+}
+
+void TDataloggerWindow::setTipsShown(bool on) {
+  if (!on) {
+    RemoveBalloonTips(this);
+    return;
+  }
+  BalloonTips& tips = CreateBalloonTips(this);
+  const auto tip = [&](QWidget* control, int n) {
+    tips.AddBalloonTip(control, kInformationIcon, kTipTitle, latin1(BalloonTip(n)));
+  };
+  tip(lastLogged_->lastScanTable(), 8);
+  tip(table_, 9);
+  trend_->addBalloonTips(tips);  // 10, 11, 12
+  for (QWidget* control : {static_cast<QWidget*>(start_), static_cast<QWidget*>(pause_), static_cast<QWidget*>(stop_)})
+    tip(control, 13);
+  tips.AddBalloonTip(pages_, kCurrentData, kInformationIcon, kTipTitle, latin1(BalloonTip(14)));
+  tip(testParameters_->pointsSlider(), 15);
+  tip(testParameters_->spreadField(), 16);
+  tip(testParameters_->offsetField(), 17);
+  tip(testParameters_->stabilitySpin(), 18);
+  tip(testParameters_->parkingField(), 19);
+  tip(testParameters_->setpointGrid(), 20);
+  tip(testParameters_->recordSpin(), 21);
+  tip(lastLogged_->runData(), 22);
+  tip(testParameters_->intervalList(), 23);
+  tip(unitsPage_->table(), 24);
+  tip(referencePage_->serialField(), 25);
+  tip(lastLogged_->dataFiles(), 26);
+  tip(referencePage_->typeList(), 27);
+  tip(referencePage_->optionButton(ReferenceOption::Thermocouple), 28);
+  tip(referencePage_->unitsList(), 29);
+  tip(referencePage_->optionButton(ReferenceOption::CurveFit), 30);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Device windows.
+
+std::vector<DeviceWindow*> TDataloggerWindow::deviceWindows() const {
+  std::vector<DeviceWindow*> all;
+  if (options_.deviceWindows) all = options_.deviceWindows();
+  else for (DeviceWindow* w : DeviceWindow::all()) all.push_back(w);
+  std::erase_if(all, [this](DeviceWindow* w) { return !w || closing_.contains(w); });
+  return all;
+}
+
+void TDataloggerWindow::trackDeviceWindows() {
+  for (DeviceWindow* window : deviceWindows()) {
+    if (tracked_.contains(window)) continue;
+    tracked_.insert(window);
+    connect(window, &DeviceWindow::readingPublished, this, [this] { RefreshChannelTable(); });
+    connect(window, &DeviceWindow::closing, this, [this, window] {
+      // Its rows leave the table at once; the window itself goes a little later.
+      closing_.insert(window);
+      sources_.erase(window);
+      RefreshChannelTable();
+    });
+    connect(window, &QObject::destroyed, this, [this, window] {
+      tracked_.remove(window);
+      closing_.remove(window);
+      sources_.erase(window);
+    });
+  }
+}
+
+bool TDataloggerWindow::eventFilter(QObject* watched, QEvent* event) {
+  // A child window joined the main window: a device window among them is watched from now on.
+  if (event->type() == QEvent::ChildAdded) QTimer::singleShot(0, this, [this] { trackDeviceWindows(); });
+  return QWidget::eventFilter(watched, event);
+}
+
+void TDataloggerWindow::RefreshChannelTable() {
+  if (appState().ClosingFlag || refreshing_) return;
+  refreshing_ = true;
+  trackDeviceWindows();
+  std::vector<ChannelSource*> sources;
+  for (DeviceWindow* window : deviceWindows()) {
+    std::unique_ptr<Source>& source = sources_[window];
+    if (!source) source = std::make_unique<Source>(window);
+    sources.push_back(source.get());
+  }
+  datalogger_->RefreshChannelTable(sources);
+  refreshing_ = false;
+  showState();
+}
+
+DeviceWindow* TDataloggerWindow::setpointProvider() const {
+  const int row = datalogger_->SetpointRow();
+  const auto& table = datalogger_->channelTable();
+  if (row < 1 || row >= int(table.size())) return nullptr;
+  const std::string& label = table[row][0];
+  // The label names the device by its tag and either its port or the channel name at its end.
+  for (DeviceWindow* window : deviceWindows()) {
+    const DeviceKind* kind = FindDeviceKind(bytes(window->windowClass()));
+    if (!kind || !kind->handsOver || label.find(kind->tag) == std::string::npos) continue;
+    const std::string port = " " + bytes(window->portName());
+    if (label.size() >= port.size() && label.compare(label.size() - port.size(), port.size(), port) == 0) return window;
+    for (const ChannelRow& r : window->engine().rows())
+      if (!r.name.empty() && label.size() >= r.name.size() &&
+          label.compare(label.size() - r.name.size(), r.name.size(), r.name) == 0)
+        return window;
+  }
+  return nullptr;
+}
+
+void TDataloggerWindow::setpointSent(DeviceWindow* window, double value) {
+  if (!window || window != setpointProvider()) return;
+  datalogger_->setCurrentSetpoint(value);
+  showState();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Showing the datalogger.
+
+void TDataloggerWindow::showState() {
+  if (showingState_) return;
+  showingState_ = true;
+  const Datalogger& d = *datalogger_;
+
+  const auto& table = d.channelTable();
+  table_->setTableRows(std::max<int>(int(table.size()), 2));
+  for (int r = 1; r < int(table.size()); ++r) {
+    for (int c = 0; c < ChannelTableView::kDecimals; ++c) table_->setCellText(r, c, latin1(table[r][c]));
+    table_->setCellText(r, ChannelTableView::kDecimals, latin1(d.rowFormat(r)));
+  }
+  table_->setChosenRows(d.ReferenceRow(), d.SetpointRow());
+
+  const auto setBar = [this](const char* name, const QString& text) {
+    QLabel* label = bar_.at(QString::fromLatin1(name));
+    if (label->text() != text) label->setText(text);
+  };
+  setBar("Uncorrected Standard:", latin1(d.uncorrectedStandardText()));
+  setBar("PV Mean", latin1(d.pvMeanText()));
+  setBar("Setpoint", d.setpointBanner().empty() ? captionText(9) : latin1(d.setpointBanner()));
+  setBar("Reference", d.referenceBanner().empty() ? captionText(8) : latin1(d.referenceBanner()));
+  setBar("Point", latin1(d.pointBanner()));
+  setBar("Next Scan Due:", d.nextScanDueText().empty() ? captionText(13) : latin1(d.nextScanDueText()));
+  setBar("Time Now:", latin1(d.timeNowText()));
+  setBar("Last Scan:", latin1(d.lastScanText()));
+  setBar("Spread Error:", latin1(d.spreadErrorText()));
+  setBar("Offset Error:", latin1(d.offsetErrorText()));
+  setBar("Spread Tol", latin1(d.spreadTolText()));
+  setBar("Offset Tol:", latin1(d.offsetTolText()));
+  setBar("Trigger", latin1(d.triggerStatus()));
+
+  const auto& lastScan = d.lastScanTable();
+  lastLogged_->showLastScan(std::vector<LastScanRow>(lastScan.begin() + std::min<std::size_t>(1, lastScan.size()),
+                                                     lastScan.end()));
+  RunDataView* runData = lastLogged_->runData();
+  const auto& records = d.records();
+  QStringList recordLabels;
+  for (const ChannelRecord& record : records) recordLabels.append(latin1(record.channelLabel));
+  QStringList tabLabels;
+  for (int t = 0; t < runData->count(); ++t) tabLabels.append(runData->tabText(t));
+  if (tabLabels != recordLabels) runData->makeTabs(recordLabels);
+  runData->showRecords(records, d.ReferenceRow(), d.SetpointRow());
+  lastLogged_->showDataFiles(d.dataFiles());
+
+  unitsPage_->showUnits(labelsOf(table), d.unitsUnderTest());
+  if (testParameters_->settings().setTemperatureManually != d.settings().setTemperatureManually)
+    testParameters_->showSettings(d.settings());
+  showButtons();
+  syncTimer();
+  showingState_ = false;
+}
+
+void TDataloggerWindow::showButtons() {
+  QPushButton* down = nullptr;
+  switch (datalogger_->state()) {
+    case Datalogger::State::Running: down = start_; break;
+    case Datalogger::State::Paused: down = pause_; break;
+    case Datalogger::State::Off: down = stop_; break;
+    case Datalogger::State::Complete: break;  // all three up
+  }
+  if (down) {
+    if (!down->isChecked()) down->setChecked(true);
+    return;
+  }
+  runGroup_->setExclusive(false);
+  for (QAbstractButton* button : runGroup_->buttons()) button->setChecked(false);
+  runGroup_->setExclusive(true);
+}
+
+void TDataloggerWindow::syncTimer() {
+  const bool run = datalogger_->isLoggingRunning() && !appState().ClosingFlag;
+  if (run && !timer_->isActive()) timer_->start();
+  if (!run && timer_->isActive()) timer_->stop();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Settings from the pages.
+
+void TDataloggerWindow::pushSettings() {
+  datalogger_->setSettings(testParameters_->settings());
+  showState();
+}
+
+void TDataloggerWindow::pushUnits() {
+  for (int row = 1; row <= unitsPage_->dataRows(); ++row) datalogger_->setUnitUnderTest(row, unitsPage_->unit(row));
+  datalogger_->setTestComments(unitsPage_->testComments());
+  datalogger_->setTestMemo(bytes(unitsPage_->testMemo()));
+}
+
+void TDataloggerWindow::pushReference() {
+  referenceStandard_ = referencePage_->standard();
+  datalogger_->setReferenceCorrection(
+      [this](double raw) { return ApplyReferenceCorrection(raw, referenceStandard_); },
+      ReferenceCorrectionSetsCelsius(referenceStandard_) ? kIts90Units : "");
+  datalogger_->setReferenceDetails(ReferenceDetails{referenceStandard_.serialNumber, referenceStandard_.recordCoeffTexts});
+}
+
+void TDataloggerWindow::loadReferenceStandard() {
+  const ReferenceCoeffsLoad load = LoadReferenceCoeffs();
+  referencePage_->showStandard(load.standard);
+  pushReference();
+  for (const std::string& message : load.messages) messageBoxes().information(this, latin1(message));
+}
+
+void TDataloggerWindow::saveReferenceStandard() {
+  const ReferenceCoeffsSave save = SaveReferenceCoeffs(referencePage_->standard());
+  if (save.message) messageBoxes().information(this, latin1(*save.message));
+  if (!save.saved) return;
+  referencePage_->showStandard(save.reloaded.standard);
+  pushReference();
+  for (const std::string& message : save.reloaded.messages) messageBoxes().information(this, latin1(message));
+}
+
+void TDataloggerWindow::saveDecimalDefaults() {
+  const DecimalDefaults wanted{bytes(decimalsPage_->valueFormat()), bytes(decimalsPage_->probeFormat()),
+                               decimalsPage_->useForAll()};
+  if (!datalogger_->saveDecimalDefaults(wanted)) messageBoxes().warning(this, messageText(13));
+  cancelDecimalDefaults();
+}
+
+void TDataloggerWindow::cancelDecimalDefaults() {
+  datalogger_->loadDecimalDefaults();
+  const DecimalDefaults& d = datalogger_->decimalDefaults();
+  decimalsPage_->showSettings(latin1(d.valueFormat), latin1(d.probeFormat), d.useForAllChannels);
+  RefreshChannelTable();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The user's actions.
+
+std::optional<DataFolderChoice> TDataloggerWindow::chooseDataFolder() {
+  if (options_.chooseDataFolder) return options_.chooseDataFolder();
+  if (!folderDialog_) folderDialog_ = new SelectDataFolderDialog(this);
+  if (!folderDialog_->choose()) return std::nullopt;
+  const DataFolder& state = folderDialog_->state();
+  return DataFolderChoice{state.currentFolder(), state.dataBlockName(), state.comparisonFileWanted()};
+}
+
+void TDataloggerWindow::pressStart() {
+  if (datalogger_->isLoggingRunning()) {
+    showButtons();
+    return;
+  }
+  // Everything typed so far goes with the test.
+  datalogger_->setSettings(testParameters_->settings());
+  pushUnits();
+  pushReference();
+  if (!start_->isChecked()) start_->setChecked(true);
+  datalogger_->start();
+  showState();
+}
+
+void TDataloggerWindow::pressPause() {
+  datalogger_->pause();
+  showState();
+}
+
+void TDataloggerWindow::pressStop() {
+  datalogger_->stop();
+  showState();
+}
+
+void TDataloggerWindow::pressBack() {
+  datalogger_->requestBack();
+  showState();
+}
+
+void TDataloggerWindow::pressForward() {
+  datalogger_->requestForward();
+  showState();
+}
+
+void TDataloggerWindow::cycleTick() {
+  if (appState().ClosingFlag) return;
+  datalogger_->tick();
+  showState();
+}
+
+void TDataloggerWindow::releaseTableCell(int row, int column, Qt::MouseButton button) {
+  if (button != Qt::LeftButton && button != Qt::RightButton) return;
+  const Datalogger::CellClick click = datalogger_->clickCell(row, column, button == Qt::RightButton);
+  if (click == Datalogger::CellClick::OpenDecimalDialog) {
+    const std::string text = datalogger_->decimalDialogText(row);
+    const std::string preset = datalogger_->rowFormat(row);
+    const std::optional<std::string> chosen =
+        options_.chooseRowFormat ? options_.chooseRowFormat(text, RowDecimalChoices(), preset)
+                                 : runRowFormatDialog(this, text, RowDecimalChoices(), preset);
+    if (chosen) datalogger_->setRowFormat(row, *chosen);
+  }
+  showState();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Test set-up files.
+
+void TDataloggerWindow::loadTestSetup() {}
+void TDataloggerWindow::loadDefaultTestSetup() {}
+void TDataloggerWindow::saveDefaultTestSetup() {}
+void TDataloggerWindow::saveTestSetup() {}
+void TDataloggerWindow::loadSetupFile(const QString&) {}
+void TDataloggerWindow::saveSetupFile(const QString&) {}
+
+// ---------------------------------------------------------------------------------------------
+
+void TDataloggerWindow::closeEvent(QCloseEvent* event) {
+  // Everything logged so far is already in the files; Stop makes the next Start ask afresh.
+  if (datalogger_->state() != Datalogger::State::Off) datalogger_->stop();
+  timer_->stop();
+  event->accept();
+}
+
+}  // namespace vantrel

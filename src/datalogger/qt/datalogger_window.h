@@ -1,0 +1,190 @@
+#pragma once
+// The datalogger window ("Datalogger"): the channel table, the last data logged, the trend graph,
+// the test set-up and the units under test over one Datalogger, with the banners, status lines
+// and the Start / Pause / Stop group below. The window shows the datalogger's state and forwards
+// the user's actions; the rules live in the Datalogger. Its 400 ms cycle is a timer that runs
+// while logging runs.
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/qt/main_form_child.h"
+#include "datalogger/datalogger.h"
+#include "datalogger/reference_correction.h"
+
+class QButtonGroup;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class QTimer;
+
+namespace vantrel {
+
+class ChannelTableView;
+class DataloggerTrendWidget;
+class DefaultDecimalsPage;
+class DeviceWindow;
+class LastDataLoggedPage;
+class ReferenceStandardPage;
+class SelectDataFolderDialog;
+class TMainForm;
+class TestParametersPage;
+class UnitsUnderTestPage;
+
+struct DataloggerWindowOptions {
+  // Time of the cycle; the system clock when null.
+  const Clock* clock = nullptr;
+  // Where the store-files go; the disk when null.
+  LogFiles* files = nullptr;
+  // The device windows the channel table is built from; every live device window when empty.
+  std::function<std::vector<DeviceWindow*>()> deviceWindows;
+  // The "Select Data Folder" dialog at Start; the real dialog when empty.
+  std::function<std::optional<DataFolderChoice>()> chooseDataFolder;
+  // The decimal-places dialog of a row: (text, items, preset) -> the chosen item, or nullopt for
+  // Cancel. The real dialog when empty.
+  std::function<std::optional<std::string>(const std::string& text, const std::vector<std::string>& items,
+                                           const std::string& preset)>
+      chooseRowFormat;
+  // A test set-up file to open (save false) or to save to; an empty answer cancels. The file
+  // dialogs when empty.
+  std::function<QString(bool save)> chooseSetupFile;
+  // The screen capture at stability; takeScreenCapture when empty.
+  std::function<void(const std::string& jpegPath, const std::string& stamp)> captureScreen;
+};
+
+class TDataloggerWindow : public QWidget, public MainFormChild, public DataloggerCommands {
+  Q_OBJECT
+ public:
+  // `form` may be null (tests of the window alone): then nothing is shown in a status panel.
+  explicit TDataloggerWindow(TMainForm* form, DataloggerWindowOptions options = {});
+  ~TDataloggerWindow() override;
+
+  Datalogger& datalogger() { return *datalogger_; }
+  const Datalogger& datalogger() const { return *datalogger_; }
+
+  // --- DataloggerCommands ---------------------------------------------------------------------
+  bool loggingRunning() const override;
+  // Rebuilds the channel table from the device windows and shows it.
+  void RefreshChannelTable() override;
+  void loadTestSetup() override;
+  void loadDefaultTestSetup() override;
+  void saveDefaultTestSetup() override;
+  void saveTestSetup() override;
+
+  // --- MainFormChild --------------------------------------------------------------------------
+  void prepareFirstShow() override;
+  void showHandler() override;
+  void setTipsShown(bool on) override;
+
+  // --- The user's actions ---------------------------------------------------------------------
+  void pressStart();
+  void pressPause();
+  void pressStop();
+  void pressBack();
+  void pressForward();
+  // What the 400 ms timer does.
+  void cycleTick();
+  // Mouse-up on a cell of the channel table.
+  void releaseTableCell(int row, int column, Qt::MouseButton button);
+  // Shows everything the datalogger holds (table, banners, status lines, last scan, run data).
+  void showState();
+
+  // --- Pages and controls -------------------------------------------------------------------
+  enum Page { kCurrentData = 0, kLastLogged = 1, kTrendGraph = 2, kTestSetup = 3, kUnitsUnderTest = 4 };
+  QTabWidget* pages() const { return pages_; }
+  QTabWidget* setupPages() const { return setupPages_; }
+  ChannelTableView* channelTable() const { return table_; }
+  LastDataLoggedPage* lastDataLogged() const { return lastLogged_; }
+  DataloggerTrendWidget* trendGraph() const { return trend_; }
+  TestParametersPage* testParameters() const { return testParameters_; }
+  ReferenceStandardPage* referenceStandard() const { return referencePage_; }
+  DefaultDecimalsPage* defaultDecimals() const { return decimalsPage_; }
+  UnitsUnderTestPage* unitsUnderTest() const { return unitsPage_; }
+  QPushButton* startButton() const { return start_; }
+  QPushButton* pauseButton() const { return pause_; }
+  QPushButton* stopButton() const { return stop_; }
+  QPushButton* backButton() const { return back_; }
+  QPushButton* forwardButton() const { return forward_; }
+  QTimer* cycleTimer() const { return timer_; }
+  // Texts of the bar below the pages, by the caption they sit beside: "Uncorrected Standard:",
+  // "PV Mean", "Setpoint", "Reference", "Point", "Next Scan Due:", "Time Now:", "Last Scan:",
+  // "Spread Error:", "Offset Error:", "Spread Tol", "Offset Tol:", "Trigger".
+  QString barText(const QString& name) const;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  class Host;
+  class Trend;
+  class Source;
+
+  void buildPages();
+  void buildBar();
+  void connectPages();
+  void retranslate();
+  void placeInFrame();
+  void showButtons();
+  void syncTimer();
+  void pushSettings();
+  void pushUnits();
+  void pushReference();
+  void loadReferenceStandard();
+  void saveReferenceStandard();
+  void saveDecimalDefaults();
+  void cancelDecimalDefaults();
+  void loadSetupFile(const QString& path);
+  void saveSetupFile(const QString& path);
+  void trackDeviceWindows();
+  void setpointSent(DeviceWindow* window, double value);
+  DeviceWindow* setpointProvider() const;
+  std::vector<DeviceWindow*> deviceWindows() const;
+  std::optional<DataFolderChoice> chooseDataFolder();
+  void showStatus(const QString& text);
+  QLabel* addBarLabel(const QString& name);
+
+  TMainForm* form_;
+  DataloggerWindowOptions options_;
+  std::unique_ptr<Clock> ownClock_;
+  std::unique_ptr<LogFiles> ownFiles_;
+  std::unique_ptr<Host> host_;
+  std::unique_ptr<Trend> trendFeed_;
+  std::unique_ptr<Datalogger> datalogger_;
+  std::map<DeviceWindow*, std::unique_ptr<Source>> sources_;
+  QSet<DeviceWindow*> closing_;
+  QSet<DeviceWindow*> tracked_;
+  ReferenceStandard referenceStandard_;
+  bool showingState_ = false;
+  bool refreshing_ = false;
+
+  QTabWidget* pages_ = nullptr;
+  QTabWidget* setupPages_ = nullptr;
+  ChannelTableView* table_ = nullptr;
+  LastDataLoggedPage* lastLogged_ = nullptr;
+  DataloggerTrendWidget* trend_ = nullptr;
+  TestParametersPage* testParameters_ = nullptr;
+  ReferenceStandardPage* referencePage_ = nullptr;
+  DefaultDecimalsPage* decimalsPage_ = nullptr;
+  UnitsUnderTestPage* unitsPage_ = nullptr;
+  QButtonGroup* runGroup_ = nullptr;
+  QPushButton* start_ = nullptr;
+  QPushButton* pause_ = nullptr;
+  QPushButton* stop_ = nullptr;
+  QPushButton* back_ = nullptr;
+  QPushButton* forward_ = nullptr;
+  QTimer* timer_ = nullptr;
+  std::map<QString, QLabel*> bar_;
+  QPointer<SelectDataFolderDialog> folderDialog_;
+};
+
+// The window the main window's Datalogger command creates.
+QWidget* createDataloggerWindow(TMainForm& form);
+
+}  // namespace vantrel
