@@ -1,0 +1,250 @@
+// The calibration test: Start checks, stability judgement, stepping through the set-points,
+// back and forward, parking.
+#include <gtest/gtest.h>
+
+#include "test_rig.h"
+
+namespace vantrel {
+namespace {
+
+using testing_support::Calibration;
+
+class TestSequence : public testing_support::CalibrationTest {};
+
+TEST_F(TestSequence, StabilityJudgementOfTheNewestScan) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> readings;  // reference readings, oldest first; set-point 100
+    int spread, offset;
+  } cases[] = {
+      {"steady", {"100", "100", "100"}, 1, 1},
+      {"spread just inside", {"100", "100", "100.6"}, 1, 1},
+      {"spread equal to the tolerance fails", {"100", "100", "100.75"}, 0, 1},
+      {"mean exactly at the offset limit passes", {"100.5", "100.5", "100.5"}, 1, 1},
+      {"mean beyond the offset limit", {"100.5", "100.5", "100.75"}, 1, 0},
+      {"fewer than N readings", {"100", "100"}, 0, 0},
+      {"invalid newest reading", {"100", "100", "-1000"}, 0, 0},
+      {"invalid reading in the window", {"100", "-1000", "100"}, 0, 0},
+      {"reading that is not a number", {"100", "100", "Open"}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Calibration run;
+    ASSERT_TRUE(run.start());
+    for (const std::string& reading : c.readings) run.scan(reading);
+    EXPECT_EQ(run.first().spreadFlags[0], c.spread);
+    EXPECT_EQ(run.first().offsetFlags[0], c.offset);
+  }
+}
+
+TEST_F(TestSequence, InvalidReferenceAtAZeroDegreePointNeverCountsAsStable) {
+  settings.setpoints[0] = "0";
+  apply();
+  ASSERT_TRUE(start());
+  for (int i = 0; i < 12; ++i) scan("Open", "0.0");
+  EXPECT_EQ(status(), kStatusUnstable);
+  EXPECT_FALSE(rig.logger->StabilityReached());
+  EXPECT_EQ(rig.logger->TestPointIndex(), 0);
+  for (int i = 0; i < 12; ++i) scan("-1000", "0.0");
+  EXPECT_EQ(status(), kStatusUnstable);
+}
+
+TEST_F(TestSequence, StabilityAfterNPassingScansAndThePointAfterMRecordedReadings) {
+  settings.stabilityCount = 10;
+  settings.readingsAfterStability = 3;
+  apply();
+  ASSERT_TRUE(start());
+  std::vector<std::int32_t> statuses;
+  for (int i = 1; i <= 20; ++i) {
+    scan("100");
+    statuses.push_back(status());
+    EXPECT_EQ(rig.logger->StabilityReached(), i >= 19) << "scan " << i;
+  }
+  // Nine scans without a full window, ten passing scans, the tenth declares stability.
+  EXPECT_EQ(statuses[8], kStatusUnstable);
+  EXPECT_EQ(statuses[9], kStatusPreStability);
+  EXPECT_EQ(statuses[17], kStatusPreStability);
+  EXPECT_EQ(statuses[18], kStatusPostStability);
+  EXPECT_EQ(rig.logger->TestPointIndex(), 0);
+  scan("100");  // the declaring scan was the first of three recorded readings
+  EXPECT_EQ(rig.logger->TestPointIndex(), 1);
+  EXPECT_EQ(rig.logger->CurrentSetpoint(), 200.0);
+  EXPECT_EQ(status(), kStatusEmpty);
+}
+
+TEST_F(TestSequence, AFailingScanAfterStabilityDemotesToPreStabilityOnly) {
+  settings.readingsAfterStability = 5;
+  apply();
+  ASSERT_TRUE(start());
+  for (int i = 0; i < 5; ++i) scan("100");
+  ASSERT_EQ(status(), kStatusPostStability);
+  scan("105");
+  EXPECT_EQ(status(), kStatusPreStability);
+  scan("130");
+  EXPECT_EQ(status(), kStatusPreStability);  // stability was reached at this point
+}
+
+TEST_F(TestSequence, ThreeSetpointsHandedOverRecordedAndParked) {
+  settings.setpoints[0] = "30.456";
+  settings.setpoints[1] = "50";
+  settings.setpoints[2] = "70";
+  settings.parkWhenFinished = true;
+  settings.parkingTemperature = "24.999";
+  apply();
+  ASSERT_TRUE(start());
+  EXPECT_EQ(rig.logger->pointBanner(), "Point 1 of 3");
+  for (const char* reading : {"30.46", "50", "70"}) {
+    for (int i = 0; i < 6 && rig.logger->state() == Datalogger::State::Running; ++i) scan(reading);
+  }
+  EXPECT_EQ(rig.logger->state(), Datalogger::State::Complete);
+  EXPECT_FALSE(rig.logger->isLoggingRunning());
+  EXPECT_EQ(rig.logger->pointBanner(), "Test Complete");
+  EXPECT_EQ(rig.logger->TestPointIndex(), 0);
+  EXPECT_EQ(rig.logger->StoreFileBase(), "");
+  EXPECT_EQ(rig.logger->CurrentSetpoint(), 24.999);  // parking is used as entered
+  rig.refresh();
+  EXPECT_EQ(bath->sent, (std::vector<std::string>{"30.46", "50", "70", "24.999"}));
+
+  // One record per channel and test point, each file named after its own row.
+  ASSERT_EQ(rig.files.records.size(), 4u);
+  for (const auto& [path, records] : rig.files.records) {
+    EXPECT_EQ(records.size(), 3u) << path;
+    EXPECT_EQ(records[0].readingStatus[0], kStatusPostStability) << path;
+  }
+  const auto& unitRecords = rig.files.records.at("/data/block-4-4 RT-37  UUT COM3-.ctd");
+  EXPECT_EQ(unitRecords[0].setpoints[0], "30.460000");
+  EXPECT_EQ(unitRecords[2].setpoints[0], "70.000000");
+  EXPECT_EQ(unitRecords[1].channelMeans[0], "50.000000");
+  EXPECT_EQ(unitRecords[1].meanCount, "2");
+
+  // Ticks after completion log nothing more.
+  const auto lines = rig.files.storeLines.at(storePath()).size();
+  rig.runFor(60'000);
+  EXPECT_EQ(rig.files.storeLines.at(storePath()).size(), lines);
+}
+
+TEST_F(TestSequence, BackAtTheFirstPointStaysButWritesAndResets) {
+  ASSERT_TRUE(start());
+  scan("100");
+  scan("100");
+  rig.logger->requestBack();
+  rig.clock.advance(400);
+  rig.logger->tick();  // a pending request scans at once
+  EXPECT_EQ(rig.logger->TestPointIndex(), 0);
+  EXPECT_EQ(rig.logger->CurrentSetpoint(), 100.0);
+  EXPECT_EQ(status(), kStatusEmpty);
+  EXPECT_EQ(first().channelValues[0], "");
+  for (const auto& [path, records] : rig.files.records) EXPECT_EQ(records.size(), 1u) << path;
+  EXPECT_EQ(rig.logger->dataFiles().size(), 5u);  // the store-file and four ".ctd" files
+}
+
+TEST_F(TestSequence, ForwardAtTheLastPointCompletesAndParks) {
+  settings.parkWhenFinished = true;
+  apply();
+  ASSERT_TRUE(start());
+  for (int step = 0; step < 3; ++step) {
+    rig.logger->requestForward();
+    rig.clock.advance(400);
+    rig.logger->tick();
+  }
+  EXPECT_EQ(rig.logger->state(), Datalogger::State::Complete);
+  EXPECT_EQ(rig.logger->CurrentSetpoint(), 25.0);
+  EXPECT_TRUE(rig.logger->SetpointInForce());
+  for (const auto& [path, records] : rig.files.records) EXPECT_EQ(records.size(), 3u) << path;
+}
+
+TEST_F(TestSequence, StartRefusesLimitsThatAreNotNumbers) {
+  struct Case {
+    const char* spread;
+    const char* offset;
+    const char* parking;
+    bool park;
+    bool starts;
+    const char* message;
+  } cases[] = {
+      {"0.5", "0.5", "25.0", true, true, ""},
+      {"0,5", "0.5", "x", false, true, ""},  // "," is the user's separator here; parking unused
+      {"abc", "0.5", "25.0", false, false, "Spread Tolerance \"abc\": Please enter a valid number."},
+      {"0.5", "", "25.0", false, false, "Offset Limit \"\": Please enter a valid number."},
+      {"0.5", "0.5", "warm", true, false,
+       "Setpoint Parking Temperature \"warm\": Please enter a valid number."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.spread + std::string("/") + c.offset + "/" + c.parking);
+    Calibration run;
+    userFormats().decimalSeparator = ',';
+    run.settings.spreadTolerance = c.spread;
+    run.settings.offsetLimit = c.offset;
+    run.settings.parkingTemperature = c.parking;
+    run.settings.parkWhenFinished = c.park;
+    run.apply();
+    EXPECT_EQ(run.start(), c.starts);
+    EXPECT_EQ(run.rig.logger->isLoggingRunning(), c.starts);
+    if (!c.starts) {
+      ASSERT_FALSE(run.rig.host.informed.empty());
+      EXPECT_EQ(run.rig.host.informed.back(), c.message);
+      EXPECT_EQ(run.rig.host.folderDialogs, 0);
+    }
+    userFormats() = UserFormats{};
+  }
+}
+
+TEST_F(TestSequence, StartRefusesASetpointThatIsNotANumber) {
+  settings.setpoints[1] = "";
+  apply();
+  EXPECT_FALSE(start());
+  EXPECT_EQ(rig.host.informed.back(), "BLANK is not a valid setpoint, please-enter.");
+  settings.setpoints[1] = "2OO";
+  apply();
+  EXPECT_FALSE(start());
+  EXPECT_EQ(rig.host.informed.back(), "2OO is not a valid setpoint, please-enter.");
+  EXPECT_EQ(rig.logger->state(), Datalogger::State::Off);
+  EXPECT_FALSE(rig.logger->SetpointInForce());
+}
+
+TEST_F(TestSequence, WithoutSetpointAndReferenceTheUserMayLogOnly) {
+  rig.logger->clearChoices();
+  rig.host.answers = {false};
+  EXPECT_FALSE(start());
+  EXPECT_EQ(rig.host.questions.back(), Message(24));
+  EXPECT_EQ(rig.logger->state(), Datalogger::State::Off);
+
+  rig.host.answers = {true};
+  ASSERT_TRUE(start());
+  EXPECT_FALSE(rig.logger->testMode());
+  EXPECT_EQ(rig.logger->pointBanner(), "Datalogging Only");
+  for (int i = 0; i < 8; ++i) scan("100");
+  EXPECT_EQ(status(), kStatusEmpty);  // no test step judges the scans
+  EXPECT_EQ(first().referenceReadings[0], "0.000");
+  EXPECT_EQ(first().setpoints[0], "0.000");
+  EXPECT_TRUE(rig.files.records.empty());
+}
+
+TEST_F(TestSequence, ManualSetpointsAreAskedForAtStartAndAtEachNewPoint) {
+  settings.setTemperatureManually = true;
+  apply();
+  ASSERT_EQ(rig.logger->SetpointRow(), 0);
+  ASSERT_TRUE(start());
+  EXPECT_EQ(rig.host.informed.back(), "Please change setpoint to 100");
+  scan("100");
+  EXPECT_EQ(first().setpoints[0], "100");  // the list text
+  rig.logger->requestForward();
+  rig.clock.advance(400);
+  rig.logger->tick();
+  EXPECT_EQ(rig.host.informed.back(), "Please change setpoint to 200");
+  EXPECT_TRUE(bath->sent.empty());
+}
+
+TEST_F(TestSequence, AnExistingDataBlockIsOnlyReusedWhenConfirmed) {
+  rig.files.existing.insert(storePath());
+  rig.host.answers = {false};
+  EXPECT_FALSE(start());
+  EXPECT_EQ(rig.host.questions.back(), Message(26));
+  EXPECT_EQ(rig.logger->StoreFileBase(), "");
+  rig.host.folder.reset();  // the folder dialog cancelled
+  EXPECT_FALSE(start());
+  EXPECT_EQ(rig.logger->state(), Datalogger::State::Off);
+}
+
+}  // namespace
+}  // namespace vantrel
