@@ -16,6 +16,7 @@
 
 #include "app/app_state.h"
 #include "app/program_folder.h"
+#include "app/qt/balloon_tips.h"
 #include "app/qt/main_form.h"
 #include "app/qt/message_boxes.h"
 #include "app/qt/translatable_windows.h"
@@ -31,8 +32,6 @@ namespace {
 
 // The device selector leaves this much of the main window's width to the device windows.
 constexpr int kRoomForDeviceWindows = 470;  // a device window at the desktop's font
-constexpr int kBalloonDurationMs = 20000;
-constexpr int kBalloonWidth = 450;
 const char* const kFrameClosing = "vantrelFrameClosing";
 const char* const kDefaultInterface = "default.int";
 
@@ -42,15 +41,6 @@ std::string localPath(const QString& path) { return path.toLocal8Bit().toStdStri
 QString fromLocal(const std::string& text) { return QString::fromLocal8Bit(text.c_str()); }
 
 QColor rgb(Rgb c) { return QColor(c.r, c.g, c.b); }
-
-// A balloon tip: the title "Information" with its icon over the text, at most 450 pixels wide.
-QString balloonTip(const std::string& text) {
-  QString body = latin1(text).toHtmlEscaped();
-  body.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
-  return QStringLiteral("<table width=\"%1\"><tr><td><b>&#x2139; Information</b></td></tr><tr><td>%2</td></tr></table>")
-      .arg(kBalloonWidth)
-      .arg(body);
-}
 
 // Tabs that carry the palette's general tip, and the one that carries the video tip.
 const QStringList kPaletteTipTabs = {"ASL", "Brenlow", "Anville", "Labfacility", "Rotronic", "Fluke Calibration"};
@@ -194,17 +184,16 @@ QMdiSubWindow* TInterfaceWindow::frameOf(const DeviceWindow* window) const {
 // Tips.
 
 void TInterfaceWindow::setTipsShown(bool on) {
+  if (!on) return RemoveBalloonTips(this);
+  BalloonTips& tips = CreateBalloonTips(this);
+  const std::string title = "Information";
   QTabWidget* tabs = palette_->tabs();
   for (int i = 0; i < tabs->count(); ++i) {
     const QString caption = tabs->tabText(i);
-    QString tip;
-    if (on && kPaletteTipTabs.contains(caption)) tip = balloonTip(BalloonTip(0));
-    else if (on && caption == kVideoTipTab) tip = balloonTip(BalloonTip(1));
-    tabs->setTabToolTip(i, tip);
+    if (kPaletteTipTabs.contains(caption)) tips.AddBalloonTip(tabs, i, kInformationIcon, title, BalloonTip(0));
+    else if (caption == kVideoTipTab) tips.AddBalloonTip(tabs, i, kInformationIcon, title, BalloonTip(1));
   }
-  tabs->tabBar()->setToolTipDuration(on ? kBalloonDurationMs : -1);
-  tree_->setToolTip(on ? balloonTip(BalloonTip(2)) : QString());
-  tree_->setToolTipDuration(on ? kBalloonDurationMs : -1);
+  tips.AddBalloonTip(tree_, kInformationIcon, title, BalloonTip(2));
 }
 
 // ---------------------------------------------------------------------------------------------
