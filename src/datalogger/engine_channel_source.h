@@ -1,0 +1,39 @@
+#pragma once
+// A device poll engine as the datalogger's channel table sees it. The Qt window builds one over
+// DeviceWindow::engine(), the headless command over the engines it runs.
+#include <string>
+
+#include "datalogger/channel_source.h"
+#include "devices/framework/device_engine.h"
+
+namespace vantrel {
+
+class EngineChannelSource final : public ChannelSource {
+ public:
+  // `kind` is the window class ("THart7012Window"); `portCaption` the port panel's text.
+  EngineChannelSource(DeviceEngine& engine, int deviceNumber, std::string kind,
+                      std::string portCaption);
+
+  int deviceNumber() const override { return device_; }
+  std::string kind() const override { return kind_; }
+  const std::vector<ChannelRow>& rows() const override { return engine_.rows(); }
+  std::string portCaption() const override { return port_; }
+  // activeChannel() + 1 as text, "" when no channel is active.
+  std::string activeIndicator() const override;
+  std::string setpointField() const override { return engine_.setpointField(); }
+  // Writes the field and runs the "Send" operation. A refusal (out of the instrument's range)
+  // is kept in lastRefusal() for the window to show; the rebuild itself never opens a box.
+  void handOverSetpoint(const std::string& text) override;
+
+  const std::string& lastRefusal() const { return lastRefusal_; }
+  DeviceEngine& engine() { return engine_; }
+
+ private:
+  DeviceEngine& engine_;
+  int device_;
+  std::string kind_;
+  std::string port_;
+  std::string lastRefusal_;
+};
+
+}  // namespace vantrel
