@@ -1,0 +1,101 @@
+#include "viewer/ctd_text.h"
+
+#include <cmath>
+#include <string>
+
+#include "devices/framework/date_time.h"
+#include "devices/framework/value_text.h"
+
+namespace vantrel {
+
+namespace {
+
+// Date-times of years 1 to 9999; anything else (a damaged field) is shown as the raw number.
+std::string stampText(double stamp) {
+  if (!std::isfinite(stamp) || stamp < -693593 || stamp >= 2958466) return formatGeneral(stamp);
+  return formatDateTime("yyyy-mm-dd hh:nn:ss", stamp);
+}
+
+bool filled(const ChannelRecord& r, int i) {
+  return r.readingStatus[i] != kStatusEmpty || !r.setpoints[i].empty() || !r.referenceReadings[i].empty() ||
+         !r.referenceMeans[i].empty() || !r.channelValues[i].empty() || !r.channelMeans[i].empty();
+}
+
+std::string padded(const std::string& text, std::size_t width) {
+  return text.size() >= width ? text + " " : text + std::string(width - text.size(), ' ');
+}
+
+std::string csvField(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos && (text.empty() || (text.front() != ' ' && text.back() != ' ')))
+    return text;
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
+
+const char* const kEntryColumns[] = {"reading", "status", "set-point", "reference", "reference mean",
+                                     "channel value", "channel mean"};
+
+std::vector<std::string> entryFields(const ChannelRecord& r, int i) {
+  return {std::to_string(i + 1),  std::to_string(r.readingStatus[i]), r.setpoints[i], r.referenceReadings[i],
+          r.referenceMeans[i], r.channelValues[i],   r.channelMeans[i]};
+}
+
+std::string layoutText(const CtdFile& file) {
+  return file.layout() == RecordLayout::Current ? "current layout, 10064-byte records"
+                                                : "earlier layout, 5560-byte records";
+}
+
+}  // namespace
+
+std::size_t writeCtdText(const CtdFile& file, std::ostream& out) {
+  out << "File: " << file.fileName() << "\n";
+  out << "Records: " << file.recordCount() << " (" << layoutText(file) << ")\n";
+  std::size_t written = 0;
+  for (std::size_t k = 0; k < file.recordCount(); ++k) {
+    const auto record = file.record(k);
+    if (!record) break;
+    const ChannelRecord& r = *record;
+    out << "\nTest point " << k + 1 << ": " << r.channelLabel << "\n";
+    out << "  Time stamp: " << stampText(r.timeStamp) << "\n";
+    out << "  Set-point: " << r.setpoints[0] << "  Reference mean: " << r.referenceMeans[0]
+        << "  Channel mean: " << r.channelMeans[0] << "  Readings averaged: " << r.meanCount << "\n";
+    out << "  ";
+    for (const char* column : kEntryColumns) out << padded(column, 15);
+    out << "\n";
+    for (int i = 0; i < ChannelRecord::kEntries; ++i) {
+      if (!filled(r, i)) continue;
+      out << "  ";
+      for (const std::string& field : entryFields(r, i)) out << padded(field, 15);
+      out << "\n";
+    }
+    ++written;
+  }
+  return written;
+}
+
+std::size_t writeCtdCsv(const CtdFile& file, std::ostream& out) {
+  out << "test point,label,time stamp";
+  for (const char* column : kEntryColumns) out << ',' << column;
+  out << "\n";
+  std::size_t written = 0;
+  for (std::size_t k = 0; k < file.recordCount(); ++k) {
+    const auto record = file.record(k);
+    if (!record) break;
+    const ChannelRecord& r = *record;
+    const std::string lead = std::to_string(k + 1) + "," + csvField(r.channelLabel) + "," + stampText(r.timeStamp);
+    for (int i = 0; i < ChannelRecord::kEntries; ++i) {
+      if (!filled(r, i)) continue;
+      out << lead;
+      for (const std::string& field : entryFields(r, i)) out << ',' << csvField(field);
+      out << "\n";
+    }
+    ++written;
+  }
+  return written;
+}
+
+}  // namespace vantrel

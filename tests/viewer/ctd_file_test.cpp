@@ -1,0 +1,212 @@
+#include "viewer/ctd_file.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <filesystem>
+#include <functional>
+
+#include "datalogger/channel_record_io.h"
+#include "support/sample_records.h"
+#include "support/temp_folder.h"
+
+namespace vantrel {
+namespace {
+
+using testing_support::readBytes;
+using testing_support::sampleRecord;
+using testing_support::TempFolder;
+using testing_support::writeBytes;
+
+void put(std::string& bytes, std::size_t offset, const std::string& text) {
+  bytes[offset] = static_cast<char>(text.size());
+  bytes.replace(offset + 1, text.size(), text);
+}
+
+void putDouble(std::string& bytes, std::size_t offset, double value) {
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  for (int i = 0; i < 8; ++i) bytes[offset + i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
+}
+
+// An earlier-layout record built byte by byte, as old files hold them.
+std::string earlierRecord(const std::string& setpoint, const std::string& label) {
+  std::string bytes(kOldChannelRecordSize, '\0');
+  for (int i = 0; i < 20; ++i) bytes.replace(1300 + 4 * i, 4, "\xFF\xFF\xFF\xFF");
+  put(bytes, 0, "25.011");            // reference reading 0
+  put(bytes, 880, "24.990");          // channel value 0
+  bytes.replace(1300, 4, std::string("\2\0\0\0", 4));
+  put(bytes, 1380, "25.010");         // reference mean 0
+  put(bytes, 1800, "24.995");         // channel mean 0
+  put(bytes, 2220, setpoint);         // set-point 0
+  put(bytes, 2640, label);
+  put(bytes, 2661, "10");
+  bytes.replace(5228, 4, std::string("\x0A\0\0\0", 4));
+  putDouble(bytes, 5464, 40000.5);
+  return bytes;
+}
+
+class CtdFileTest : public testing::Test {
+ protected:
+  TempFolder folder_{"vantrel-ctd"};
+};
+
+TEST_F(CtdFileTest, CurrentLayoutFromTheWriter) {
+  const std::string file = folder_.file("run-1-PRT-1.ctd");
+  for (int point = 0; point < 3; ++point) ASSERT_EQ(appendChannelRecord(file, sampleRecord(point)), "");
+  const CtdFile ctd = CtdFile::open(file);
+  ASSERT_TRUE(ctd.readable());
+  EXPECT_EQ(ctd.layout(), RecordLayout::Current);
+  EXPECT_EQ(ctd.problem(), "");
+  ASSERT_EQ(ctd.recordCount(), 3u);
+  for (int point = 0; point < 3; ++point) {
+    const ChannelRecord expected = sampleRecord(point);
+    const TestPointSummary& s = ctd.summaries()[point];
+    EXPECT_EQ(s.setpoint, expected.setpoints[0]);
+    EXPECT_EQ(s.channelMean, expected.channelMeans[0]);
+    EXPECT_EQ(s.referenceMean, expected.referenceMeans[0]);
+    EXPECT_EQ(ctd.record(point), expected) << point;
+  }
+  EXPECT_FALSE(ctd.record(3).has_value());
+}
+
+TEST_F(CtdFileTest, EarlierLayoutFromHandBuiltBytes) {
+  const std::string file = folder_.file("old.ctd");
+  writeBytes(file, earlierRecord("25.00", "PRT A") + earlierRecord("50.00", "PRT A"));
+  const CtdFile ctd = CtdFile::open(file);
+  EXPECT_EQ(ctd.layout(), RecordLayout::Earlier);
+  ASSERT_EQ(ctd.recordCount(), 2u);
+  EXPECT_EQ(ctd.summaries()[1].setpoint, "50.00");
+  EXPECT_EQ(ctd.summaries()[1].channelMean, "24.995");
+  EXPECT_EQ(ctd.summaries()[1].referenceMean, "25.010");
+  const auto r = ctd.record(1);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->setpoints[0], "50.00");
+  EXPECT_EQ(r->channelLabel, "PRT A");
+  EXPECT_EQ(r->referenceReadings[0], "25.011");
+  EXPECT_EQ(r->channelValues[0], "24.990");
+  EXPECT_EQ(r->readingStatus[0], kStatusPostStability);
+  EXPECT_EQ(r->readingStatus[1], kStatusEmpty);
+  EXPECT_EQ(r->deviceType, 10);
+  EXPECT_EQ(r->timeStamp, 40000.5);
+  EXPECT_EQ(r->comments, "");
+}
+
+struct Damage {
+  const char* what;
+  std::function<std::string()> bytes;
+  RecordLayout layout;
+  std::size_t records;
+  std::uint64_t trailing;
+  const char* firstSetpoint;  // nullptr: no record
+};
+
+TEST_F(CtdFileTest, DamagedFilesOpenWhatIsSound) {
+  const std::string good = testing_support::sampleRecord(0).setpoints[0];
+  auto current = [](int point) { return encodeChannelRecord(sampleRecord(point)); };
+  const Damage cases[] = {
+      {"empty file", [] { return std::string(); }, RecordLayout::Current, 0, 0, nullptr},
+      {"torn last record", [&] { return current(0) + current(1) + current(2).substr(0, 5000); }, RecordLayout::Current, 2,
+       5000, "05.000"},
+      {"a few bytes", [] { return std::string(100, 'x'); }, RecordLayout::Current, 0, 100, nullptr},
+      {"length bytes past their fields", [] { return std::string(kChannelRecordSize, '\xFF'); }, RecordLayout::Current,
+       1, 0, "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF"},
+      {"torn earlier record", [] { return earlierRecord("25.00", "X") + std::string(10, '\0'); }, RecordLayout::Earlier,
+       1, 10, "25.00"},
+      {"torn record after an earlier one", [] { return earlierRecord("25.00", "X") + earlierRecord("30.00", "X").substr(0, 4000); },
+       RecordLayout::Earlier, 1, 4000, "25.00"},
+  };
+  for (const Damage& c : cases) {
+    const std::string file = folder_.file("damaged.ctd");
+    writeBytes(file, c.bytes());
+    const CtdFile ctd = CtdFile::open(file);
+    EXPECT_TRUE(ctd.readable()) << c.what;
+    EXPECT_EQ(ctd.layout(), c.layout) << c.what;
+    EXPECT_EQ(ctd.recordCount(), c.records) << c.what;
+    EXPECT_EQ(ctd.trailingBytes(), c.trailing) << c.what;
+    EXPECT_EQ(ctd.problem().empty(), c.trailing == 0) << c.what;
+    if (c.trailing) {
+      EXPECT_NE(ctd.problem().find(file), std::string::npos) << c.what;
+      EXPECT_NE(ctd.problem().find(std::to_string(c.trailing)), std::string::npos) << c.what;
+    }
+    if (c.firstSetpoint) {
+      EXPECT_EQ(ctd.summaries()[0].setpoint, c.firstSetpoint) << c.what;
+      EXPECT_TRUE(ctd.record(0).has_value()) << c.what;
+    }
+  }
+}
+
+TEST_F(CtdFileTest, WhatCannotBeReadIsSaidAndHoldsNothing) {
+  const struct {
+    const char* what;
+    std::string path;
+  } cases[] = {{"missing file", folder_.file("missing.ctd")}, {"a folder", folder_.path().string()}};
+  for (const auto& c : cases) {
+    const CtdFile ctd = CtdFile::open(c.path);
+    EXPECT_FALSE(ctd.readable()) << c.what;
+    EXPECT_EQ(ctd.recordCount(), 0u) << c.what;
+    EXPECT_NE(ctd.problem().find(c.path), std::string::npos) << c.what;
+    EXPECT_FALSE(ctd.record(0).has_value()) << c.what;
+  }
+}
+
+// 695 current records fill exactly 1258 earlier ones: the size cannot tell, the content must.
+TEST_F(CtdFileTest, SizeThatFitsBothLayoutsIsToldByContent) {
+  constexpr std::size_t kCurrentRecords = 695;
+  constexpr std::size_t kEarlierRecords = kCurrentRecords * kChannelRecordSize / kOldChannelRecordSize;
+  static_assert(kCurrentRecords * kChannelRecordSize == kEarlierRecords * kOldChannelRecordSize);
+
+  std::string current;
+  for (std::size_t i = 0; i < kCurrentRecords; ++i) current += encodeChannelRecord(sampleRecord(static_cast<int>(i % 7)));
+  std::string earlier;
+  for (std::size_t i = 0; i < kEarlierRecords; ++i) earlier += earlierRecord("25.00", "PRT");
+
+  const std::string file = folder_.file("both.ctd");
+  writeBytes(file, current);
+  CtdFile ctd = CtdFile::open(file);
+  EXPECT_EQ(ctd.layout(), RecordLayout::Current);
+  EXPECT_EQ(ctd.recordCount(), kCurrentRecords);
+  EXPECT_EQ(ctd.summaries()[694].setpoint, sampleRecord(694 % 7).setpoints[0]);
+
+  writeBytes(file, earlier);
+  ctd = CtdFile::open(file);
+  EXPECT_EQ(ctd.layout(), RecordLayout::Earlier);
+  EXPECT_EQ(ctd.recordCount(), kEarlierRecords);
+}
+
+TEST_F(CtdFileTest, LayoutChoice) {
+  const std::string current = encodeChannelRecord(sampleRecord());
+  const std::string earlier = earlierRecord("25.00", "PRT") + earlierRecord("25.00", "PRT");
+  const std::string blank = encodeChannelRecord(ChannelRecord{});
+  const struct {
+    const char* what;
+    std::uint64_t size;
+    std::string head;
+    RecordLayout layout;
+  } cases[] = {
+      {"size of current records only", kChannelRecordSize * 3, earlier, RecordLayout::Current},
+      {"size of earlier records only", kOldChannelRecordSize * 3, current, RecordLayout::Earlier},
+      {"both, current content", kChannelRecordSize * 695, current, RecordLayout::Current},
+      {"both, earlier content", kChannelRecordSize * 695, earlier, RecordLayout::Earlier},
+      {"both, blank content", kChannelRecordSize * 695, blank, RecordLayout::Current},
+      {"neither, earlier content", kOldChannelRecordSize * 2 + 3, earlier, RecordLayout::Earlier},
+      {"neither, too short to tell", 17, std::string(17, '\0'), RecordLayout::Current},
+      {"empty", 0, std::string(), RecordLayout::Current},
+  };
+  for (const auto& c : cases) EXPECT_EQ(chooseLayout(c.size, c.head), c.layout) << c.what;
+}
+
+TEST_F(CtdFileTest, FileThatGrowsShowsTheNewRecordWhenOpenedAgain) {
+  const std::string file = folder_.file("growing.ctd");
+  ASSERT_EQ(appendChannelRecord(file, sampleRecord(0)), "");
+  EXPECT_EQ(CtdFile::open(file).recordCount(), 1u);
+  ASSERT_EQ(appendChannelRecord(file, sampleRecord(1)), "");
+  const CtdFile ctd = CtdFile::open(file);
+  ASSERT_EQ(ctd.recordCount(), 2u);
+  EXPECT_EQ(ctd.summaries()[1].setpoint, "15.000");
+  // The record is read when asked for: a file removed since opening gives nothing.
+  std::filesystem::remove(file);
+  EXPECT_FALSE(ctd.record(1).has_value());
+}
+
+}  // namespace
+}  // namespace vantrel

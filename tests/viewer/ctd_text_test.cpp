@@ -1,0 +1,67 @@
+#include "viewer/ctd_text.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "datalogger/channel_record_io.h"
+#include "devices/framework/date_time.h"
+#include "support/temp_folder.h"
+
+namespace vantrel {
+namespace {
+
+using testing_support::TempFolder;
+
+class CtdText : public testing::Test {
+ protected:
+  void SetUp() override {
+    ChannelRecord r;
+    r.channelLabel = "PRT, bath \"A\"";
+    r.timeStamp = encodeDateTime(2024, 3, 7, 14, 5, 9);
+    r.meanCount = "2";
+    for (int i = 0; i < 2; ++i) {
+      r.readingStatus[i] = kStatusPostStability;
+      r.setpoints[i] = "25.00";
+      r.referenceReadings[i] = "25.01" + std::to_string(i);
+      r.referenceMeans[i] = "25.015";
+      r.channelValues[i] = "0.000";
+      r.channelMeans[i] = "0.000";
+    }
+    ASSERT_EQ(appendChannelRecord(file_, r), "");
+  }
+  TempFolder folder_{"vantrel-ctdtext"};
+  std::string file_ = folder_.file("run-1-PRT-1.ctd");
+};
+
+TEST_F(CtdText, CsvHasOneLinePerFilledEntry) {
+  std::ostringstream out;
+  EXPECT_EQ(writeCtdCsv(CtdFile::open(file_), out), 1u);
+  EXPECT_EQ(out.str(),
+            "test point,label,time stamp,reading,status,set-point,reference,reference mean,channel value,channel mean\n"
+            "1,\"PRT, bath \"\"A\"\"\",2024-03-07 14:05:09,1,2,25.00,25.010,25.015,0.000,0.000\n"
+            "1,\"PRT, bath \"\"A\"\"\",2024-03-07 14:05:09,2,2,25.00,25.011,25.015,0.000,0.000\n");
+}
+
+TEST_F(CtdText, TextNamesEachTestPoint) {
+  std::ostringstream out;
+  EXPECT_EQ(writeCtdText(CtdFile::open(file_), out), 1u);
+  const std::string text = out.str();
+  EXPECT_NE(text.find("Records: 1 (current layout, 10064-byte records)"), std::string::npos) << text;
+  EXPECT_NE(text.find("Test point 1: PRT, bath \"A\"\n  Time stamp: 2024-03-07 14:05:09\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("  2              2              25.00          25.011         25.015         0.000"),
+            std::string::npos)
+      << text;
+}
+
+TEST_F(CtdText, DamagedTimeStampIsShownAsANumber) {
+  std::string bytes = testing_support::readBytes(file_);
+  bytes.replace(9968, 8, std::string("\xFF\xFF\xFF\xFF\xFF\xFF\xEF\x7F", 8));  // the largest double
+  testing_support::writeBytes(file_, bytes);
+  std::ostringstream out;
+  writeCtdCsv(CtdFile::open(file_), out);
+  EXPECT_NE(out.str().find(",1.7976931348623157e+308,"), std::string::npos) << out.str();
+}
+
+}  // namespace
+}  // namespace vantrel
