@@ -1,6 +1,7 @@
 #include "cli/device_lookup.h"
 
 #include "devices/framework/instrument_registry.h"
+#include "devices/sources/source_registry.h"
 #include "devices/thermometers/thermometer_registry.h"
 #include "interface/catalogue.h"
 
@@ -9,6 +10,7 @@ namespace vantrel::cli {
 std::unique_ptr<Instrument> makeInstrumentByName(const std::string& catalogueName, std::string& error) {
   static const bool registered = [] {
     registerThermometers();
+    registerSources();
     return true;
   }();
   (void)registered;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/cli_correct.h"
+#include "cli/cli_ctd.h"
 #include "cli/cli_make_interface.h"
 #include "cli/cli_read.h"
 #include "interface/cli_commands.h"
@@ -74,6 +75,7 @@ const Command kCommands[] = {
     {"interface", "FILE.int", runInterface},
     {"make-interface", "FILE.int PORT=DEVICE...", runMakeInterface},
     {"correct", "COEFFS_FILE VALUE...", runCorrect},
+    {"ctd", "FILE.ctd [--csv]", vantrel::cli::runCtdCommand},
 };
 
 int usage() {

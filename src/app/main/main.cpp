@@ -8,6 +8,7 @@
 #include "app/program_folder.h"
 #include "app/qt/main_form.h"
 #include "devices/framework/date_time.h"
+#include "devices/sources/source_registry.h"
 #include "devices/thermometers/thermometer_registry.h"
 #include "interface/qt/interface_window.h"
 
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
   // windows must be known before the palette is built or an interface is loaded. The datalogger,
   // viewer and help windows join through setDataloggerFactory, setViewerFactory and setHelpFactory.
   vantrel::registerThermometers();
+  vantrel::registerSources();
   mainForm.setDeviceSelectorFactory(
       [](vantrel::TMainForm& form) -> QWidget* { return new vantrel::TInterfaceWindow(form); });
 

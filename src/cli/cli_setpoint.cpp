@@ -1,0 +1,91 @@
+#include "cli/cli_setpoint.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+
+#include "cli/device_lookup.h"
+#include "devices/framework/open_failure.h"
+#include "devices/framework/qt/engine_driver.h"
+#include "devices/framework/value_text.h"
+
+namespace vantrel::cli {
+
+namespace {
+
+// The set-point row may show the value rounded to what the instrument keeps (the Lauda takes one
+// decimal).
+constexpr double kShownWithin = 0.05 + 1e-9;
+
+bool positive(const std::string& text, double& out) {
+  char* end = nullptr;
+  out = std::strtod(text.c_str(), &end);
+  return !text.empty() && end && *end == '\0' && out > 0;
+}
+
+}  // namespace
+
+int runSetpoint(const std::vector<std::string>& args) {
+  if (args.size() != 3 && args.size() != 5) return -1;
+  double timeoutSeconds = 30;
+  if (args.size() == 5 && (args[3] != "--timeout" || !positive(args[4], timeoutSeconds))) return -1;
+  const std::string& device = args[0];
+  const std::string& port = args[1];
+  const std::string& value = args[2];
+
+  std::string error;
+  auto instrument = makeInstrumentByName(device, error);
+  if (!instrument) {
+    std::cerr << "vantrel-cli: " << error << "\n";
+    return 2;
+  }
+  if (!instrument->info().setpointProvider) {
+    std::cerr << "vantrel-cli: \"" << device << "\" takes no set-point\n";
+    return 2;
+  }
+
+  int argc = 1;
+  char arg0[] = "vantrel-cli";
+  char* argv[] = {arg0, nullptr};
+  QCoreApplication app(argc, argv);
+  EngineDriver driver(std::move(instrument), port);
+  DeviceEngine& engine = driver.engine();
+
+  const int result = engine.start();
+  if (result != OpenOk) {
+    std::cerr << "vantrel-cli: cannot open " << port << ": " << openFailureText(result);
+    if (!engine.port().lastErrorText().empty()) std::cerr << " (" << engine.port().lastErrorText() << ")";
+    std::cerr << "\n";
+    return 1;
+  }
+  // The same field and "Send" as the window's controls, the dialog and the datalogger.
+  engine.setSetpointField(value);
+  const std::string refusal = engine.sendSetpoint();
+  if (!refusal.empty()) {
+    std::cerr << "vantrel-cli: set-point refused: " << refusal << "\n";
+    engine.close();
+    return 4;
+  }
+  const double target = *parseUserFloat(value);
+
+  QObject::connect(&driver, &EngineDriver::published, [&](int row) {
+    const ChannelRow& r = engine.rows().at(static_cast<std::size_t>(row));
+    std::cout << r.name << "\t" << r.value << "\t" << r.units << std::endl;
+    const auto shown = parseUserFloat(r.value);
+    if (row == 0 && shown && std::abs(*shown - target) <= kShownWithin) {
+      engine.close();
+      app.exit(0);
+    }
+  });
+  QTimer::singleShot(static_cast<int>(timeoutSeconds * 1000), &app, [&] {
+    std::cerr << "vantrel-cli: " << device << " on " << port << " did not show set-point " << value << " within "
+              << timeoutSeconds << " s\n";
+    engine.close();
+    app.exit(3);
+  });
+  return app.exec();
+}
+
+}  // namespace vantrel::cli
