@@ -26,6 +26,7 @@
 #include "app/qt/about_box.h"
 #include "app/qt/apply_translations.h"
 #include "app/qt/artwork.h"
+#include "app/qt/logging_guard.h"
 #include "app/qt/main_form_child.h"
 #include "app/qt/message_boxes.h"
 #include "app/qt/named_marker.h"
@@ -181,7 +182,9 @@ void TMainForm::buildMenus() {
   addItem(file, "SaveasDefaultTestSetup1", "Save as Default &Test Setup",
           forwardTo(kDatalogger, &DataloggerCommands::saveDefaultTestSetup));
   addItem(file, "SaveTestSetup1", "Save T&est Setup", forwardTo(kDatalogger, &DataloggerCommands::saveTestSetup));
-  addItem(file, "ClearALLDevicesfromInterface1", "&Clear ALL Devices from Interface", [this] { ClearAll(); });
+  addItem(file, "ClearALLDevicesfromInterface1", "&Clear ALL Devices from Interface", [this] {
+    if (mayChangeDevices(this)) ClearAll();
+  });
   addItem(file, "OpenResultFile1", "Open &Result File", [this] { OpenResultFileCommand(); });
   file->addSeparator();
   addItem(file, "RunBuilder1", "Run &Builder", [this] { RunBuilderCommand(); })
@@ -222,7 +225,9 @@ void TMainForm::buildToolBar() {
     DataloggerCommand();
   });
   addButton(kViewerButton, "Viewer", int(ToolIcon::Viewer), [this] { ViewerCommand(); });
-  addButton(kClearAllButton, "Clear All", int(ToolIcon::ClearAll), [this] { ClearAll(); });
+  addButton(kClearAllButton, "Clear All", int(ToolIcon::ClearAll), [this] {
+    if (mayChangeDevices(this)) ClearAll();
+  });
   addButton(kOpenResultButton, "Open Result File", int(ToolIcon::OpenResultFile), [this] { OpenResultFileCommand(); });
   addButton(kTipsButton, "Show Tips", int(ToolIcon::ShowTips), [this] { ShowTipsCommand(); });
 }

@@ -17,6 +17,7 @@
 #include "app/app_state.h"
 #include "app/program_folder.h"
 #include "app/qt/balloon_tips.h"
+#include "app/qt/logging_guard.h"
 #include "app/qt/main_form.h"
 #include "app/qt/message_boxes.h"
 #include "app/qt/translatable_windows.h"
@@ -212,6 +213,7 @@ QString TInterfaceWindow::chooseFile(bool save) {
 }
 
 void TInterfaceWindow::loadInterfaceFile(const QString& path) {
+  if (!mayChangeDevices(this)) return;
   selector_.LoadInterface(localPath(path));
   showTree();
 }
