@@ -16,9 +16,8 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
-class QTreeView;
-class QFileSystemModel;
 
 namespace vantrel {
 
@@ -37,7 +36,7 @@ class SelectDataFolderDialog : public QDialog {
   const DataFolder& state() const { return state_; }
 
   // --- Driving the dialog without a human (tests, scripted runs) -----------------------------
-  // As picking a folder in the folder list.
+  // As picking a folder in the folder list (which then lists that folder's subfolders).
   void chooseFolder(const QString& folder);
   void setDataBlockName(const QString& name);
   void setComparisonFileWanted(bool wanted);
@@ -57,7 +56,9 @@ class SelectDataFolderDialog : public QDialog {
   // Controls, for tests and balloon tips.
   QLineEdit* nameField() const { return name_; }
   QCheckBox* comparisonTick() const { return tick_; }
-  QTreeView* folderList() const { return folders_; }
+  // ".." (the parent folder) and the subfolders of the current folder; activating an entry (double
+  // click or Enter) chooses it.
+  QListWidget* folderList() const { return folders_; }
   QLabel* currentFolderLabel() const { return folderLabel_; }
   QPushButton* okButton() const { return ok_; }
   QPushButton* cancelButton() const { return cancel_; }
@@ -79,8 +80,7 @@ class SelectDataFolderDialog : public QDialog {
   QLabel* folderLabel_ = nullptr;
   QLineEdit* name_ = nullptr;
   QCheckBox* tick_ = nullptr;
-  QTreeView* folders_ = nullptr;
-  QFileSystemModel* model_ = nullptr;
+  QListWidget* folders_ = nullptr;
   QPushButton* newFolder_ = nullptr;
   QPushButton* ok_ = nullptr;
   QPushButton* cancel_ = nullptr;
