@@ -22,7 +22,10 @@ InstrumentInfo hartInfo(const HartSourceModel& model, const std::string& catalog
   line.terminator = '\n';
   line.dropped = std::string("\0\r ", 3);
   line.cut = 1;
-  InstrumentInfo info = sourceInfo(model.title ? model.title : catalogueName, line);
+  // The title belongs to the model's first entry; the Fluke entries of the dry-well show their
+  // catalogue name.
+  const bool ownEntry = catalogueName == model.catalogueNames.front();
+  InstrumentInfo info = sourceInfo(ownEntry ? model.title : catalogueName, line);
   info.shiftOnPublish = false;  // once per five replies
   return info;
 }
@@ -35,7 +38,7 @@ const char* flag(bool on) { return on ? "TRUE" : "FALSE"; }
 const HartSourceModel& hartWellModel() {
   static const HartSourceModel m{"THartWellWindow",
                                  {"Hart Dry-Well Calibrator", "Fluke 9142P Well", "Fluke Compact Bath", "Fluke Micro Bath"},
-                                 nullptr, 2400, HartCycle::Well};
+                                 "HART Dry Well", 2400, HartCycle::Well};
   return m;
 }
 

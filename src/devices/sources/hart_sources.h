@@ -18,7 +18,7 @@ enum class HartCycle {
 struct HartSourceModel {
   const char* windowClass;
   std::vector<const char*> catalogueNames;
-  const char* title;  // nullptr: the catalogue name is the title
+  const char* title;  // of the first catalogue entry; the others show their catalogue name
   int baudRate;
   HartCycle cycle;
 };
