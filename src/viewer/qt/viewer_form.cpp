@@ -1,0 +1,295 @@
+#include "viewer/qt/viewer_form.h"
+
+#include <QEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <filesystem>
+#include <system_error>
+
+#include "app/app_state.h"
+#include "app/qt/balloon_tips.h"
+#include "app/qt/main_form.h"
+#include "app/qt/message_boxes.h"
+#include "app/qt/translatable_windows.h"
+#include "app/text_tables.h"
+#include "datalogger/viewer_reload.h"
+#include "viewer/readings.h"
+
+namespace vantrel {
+
+namespace {
+
+QString latin1(const std::string& text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
+
+// Caption numbers of the readings grid's columns 1 to 7 and of the summary grid's columns 1 to 3.
+constexpr int kReadingHeadings[] = {47, 48, 49, 50, 51, 52, 53};
+constexpr int kSummaryHeadings[] = {54, 49, 51};
+
+const QColor kNavy(0, 0, 128);
+
+// A grid whose row 0 and column 0 are headings, as the viewer's grids are laid out.
+QTableWidget* makeGrid(int columns, QWidget* parent) {
+  auto* grid = new QTableWidget(TViewerForm::kRows, columns, parent);
+  grid->horizontalHeader()->hide();
+  grid->verticalHeader()->hide();
+  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
+  const QBrush headingColour = grid->palette().button();
+  for (int row = 0; row < TViewerForm::kRows; ++row)
+    for (int column = 0; column < columns; ++column) {
+      auto* item = new QTableWidgetItem;
+      if (row == 0 || column == 0) {
+        item->setFlags(Qt::ItemIsEnabled);
+        item->setBackground(headingColour);
+      } else {
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+      }
+      if (row == 1) {
+        QFont bold = grid->font();
+        bold.setBold(true);
+        item->setFont(bold);
+        item->setForeground(kNavy);
+      } else if (row > 1) {
+        item->setForeground(Qt::black);
+      }
+      grid->setItem(row, column, item);
+    }
+  return grid;
+}
+
+void clearData(QTableWidget* grid) {
+  for (int row = 1; row < grid->rowCount(); ++row)
+    for (int column = 0; column < grid->columnCount(); ++column) grid->item(row, column)->setText(QString());
+}
+
+// A label that shows a value, not a caption the translation files rename.
+QLabel* valueLabel(QWidget* parent) {
+  auto* label = new QLabel(parent);
+  setComponentClassName(label, QString());
+  return label;
+}
+
+std::string localName(const QString& fileName) { return QFile::encodeName(fileName).toStdString(); }
+
+bool sameFile(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  std::error_code ec;
+  return std::filesystem::equivalent(a, b, ec) && !ec;
+}
+
+}  // namespace
+
+TViewerForm::TViewerForm(TMainForm* form, ViewerFormOptions options) : form_(form), options_(std::move(options)) {
+  setWindowTitle(QStringLiteral("Data Viewer"));
+  setWindowClassName(this, QStringLiteral("TViewerForm"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(2, 2, 2, 2);
+
+  pages_ = new QTabWidget(this);
+  auto* runData = new QWidget;
+  auto* results = new QWidget;
+  pages_->addTab(runData, QStringLiteral("Run Data"));
+  pages_->addTab(results, QStringLiteral("Results"));
+  buildRunDataPage(runData);
+  buildResultsPage(results);
+  layout->addWidget(pages_, 1);
+
+  auto* bar = new QHBoxLayout;
+  open_ = new QPushButton(QStringLiteral("Open"), this);
+  connect(open_, &QPushButton::clicked, this, &TViewerForm::OpenFile);
+  bar->addWidget(open_);
+  bar->addWidget(new QLabel(QStringLiteral("Current File:"), this));
+  fileLabel_ = valueLabel(this);
+  bar->addWidget(fileLabel_, 1);
+  layout->addLayout(bar);
+  problem_ = valueLabel(this);
+  problem_->setWordWrap(true);
+  problem_->setStyleSheet(QStringLiteral("color: rgb(160, 0, 0);"));
+  problem_->hide();
+  layout->addWidget(problem_);
+
+  fillHeadings();
+  reloadListener_ = addReloadListener([this](const std::string& fileName) { ReloadIfShowing(fileName); });
+}
+
+TViewerForm::~TViewerForm() { removeReloadListener(reloadListener_); }
+
+void TViewerForm::buildRunDataPage(QWidget* page) {
+  auto* layout = new QVBoxLayout(page);
+  readings_ = makeGrid(kReadingsColumns, page);
+  readings_->setObjectName(QStringLiteral("ReadingsGrid"));
+  readings_->setMouseTracking(true);
+  readings_->viewport()->setMouseTracking(true);
+  readings_->viewport()->installEventFilter(this);
+  connect(readings_, &QTableWidget::itemSelectionChanged, this, &TViewerForm::updateSelectionAverage);
+  layout->addWidget(readings_, 1);
+
+  tabs_ = new QTabBar(page);
+  tabs_->setExpanding(false);
+  tabs_->setUsesScrollButtons(true);
+  tabs_->setShape(QTabBar::RoundedSouth);
+  connect(tabs_, &QTabBar::currentChanged, this, [this] { showReadings(); });
+  layout->addWidget(tabs_);
+
+  averageBox_ = new QGroupBox(page);
+  auto* box = new QGridLayout(averageBox_);
+  topLeft_ = valueLabel(averageBox_);
+  bottomRight_ = valueLabel(averageBox_);
+  average_ = valueLabel(averageBox_);
+  box->addWidget(new QLabel(QStringLiteral("Top Left:"), averageBox_), 0, 0);
+  box->addWidget(topLeft_, 0, 1);
+  box->addWidget(new QLabel(QStringLiteral("Bottom Right:"), averageBox_), 0, 2);
+  box->addWidget(bottomRight_, 0, 3);
+  box->addWidget(new QLabel(QStringLiteral("Average:"), averageBox_), 0, 4);
+  box->addWidget(average_, 0, 5);
+  box->setColumnStretch(5, 1);
+  layout->addWidget(averageBox_);
+}
+
+void TViewerForm::buildResultsPage(QWidget* page) {
+  auto* layout = new QVBoxLayout(page);
+  summary_ = makeGrid(4, page);
+  summary_->setObjectName(QStringLiteral("Result Summary Grid"));
+  summary_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  layout->addWidget(summary_);
+}
+
+void TViewerForm::fillHeadings() {
+  for (int i = 0; i < 7; ++i) readings_->item(0, i + 1)->setText(latin1(Caption(kReadingHeadings[i])));
+  for (int i = 0; i < 3; ++i) summary_->item(0, i + 1)->setText(latin1(Caption(kSummaryHeadings[i])));
+}
+
+void TViewerForm::placeSelf() {
+  auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+  if (!form_ || !frame || !frame->mdiArea()) return;
+  frame->setGeometry(0, 0, frame->mdiArea()->width() - 4, form_->childClientHeight());
+}
+
+void TViewerForm::prepareFirstShow() {
+  placeSelf();
+  setTipsShown(appState().TipsOn);
+}
+
+void TViewerForm::setTipsShown(bool on) {
+  if (!on) return RemoveBalloonTips(this);
+  BalloonTips& tips = CreateBalloonTips(this);
+  const std::string title = "Information";
+  tips.AddBalloonTip(open_, kInformationIcon, title, BalloonTip(3));
+  tips.AddBalloonTip(averageBox_, kInformationIcon, title, BalloonTip(4));
+  tips.AddBalloonTip(readings_, kInformationIcon, title, BalloonTip(5));
+  tips.AddBalloonTip(summary_, kInformationIcon, title, BalloonTip(6));
+  tips.AddBalloonTip(tabs_, kInformationIcon, title, BalloonTip(7));
+}
+
+void TViewerForm::OpenFile() {
+  QString chosen;
+  if (options_.chooseFile) {
+    chosen = options_.chooseFile();
+  } else {
+    QFileDialog dialog(this, QStringLiteral("Open Temperature Data File"));
+    dialog.setNameFilter(QStringLiteral("Tevra Temperature Data (*.ctd)"));
+    dialog.setDefaultSuffix(QStringLiteral("ctd"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) chosen = dialog.selectedFiles().first();
+  }
+  if (!chosen.isEmpty()) LoadFile(chosen);
+}
+
+void TViewerForm::LoadFile(const QString& fileName) { load(fileName, true, 0); }
+
+void TViewerForm::ReloadIfShowing(const std::string& fileName) {
+  if (fileName_.isEmpty() || !sameFile(localName(fileName_), fileName)) return;
+  load(fileName_, false, tabs_->currentIndex());
+}
+
+QString TViewerForm::currentFileName() const { return fileName_; }
+
+void TViewerForm::clearContent() {
+  clearData(readings_);
+  clearData(summary_);
+  const QSignalBlocker quiet(tabs_);
+  while (tabs_->count() > 0) tabs_->removeTab(tabs_->count() - 1);
+  topLeft_->clear();
+  bottomRight_->clear();
+  average_->clear();
+}
+
+// An explicit open reports problems in a message box; a reload asked for by the datalogger, which
+// may come in the middle of its cycle, shows them under the grids only.
+void TViewerForm::load(const QString& fileName, bool reportProblems, int keepTab) {
+  fileName_ = fileName;
+  fileLabel_->setText(fileName);
+  clearContent();
+  file_ = CtdFile::open(localName(fileName));
+
+  {
+    const QSignalBlocker quiet(tabs_);
+    // Tabs are laid out once, not after each of the many a long file has.
+    const bool visible = tabs_->isVisible();
+    tabs_->setVisible(false);
+    const auto& summaries = file_.summaries();
+    for (std::size_t k = 0; k < summaries.size(); ++k) {
+      tabs_->addTab(latin1(summaries[k].setpoint));
+      const int row = static_cast<int>(k) + 1;
+      if (row >= kRows) continue;  // the summary grid shows the first 20 test points
+      summary_->item(row, 1)->setText(latin1(summaries[k].channelMean));
+      summary_->item(row, 2)->setText(latin1(summaries[k].referenceMean));
+      summary_->item(row, 3)->setText(latin1(summaries[k].setpoint));
+    }
+    if (tabs_->count() > 0) tabs_->setCurrentIndex(keepTab >= 0 && keepTab < tabs_->count() ? keepTab : 0);
+    tabs_->setVisible(visible);
+  }
+
+  const QString problem = latin1(file_.problem());
+  problem_->setText(problem);
+  problem_->setVisible(!problem.isEmpty());
+  if (!problem.isEmpty() && reportProblems) messageBoxes().warning(this, problem);
+  showReadings();
+}
+
+void TViewerForm::showReadings() {
+  clearData(readings_);
+  const int index = tabs_->currentIndex();
+  if (index < 0) return;
+  const auto record = file_.record(static_cast<std::size_t>(index));
+  if (!record) return;
+  const auto rows = readingRows(*record);
+  for (std::size_t r = 0; r < rows.size() && static_cast<int>(r) + 1 < kRows; ++r)
+    for (int column = 1; column < kReadingsColumns; ++column)
+      readings_->item(static_cast<int>(r) + 1, column)->setText(latin1(rows[r][column]));
+}
+
+void TViewerForm::updateSelectionAverage() {
+  const auto ranges = readings_->selectedRanges();
+  if (ranges.isEmpty()) return;
+  const QTableWidgetSelectionRange& range = ranges.first();
+  const int left = range.leftColumn();
+  topLeft_->setText(latin1(cornerText(left, range.topRow())));
+  bottomRight_->setText(latin1(cornerText(left, range.bottomRow())));
+  std::vector<std::string> cells;
+  for (int row = range.topRow(); row <= range.bottomRow(); ++row)
+    if (const QTableWidgetItem* item = readings_->item(row, left)) cells.push_back(item->text().toLatin1().toStdString());
+  average_->setText(latin1(averageOfCells(cells).text()));
+}
+
+bool TViewerForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == readings_->viewport() && event->type() == QEvent::MouseMove) updateSelectionAverage();
+  return QWidget::eventFilter(watched, event);
+}
+
+QWidget* createViewerForm(TMainForm& form) { return new TViewerForm(&form); }
+
+}  // namespace vantrel

@@ -1,0 +1,106 @@
+#pragma once
+// The data viewer window ("Data Viewer"): one temperature-data file at a time, a summary row and
+// a tab per test point, and the recorded readings of the chosen test point. The datalogger tells
+// it through ReloadIfShowing (datalogger/viewer_reload.h) when it has appended to a file.
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <string>
+
+#include "app/qt/main_form_child.h"
+#include "viewer/ctd_file.h"
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QTabBar;
+class QTabWidget;
+class QTableWidget;
+
+namespace vantrel {
+
+class TMainForm;
+
+struct ViewerFormOptions {
+  // Asks for the file to open; an empty answer cancels. Empty: the "Open Temperature Data File"
+  // dialog.
+  std::function<QString()> chooseFile;
+};
+
+class TViewerForm : public QWidget, public MainFormChild, public ViewerCommands {
+  Q_OBJECT
+ public:
+  static constexpr int kRows = 21;  // heading row and 20 data rows in both grids
+
+  // `form` places the window in its client area; it may be null (the window is then not placed).
+  explicit TViewerForm(TMainForm* form, ViewerFormOptions options = {});
+  ~TViewerForm() override;
+
+  // The open command: asks for a file and loads it.
+  void OpenFile();
+  // Shows the name and loads the file: summaries, one tab per test point, the first test point's
+  // readings. A file that cannot be read is reported in a message box and leaves the grids empty;
+  // a damaged one shows its whole records and says what was left out.
+  void LoadFile(const QString& fileName);
+  // Loads the file again when it is the one shown, keeping the chosen test point.
+  void ReloadIfShowing(const std::string& fileName);
+
+  QString currentFileName() const;
+  const CtdFile& file() const { return file_; }
+
+  QTableWidget* readingsGrid() const { return readings_; }
+  QTableWidget* summaryGrid() const { return summary_; }
+  QTabBar* recordTabs() const { return tabs_; }
+  QTabWidget* pages() const { return pages_; }
+  QPushButton* openButton() const { return open_; }
+  QLabel* topLeftValue() const { return topLeft_; }
+  QLabel* bottomRightValue() const { return bottomRight_; }
+  QLabel* averageValue() const { return average_; }
+  QLabel* problemText() const { return problem_; }
+  QGroupBox* averageBox() const { return averageBox_; }
+
+  // Shows the readings of the chosen tab's test point.
+  void showReadings();
+  // Corners and average of the left column of the readings grid's selection.
+  void updateSelectionAverage();
+
+  // MainFormChild
+  void prepareFirstShow() override;
+  void setTipsShown(bool on) override;
+  // ViewerCommands
+  void openResultFile() override { OpenFile(); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void buildRunDataPage(QWidget* page);
+  void buildResultsPage(QWidget* page);
+  void fillHeadings();
+  void clearContent();
+  void load(const QString& fileName, bool reportProblems, int keepTab);
+  void placeSelf();
+
+  TMainForm* form_;
+  ViewerFormOptions options_;
+  int reloadListener_ = 0;
+  QString fileName_;
+  CtdFile file_;
+
+  QTabWidget* pages_ = nullptr;
+  QTableWidget* readings_ = nullptr;
+  QTableWidget* summary_ = nullptr;
+  QTabBar* tabs_ = nullptr;
+  QGroupBox* averageBox_ = nullptr;
+  QLabel* topLeft_ = nullptr;
+  QLabel* bottomRight_ = nullptr;
+  QLabel* average_ = nullptr;
+  QPushButton* open_ = nullptr;
+  QLabel* fileLabel_ = nullptr;
+  QLabel* problem_ = nullptr;
+};
+
+// The main window's factory for the "Data Viewer" child.
+QWidget* createViewerForm(TMainForm& form);
+
+}  // namespace vantrel
