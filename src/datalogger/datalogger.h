@@ -226,8 +226,9 @@ class Datalogger {
   bool isLoggingRunning() const { return state_ == State::Running; }
   bool testMode() const { return testMode_; }
 
-  // "Start" went down. Returns whether logging started; when not, the state is Off again (or
-  // stays Paused after a Start from Pause that was refused).
+  // "Start" went down. Returns whether logging started; when not (message 24 answered No, a
+  // set-point or limit that is not a number, the data folder cancelled) the state is Off and the
+  // store-file base is cleared, as after Stop.
   bool start();
   void pause();
   // Stops; everything logged so far is in the files (lines that could not be written yet are
