@@ -6,7 +6,9 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEvent>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,8 +35,10 @@
 #include "app/qt/message_boxes.h"
 #include "app/qt/translatable_windows.h"
 #include "datalogger/device_kinds.h"
+#include "datalogger/engine_channel_source.h"
 #include "datalogger/file_log_files.h"
 #include "datalogger/reference_coeffs_file.h"
+#include "datalogger/test_setup_file.h"
 #include "datalogger/qt/channel_table_view.h"
 #include "datalogger/qt/datalogger_pictures.h"
 #include "datalogger/qt/datalogger_trend_widget.h"
@@ -139,28 +143,6 @@ class TDataloggerWindow::Trend final : public TrendFeed {
 
  private:
   TDataloggerWindow& w_;
-};
-
-// A device window as the channel-table rebuild reads it.
-class TDataloggerWindow::Source final : public ChannelSource {
- public:
-  explicit Source(DeviceWindow* window) : w_(window) {}
-  int deviceNumber() const override { return w_->deviceNumber(); }
-  std::string kind() const override { return bytes(w_->windowClass()); }
-  const std::vector<ChannelRow>& rows() const override { return w_->engine().rows(); }
-  std::string portCaption() const override { return bytes(w_->portName()); }
-  std::string activeIndicator() const override {
-    const int active = w_->engine().activeChannel();
-    return active < 0 ? std::string() : std::to_string(active + 1);
-  }
-  std::string setpointField() const override { return w_->engine().setpointField(); }
-  void handOverSetpoint(const std::string& text) override {
-    w_->engine().setSetpointField(text);
-    w_->engine().sendSetpoint();
-  }
-
- private:
-  DeviceWindow* w_;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -455,12 +437,14 @@ void TDataloggerWindow::trackDeviceWindows() {
       // Its rows leave the table at once; the window itself goes a little later.
       closing_.insert(window);
       sources_.erase(window);
+      shownRefusals_.erase(window);
       RefreshChannelTable();
     });
     connect(window, &QObject::destroyed, this, [this, window] {
       tracked_.remove(window);
       closing_.remove(window);
       sources_.erase(window);
+      shownRefusals_.erase(window);
     });
   }
 }
@@ -477,13 +461,27 @@ void TDataloggerWindow::RefreshChannelTable() {
   trackDeviceWindows();
   std::vector<ChannelSource*> sources;
   for (DeviceWindow* window : deviceWindows()) {
-    std::unique_ptr<Source>& source = sources_[window];
-    if (!source) source = std::make_unique<Source>(window);
+    std::unique_ptr<EngineChannelSource>& source = sources_[window];
+    if (!source)
+      source = std::make_unique<EngineChannelSource>(window->engine(), window->deviceNumber(),
+                                                     bytes(window->windowClass()), bytes(window->portName()));
     sources.push_back(source.get());
   }
   datalogger_->RefreshChannelTable(sources);
   refreshing_ = false;
   showState();
+  showRefusals();
+}
+
+void TDataloggerWindow::showRefusals() {
+  // A set-point the source refuses (out of its range) is named in the status panel, once per
+  // refusal: the rebuild runs after every reading and never opens a box.
+  for (auto& [window, source] : sources_) {
+    std::string& shown = shownRefusals_[window];
+    if (source->lastRefusal() == shown) continue;
+    shown = source->lastRefusal();
+    if (!shown.empty()) showStatus(window->caption() + QStringLiteral(": ") + latin1(shown));
+  }
 }
 
 DeviceWindow* TDataloggerWindow::setpointProvider() const {
@@ -709,12 +707,104 @@ void TDataloggerWindow::releaseTableCell(int row, int column, Qt::MouseButton bu
 // ---------------------------------------------------------------------------------------------
 // Test set-up files.
 
-void TDataloggerWindow::loadTestSetup() {}
-void TDataloggerWindow::loadDefaultTestSetup() {}
-void TDataloggerWindow::saveDefaultTestSetup() {}
-void TDataloggerWindow::saveTestSetup() {}
-void TDataloggerWindow::loadSetupFile(const QString&) {}
-void TDataloggerWindow::saveSetupFile(const QString&) {}
+QString TDataloggerWindow::chooseSetupFile(bool save) {
+  if (options_.chooseSetupFile) return options_.chooseSetupFile(save);
+  return save ? QFileDialog::getSaveFileName(this, QStringLiteral("Save Test Setup"), QString(),
+                                             QStringLiteral("Test Setup File (*.tsu)"))
+              : QFileDialog::getOpenFileName(this, QStringLiteral("Load Test Setup"), QString(),
+                                             QStringLiteral("Test SetupFile (*.tsu)"));
+}
+
+void TDataloggerWindow::loadTestSetup() {
+  const QString path = chooseSetupFile(false);
+  if (!path.isEmpty()) loadSetupFile(path);
+}
+
+void TDataloggerWindow::loadDefaultTestSetup() {
+  const std::string path = readPath(kDefaultTestSetupName);
+  const QString local = QFile::decodeName(QByteArray::fromStdString(path));
+  if (!QFileInfo::exists(local)) {
+    messageBoxes().information(this, latin1(DefaultTestSetupMissingText(path)));
+    return;
+  }
+  loadSetupFile(local);
+}
+
+void TDataloggerWindow::saveTestSetup() {
+  const QString path = chooseSetupFile(true);
+  if (!path.isEmpty()) saveSetupFile(path);
+}
+
+void TDataloggerWindow::saveDefaultTestSetup() {
+  const std::string path = writePath(kDefaultTestSetupName);
+  const QString local = QFile::decodeName(QByteArray::fromStdString(path));
+  if (QFileInfo::exists(local) && !messageBoxes().confirm(this, latin1(DefaultTestSetupReplaceQuestion(path))))
+    return;
+  saveSetupFile(local);
+}
+
+void TDataloggerWindow::loadSetupFile(const QString& path) {
+  const TestSetupLoad load = LoadTestSetup(QFile::encodeName(path).toStdString());
+  if (load.loaded) applySetup(load.loaded->setup);
+  messageBoxes().information(this, latin1(load.message));
+}
+
+void TDataloggerWindow::saveSetupFile(const QString& path) {
+  std::string error;
+  if (!SaveTestSetup(QFile::encodeName(path).toStdString(), currentSetup(), &error))
+    messageBoxes().warning(this, messageText(13) + (error.empty() ? QString() : "\r\n" + latin1(error)));
+}
+
+TestSetup TDataloggerWindow::currentSetup() const {
+  const TestSettings settings = testParameters_->settings();
+  TestSetup setup;
+  setup.numberOfTestPoints = settings.numberOfTestPoints;
+  setup.stabilityCount = settings.stabilityCount;
+  setup.readingsPerPoint = settings.readingsAfterStability;
+  setup.loggingInterval = settings.loggingInterval;
+  setup.setpointRow = datalogger_->SetpointRow();
+  setup.referenceRow = datalogger_->ReferenceRow();
+  const ReferenceStandard& reference = referenceStandard_;
+  switch (reference.option) {
+    case ReferenceOption::Thermocouple: setup.referenceConversion = int(reference.thermocoupleType) + 1; break;
+    case ReferenceOption::Its90: setup.referenceConversion = 9; break;
+    default: setup.referenceConversion = 0; break;
+  }
+  setup.referenceOutputUnits = int(reference.outputUnits);
+  for (std::size_t i = 0; i < settings.setpoints.size() && i < setup.setpoints.size(); ++i)
+    setup.setpoints[i] = settings.setpoints[i];
+  setup.parkWhenFinished = settings.parkWhenFinished;
+  setup.setTemperatureManually = settings.setTemperatureManually;
+  setup.useDefaultSettingsForAll = decimalsPage_->useForAll();
+  setup.spreadTolerance = settings.spreadTolerance;
+  setup.offsetLimit = settings.offsetLimit;
+  setup.parkingTemperature = settings.parkingTemperature;
+  return setup;
+}
+
+void TDataloggerWindow::applySetup(const TestSetup& setup) {
+  TestSettings settings = testParameters_->settings();
+  settings.numberOfTestPoints = setup.numberOfTestPoints;
+  settings.stabilityCount = setup.stabilityCount;
+  settings.readingsAfterStability = setup.readingsPerPoint;
+  settings.loggingInterval = setup.loggingInterval;
+  for (std::size_t i = 0; i < settings.setpoints.size() && i < setup.setpoints.size(); ++i)
+    settings.setpoints[i] = setup.setpoints[i];
+  settings.spreadTolerance = setup.spreadTolerance;
+  settings.offsetLimit = setup.offsetLimit;
+  settings.parkingTemperature = setup.parkingTemperature;
+  settings.parkWhenFinished = setup.parkWhenFinished;
+  settings.setTemperatureManually = setup.setTemperatureManually;
+  // The rows as saved (a row that cannot serve any more is not chosen); ticking "Set Temperature
+  // Manually" then clears the set-point row.
+  datalogger_->clearChoices();
+  if (setup.setpointRow > 0) datalogger_->chooseSetpointRow(setup.setpointRow);
+  if (setup.referenceRow > 0) datalogger_->chooseReferenceRow(setup.referenceRow);
+  datalogger_->setSettings(settings);
+  testParameters_->showSettings(datalogger_->settings());
+  decimalsPage_->showSettings(decimalsPage_->valueFormat(), decimalsPage_->probeFormat(), setup.useDefaultSettingsForAll);
+  showState();
+}
 
 // ---------------------------------------------------------------------------------------------
 

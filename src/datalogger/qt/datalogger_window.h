@@ -28,6 +28,7 @@ namespace vantrel {
 
 class ChannelTableView;
 class DataloggerTrendWidget;
+class EngineChannelSource;
 class DefaultDecimalsPage;
 class DeviceWindow;
 class LastDataLoggedPage;
@@ -35,6 +36,7 @@ class ReferenceStandardPage;
 class SelectDataFolderDialog;
 class TMainForm;
 class TestParametersPage;
+struct TestSetup;
 class UnitsUnderTestPage;
 
 struct DataloggerWindowOptions {
@@ -124,7 +126,6 @@ class TDataloggerWindow : public QWidget, public MainFormChild, public Datalogge
  private:
   class Host;
   class Trend;
-  class Source;
 
   void buildPages();
   void buildBar();
@@ -142,6 +143,10 @@ class TDataloggerWindow : public QWidget, public MainFormChild, public Datalogge
   void cancelDecimalDefaults();
   void loadSetupFile(const QString& path);
   void saveSetupFile(const QString& path);
+  void applySetup(const TestSetup& setup);
+  TestSetup currentSetup() const;
+  QString chooseSetupFile(bool save);
+  void showRefusals();
   void trackDeviceWindows();
   void setpointSent(DeviceWindow* window, double value);
   DeviceWindow* setpointProvider() const;
@@ -157,7 +162,8 @@ class TDataloggerWindow : public QWidget, public MainFormChild, public Datalogge
   std::unique_ptr<Host> host_;
   std::unique_ptr<Trend> trendFeed_;
   std::unique_ptr<Datalogger> datalogger_;
-  std::map<DeviceWindow*, std::unique_ptr<Source>> sources_;
+  std::map<DeviceWindow*, std::unique_ptr<EngineChannelSource>> sources_;
+  std::map<DeviceWindow*, std::string> shownRefusals_;
   QSet<DeviceWindow*> closing_;
   QSet<DeviceWindow*> tracked_;
   ReferenceStandard referenceStandard_;
