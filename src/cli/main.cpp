@@ -9,6 +9,7 @@
 #include "cli/cli_ctd.h"
 #include "cli/cli_make_interface.h"
 #include "cli/cli_read.h"
+#include "cli/cli_setpoint.h"
 #include "interface/cli_commands.h"
 
 namespace {
@@ -74,6 +75,7 @@ const Command kCommands[] = {
     {"devices", "", runDevices},
     {"interface", "FILE.int", runInterface},
     {"make-interface", "FILE.int PORT=DEVICE...", runMakeInterface},
+    {"setpoint", "DEVICE PORT VALUE [--timeout S]", vantrel::cli::runSetpoint},
     {"correct", "COEFFS_FILE VALUE...", runCorrect},
     {"ctd", "FILE.ctd [--csv]", vantrel::cli::runCtdCommand},
 };
