@@ -293,6 +293,9 @@ class Datalogger {
   };
 
   int findRow(const ChannelKey& key) const;
+  // Row of record p's channel in the channel table (0 = gone), trying its last row first.
+  int recordRow(std::size_t p) const;
+  static int rowNear(const std::vector<ChannelKey>& keys, const ChannelKey& key, int hint);
   void rebuild(const std::vector<ChannelSource*>& sources);
   void carryRowState(const std::vector<ChannelKey>& oldKeys);
   void applyReference();

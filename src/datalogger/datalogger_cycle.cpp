@@ -53,6 +53,21 @@ std::size_t textBytes(const Array& texts) {
 
 }  // namespace
 
+// Row of `key` in `keys` (0 = none). Rows shift by a few places when a channel comes or goes, so
+// the search starts a little before the row the key had last time and wraps round.
+int Datalogger::rowNear(const std::vector<ChannelKey>& keys, const ChannelKey& key, int hint) {
+  if (key.empty() || keys.size() < 2) return 0;
+  const std::size_t rows = keys.size() - 1;
+  std::size_t start = hint > 0 ? static_cast<std::size_t>(hint) : 1;
+  start = start > 8 ? start - 8 : 1;
+  if (start > rows) start = 1;
+  for (std::size_t step = 0; step < rows; ++step) {
+    const std::size_t r = 1 + (start - 1 + step) % rows;
+    if (keys[r] == key) return static_cast<int>(r);
+  }
+  return 0;
+}
+
 void Datalogger::tick() {
   if (ticking_ || state_ != State::Running || appState().ClosingFlag) return;
   {
@@ -231,15 +246,7 @@ void Datalogger::updateRecords() {
     ChannelRecord& rec = records_[p];
     // Each record follows its channel, wherever the rebuilds have moved it.
     int& row = recordRows_[p];
-    if (row <= 0 || static_cast<std::size_t>(row) >= lastScanKeys_.size() ||
-        !(lastScanKeys_[static_cast<std::size_t>(row)] == recordKeys_[p])) {
-      row = 0;
-      for (std::size_t r = 1; r < lastScanKeys_.size() && !recordKeys_[p].empty(); ++r)
-        if (lastScanKeys_[r] == recordKeys_[p]) {
-          row = static_cast<int>(r);
-          break;
-        }
-    }
+    row = rowNear(lastScanKeys_, recordKeys_[p], row);
     const auto r = static_cast<std::size_t>(row);
     static const UnitUnderTest kNoUnit;
     const UnitUnderTest& unit = row > 0 && r - 1 < units_.size() ? units_[r - 1] : kNoUnit;
@@ -335,8 +342,13 @@ void Datalogger::resetRecord(ChannelRecord& rec, std::size_t p) {
   rec.meanCount.clear();
   // The label of the channel as the table shows it now.
   if (p < recordKeys_.size())
-    if (const int row = findRow(recordKeys_[p]); row > 0)
+    if (const int row = recordRow(p); row > 0)
       rec.channelLabel = table_[static_cast<std::size_t>(row)][0];
+}
+
+int Datalogger::recordRow(std::size_t p) const {
+  if (p >= recordKeys_.size() || recordKeys_[p].empty()) return 0;
+  return rowNear(keys_, recordKeys_[p], p < recordRows_.size() ? recordRows_[p] : 0);
 }
 
 void Datalogger::ResetChannelRecords() {
@@ -356,7 +368,7 @@ void Datalogger::WriteTestPointRecords() {
   std::vector<std::string> serials(records_.size());
   int referenceRecord = -1;
   for (std::size_t p = 0; p < records_.size(); ++p) {
-    const int row = findRow(recordKeys_[p]);
+    const int row = recordRow(p);
     serials[p] = row > 0 && static_cast<std::size_t>(row) - 1 < units_.size()
                      ? units_[static_cast<std::size_t>(row) - 1].serialNumber
                      : std::string(" None");
@@ -369,7 +381,7 @@ void Datalogger::WriteTestPointRecords() {
     input.referenceRecord = referenceRecord;
     input.unitSerials = serials;
     for (std::size_t p = 0; p < serials.size(); ++p)
-      if (findRow(recordKeys_[p]) == 0) input.unitSerials[p] = "?";
+      if (recordRow(p) == 0) input.unitSerials[p] = "?";
     try {
       files_.appendComparisonLine(comparisonFile_, input);
     } catch (...) {

@@ -232,3 +232,29 @@ TEST(RunData, CellsAndColoursByStatus) {
 
 }  // namespace
 }  // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+class RecordFiles : public testing_support::CalibrationTest {};
+
+TEST_F(RecordFiles, NamedAfterTheirOwnRowsSerialWithPathCharactersReplaced) {
+  rig.add(5, "TRT31Window", "/dev/ttyUSB0").row("X", "1");
+  rig.refresh();
+  rig.logger->setUnitUnderTest(kUnit, {"12/34", "", "", "", ""});
+  rig.logger->setUnitUnderTest(kReference, {"REF-1", "", "", "", ""});
+  ASSERT_TRUE(start());
+  EXPECT_EQ(rig.host.informed.at(0),
+            "Invalid characters (\\ / : * ? \" < > | ) in Serial Number 12/34 replaced with _ in CTD filename");
+  scan("100");
+  rig.logger->requestForward();
+  rig.clock.advance(400);
+  rig.logger->tick();
+  EXPECT_TRUE(rig.files.records.count("/data/block-4-4 RT-37  UUT COM3-12_34.ctd"));
+  EXPECT_TRUE(rig.files.records.count("/data/block-3-3 RT-37  REF COM3-REF-1.ctd"));
+  for (const auto& [path, records] : rig.files.records) EXPECT_EQ(path.find('/', 6), std::string::npos) << path;
+  EXPECT_EQ(rig.files.records.at("/data/block-4-4 RT-37  UUT COM3-12_34.ctd").at(0).unitSerial, "12/34");
+}
+
+}  // namespace
+}  // namespace vantrel
