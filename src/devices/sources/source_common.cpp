@@ -18,6 +18,9 @@ InstrumentInfo sourceInfo(std::string title, const SourceLine& line) {
   info.serial.raiseRts = line.raiseRts;
   info.serial.raiseDtr = line.raiseDtr;
   info.serial.queueSize = 0;
+  // A reply left on the line from before Start (a previous session's last poll) would be taken
+  // for the answer to the first command and put every later reply one step out.
+  info.serial.purgeAfterSettings = true;
   info.timerMs = line.timerMs;
   info.watchdogMs = line.watchdogMs;
   info.hasGraph = true;

@@ -95,6 +95,14 @@ TEST(JulaboReplies, ProcessValueAndSetpointRowsAndEveryLineShiftsTheGraph) {
   EXPECT_TRUE(rig.logHas("E03 overtemp            "));
 }
 
+TEST(JulaboCycle, AReplyLeftOnTheLineBeforeStartIsNotTakenForTheFirstAnswer) {
+  JulaboRig rig;
+  rig.port.receive("\r\n");  // the acknowledgement of an earlier session's last command
+  rig.start();
+  rig.answer("24.50\r\n");
+  EXPECT_EQ(rig.value(1), "24.5");
+}
+
 TEST(JulaboTimeout, ASilentBathStillStepsThroughAllFiveCommands) {
   JulaboRig rig;
   rig.start();
