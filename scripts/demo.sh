@@ -16,7 +16,11 @@ devices=(
   "Anville 415|$links/ttyANV415"
   "Hart 1529 Chub|$links/ttyHART1529"
   "Brenlow RT -40|$links/ttyRT40"
+  "Hart 7012 Calibration Bath|$links/ttyBATH"
 )
+# The bath is the set-point provider: its process value follows a new set-point with a time
+# constant of two minutes, run this many times faster than real time.
+time_scale="${VANTREL_DEMO_TIME_SCALE:-60}"
 sim_args=()
 placements=()
 : > "$bin/comports.txt"
@@ -27,7 +31,7 @@ for d in "${devices[@]}"; do
   printf '%s\r\n' "$link" >> "$bin/comports.txt"
 done
 
-"$bin/vantrel-sim" --temp 25.0 --noise 0.003 "${sim_args[@]}" &
+"$bin/vantrel-sim" --temp 25.0 --noise 0.003 --time-scale "$time_scale" "${sim_args[@]}" &
 sim_pid=$!
 trap 'kill $sim_pid 2>/dev/null || true' EXIT
 for _ in $(seq 50); do [ -e "${devices[-1]##*|}" ] && break; sleep 0.1; done
@@ -37,7 +41,8 @@ for _ in $(seq 50); do [ -e "${devices[-1]##*|}" ] && break; sleep 0.1; done
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ "${VANTREL_HEADLESS:-0}" != 1 ]; then
   echo "Starting Brenlow Vantrel with the demo interface (simulated instruments in $links)."
-  echo "Press Start in each device window to read it."
+  echo "Press Start in each device window to read it; type a set-point into the bath's Setpoint field and"
+  echo "press Send, or choose the bath as SP in the datalogger."
   "$bin/vantrel"
 else
   echo "No desktop found (DISPLAY is not set): running the headless demo instead."
@@ -47,5 +52,9 @@ else
     echo "== $name on $link"
     "$bin/vantrel-cli" read "$name" "$link" --count 4 --timeout 20 || true
   done
+  bath="${devices[-1]%%|*}"; bath_link="${devices[-1]##*|}"
+  echo "== $bath: new set-point 40.0 through the bath's Send, then its process value"
+  "$bin/vantrel-cli" setpoint "$bath" "$bath_link" 40.0 --timeout 20 || true
+  "$bin/vantrel-cli" read "$bath" "$bath_link" --count 6 --timeout 20 || true
   echo "To see the windows, run this script from a desktop session (or under xvfb-run)."
 fi
