@@ -69,8 +69,8 @@ ChannelTableView::ChannelTableView(QWidget* parent) : QTableWidget(2, kColumns, 
   setItemDelegate(new ChannelCellDelegate(this));
   setColumnWidth(kLabel, 260);
   setColumnWidth(kMarker, 24);
-  setColumnWidth(kRef, 40);
-  setColumnWidth(kSp, 40);
+  setColumnWidth(kRef, 56);
+  setColumnWidth(kSp, 56);
   setColumnWidth(kDecimals, 100);
   retranslate();
 }

@@ -701,7 +701,9 @@ void TDataloggerWindow::releaseTableCell(int row, int column, Qt::MouseButton bu
                                  : runRowFormatDialog(this, text, RowDecimalChoices(), preset);
     if (chosen) datalogger_->setRowFormat(row, *chosen);
   }
-  showState();
+  // The banners and the reference correction follow the new choice at once.
+  if (click != Datalogger::CellClick::Nothing) RefreshChannelTable();
+  else showState();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -55,6 +55,16 @@ TEST_F(InMainForm, DataloggerCommandCreatesOneWindowOnTheTestParametersPage) {
   EXPECT_EQ(frame->size(), frame->mdiArea()->viewport()->size());
 }
 
+TEST_F(InMainForm, TheProgramsFactoryMakesTheWindowAtStartUp) {
+  form_->setDataloggerFactory(createDataloggerWindow);
+  form_->StartupTimer();
+  TDataloggerWindow* window = logger();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->barText("Setpoint"), "No setpoint selected");
+  EXPECT_EQ(window->pages()->currentIndex(), TDataloggerWindow::kTestSetup);
+  EXPECT_FALSE(window->loggingRunning());
+}
+
 TEST_F(InMainForm, DeviceWindowsThatJoinTheMainWindowLaterAreWatched) {
   form_->DataloggerCommand();
   TestDevice& device = addDevice("TDostmann600Window", "COM9", 1, {"Chan 1"}, {});

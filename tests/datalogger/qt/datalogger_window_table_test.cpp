@@ -64,6 +64,8 @@ TEST_P(ChoosingRows, LeftClickOnATrueCellChoosesItsRow) {
     EXPECT_EQ(w.channelTable()->drawsTick(row, kRef), row == click.referenceRow) << row;
     EXPECT_EQ(w.channelTable()->drawsTick(row, kSp), row == click.setpointRow) << row;
   }
+  // The banner follows the choice without waiting for the next reading.
+  EXPECT_EQ(w.barText("Reference").startsWith("Reference = "), click.referenceRow > 0) << w.barText("Reference").toStdString();
   EXPECT_TRUE(boxes_.shown.empty());
 }
 
