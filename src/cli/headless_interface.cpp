@@ -1,10 +1,14 @@
 #include "cli/headless_interface.h"
 
 #include <QSerialPortInfo>
+#include <algorithm>
+#include <filesystem>
 
 #include "app/program_folder.h"
 #include "cli/device_lookup.h"
 #include "devices/framework/open_failure.h"
+#include "interface/file_io.h"
+#include "interface/interface_record.h"
 
 namespace vantrel::cli {
 
@@ -18,6 +22,15 @@ HeadlessInterface::~HeadlessInterface() {
 }
 
 LoadReport HeadlessInterface::load(const std::string& path) {
+  // Without a palette the file itself names the ports: one that exists here as a terminal device
+  // (a USB adapter, a pseudo-terminal's link) is as good as a listed one.
+  namedPorts_.clear();
+  if (auto bytes = readWholeFile(path, nullptr)) {
+    for (const InterfaceRecord& record : decodeInterfaceFile(*bytes).records) {
+      std::error_code ec;
+      if (std::filesystem::is_character_file(record.portName, ec)) namedPorts_.push_back(record.portName);
+    }
+  }
   selector_->BuildPortList();
   return selector_->LoadInterface(path);
 }
@@ -39,6 +52,8 @@ std::vector<std::string> HeadlessInterface::systemSerialPorts() {
   std::vector<std::string> ports;
   for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
     ports.push_back(info.systemLocation().toStdString());
+  for (const std::string& port : namedPorts_)
+    if (std::find(ports.begin(), ports.end(), port) == ports.end()) ports.push_back(port);
   return ports;
 }
 

@@ -55,6 +55,7 @@ class HeadlessInterface final : public SelectorHost {
   std::unique_ptr<DeviceSelector> selector_;
   std::vector<HeadlessDevice> devices_;
   std::vector<std::string> messages_;
+  std::vector<std::string> namedPorts_;
   WindowId nextId_ = 1;
 };
 

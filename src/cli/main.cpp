@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "cli/cli_log.h"
 #include "cli/cli_correct.h"
 #include "cli/cli_ctd.h"
 #include "cli/cli_make_interface.h"
+#include "cli/cli_run.h"
 #include "cli/cli_read.h"
 #include "cli/cli_setpoint.h"
 #include "interface/cli_commands.h"
@@ -78,6 +80,8 @@ const Command kCommands[] = {
     {"setpoint", "DEVICE PORT VALUE [--timeout S]", vantrel::cli::runSetpoint},
     {"correct", "COEFFS_FILE VALUE...", runCorrect},
     {"ctd", "FILE.ctd [--csv]", vantrel::cli::runCtdCommand},
+    {"log", "FILE.int --interval SECONDS --out BASE [--duration SECONDS]", vantrel::cli::runLog},
+    {"run", "FILE.int FILE.tsu --out BASE [--coeffs FILE] [--duration SECONDS]", vantrel::cli::runTest},
 };
 
 int usage() {

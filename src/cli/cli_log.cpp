@@ -1,0 +1,96 @@
+#include "cli/cli_log.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+
+#include "cli/headless_session.h"
+#include "datalogger/datalogger.h"
+
+namespace vantrel::cli {
+
+namespace {
+
+bool parseSeconds(const std::string& text, double& out) {
+  char* end = nullptr;
+  out = std::strtod(text.c_str(), &end);
+  return !text.empty() && end && *end == '\0' && std::isfinite(out) && out >= 0;
+}
+
+// One line per scan: the log time, then label = value units for every row.
+void printScan(const Datalogger& logger) {
+  const auto& table = logger.lastScanTable();
+  std::cout << logger.lastScanText();
+  for (std::size_t row = 1; row < table.size(); ++row)
+    std::cout << '\t' << table[row][0] << " = " << table[row][1] << ' ' << table[row][2];
+  std::cout << std::endl;
+}
+
+}  // namespace
+
+int loggingIntervalItem(double seconds) {
+  if (seconds == 0) return 0;
+  for (int item = 1; item < kLoggingIntervalCount; ++item)
+    if (std::abs(static_cast<double>(LoggingIntervalMs(item)) - seconds * 1000.0) < 0.5) return item;
+  return -1;
+}
+
+int runLog(const std::vector<std::string>& args) {
+  if (args.empty()) return -1;
+  const std::string interfacePath = args[0];
+  std::string base;
+  double intervalSeconds = -1, durationSeconds = 0;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (i + 1 >= args.size()) return -1;
+    if (a == "--interval" && parseSeconds(args[i + 1], intervalSeconds)) {
+    } else if (a == "--duration" && parseSeconds(args[i + 1], durationSeconds) && durationSeconds > 0) {
+    } else if (a == "--out") {
+      base = args[i + 1];
+    } else {
+      return -1;
+    }
+    ++i;
+  }
+  if (base.empty() || intervalSeconds < 0) return -1;
+  const int item = loggingIntervalItem(intervalSeconds);
+  if (item < 0) {
+    std::cerr << "vantrel-cli: the datalogger logs at 0 (Immediate), 15, 30, 60 seconds or 5 to 60 minutes in steps of "
+                 "5 (300 ... 3600 seconds), not every "
+              << intervalSeconds << " s\n";
+    return 2;
+  }
+
+  int argc = 1;
+  char arg0[] = "vantrel-cli";
+  char* argv[] = {arg0, nullptr};
+  QCoreApplication app(argc, argv);
+  quitOnInterrupt();
+
+  HeadlessSession session(base);
+  if (!session.open(interfacePath, std::cerr)) return 1;
+  TestSettings settings = session.datalogger().settings();
+  settings.loggingInterval = item;
+  session.datalogger().setSettings(settings);
+  session.onScan = [&] { printScan(session.datalogger()); };
+
+  // Let the devices give their first readings before the table is taken at Start.
+  QTimer::singleShot(1500, &app, [&] {
+    if (!session.startLogging()) {
+      std::cerr << "vantrel-cli: logging did not start\n";
+      app.exit(1);
+    }
+  });
+  if (durationSeconds > 0)
+    QTimer::singleShot(static_cast<int>(1500 + durationSeconds * 1000), &app, [&] {
+      session.stopLogging();
+      app.exit(0);
+    });
+  const int code = app.exec();
+  session.stopLogging();
+  return code == 130 ? 0 : code;
+}
+
+}  // namespace vantrel::cli

@@ -1,0 +1,69 @@
+#pragma once
+// The datalogger without windows: an interface file's devices on their poll engines, the channel
+// table rebuilt after every reading, the 400 ms logging cycle, and the same store-files, records
+// and comparison file the datalogger window writes. Messages go to the terminal; questions get
+// the answer an unattended run needs (go on).
+#include <QObject>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/headless_interface.h"
+#include "datalogger/datalogger.h"
+#include "datalogger/file_log_files.h"
+#include "devices/framework/clock.h"
+
+namespace vantrel::cli {
+
+class HeadlessSession final : public QObject, public DataloggerHost {
+  Q_OBJECT
+ public:
+  // `storeBase` is the folder and data-block name of the store-files (no extension).
+  explicit HeadlessSession(std::string storeBase);
+  ~HeadlessSession() override;
+
+  // Loads the interface and starts every device. False with a message on `err` when the file
+  // cannot be read or holds no device that can be polled.
+  bool open(const std::string& interfacePath, std::ostream& err);
+
+  Datalogger& datalogger() { return *datalogger_; }
+  HeadlessInterface& devices() { return interface_; }
+  // Rebuilds the channel table now (before Start, so rows can be chosen).
+  void refresh();
+  // Starts logging; false when the datalogger refused.
+  bool startLogging();
+  // Stops the cycle and the devices; every completed scan is already on disk.
+  void stopLogging();
+
+  // Called after every regular or triggered scan, and when the test completes.
+  std::function<void()> onScan;
+  std::function<void()> onComplete;
+  // The answer to a Yes/No question (default: Yes, go on).
+  std::function<bool(const std::string&)> answer;
+
+ private:
+  bool askYesNo(const std::string& text) override;
+  void inform(const std::string& text) override;
+  void warn(const std::string& text) override;
+  std::optional<DataFolderChoice> chooseDataFolder() override;
+
+  void cycleTick();
+
+  std::string storeBase_;
+  SystemClock clock_;
+  FileLogFiles files_;
+  HeadlessInterface interface_;
+  std::vector<std::unique_ptr<ChannelSource>> sourceStore_;
+  std::vector<ChannelSource*> sources_;
+  std::unique_ptr<Datalogger> datalogger_;
+  QTimer cycle_;
+  double lastScanSeen_ = 0;
+  std::string lastScanText_;
+};
+
+// Ends the Qt event loop cleanly on Ctrl-C or SIGTERM.
+void quitOnInterrupt();
+
+}  // namespace vantrel::cli
