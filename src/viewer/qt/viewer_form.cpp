@@ -11,7 +11,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -25,6 +24,7 @@
 #include "app/qt/translatable_windows.h"
 #include "app/text_tables.h"
 #include "datalogger/viewer_reload.h"
+#include "viewer/qt/record_tabs.h"
 #include "viewer/readings.h"
 
 namespace vantrel {
@@ -136,11 +136,9 @@ void TViewerForm::buildRunDataPage(QWidget* page) {
   connect(readings_, &QTableWidget::itemSelectionChanged, this, &TViewerForm::updateSelectionAverage);
   layout->addWidget(readings_, 1);
 
-  tabs_ = new QTabBar(page);
-  tabs_->setExpanding(false);
-  tabs_->setUsesScrollButtons(true);
-  tabs_->setShape(QTabBar::RoundedSouth);
-  connect(tabs_, &QTabBar::currentChanged, this, [this] { showReadings(); });
+  tabs_ = new RecordTabs(page);
+  tabs_->setObjectName(QStringLiteral("TestPointTabs"));
+  connect(tabs_, &RecordTabs::currentChanged, this, [this] { showReadings(); });
   layout->addWidget(tabs_);
 
   averageBox_ = new QGroupBox(page);
@@ -220,8 +218,7 @@ QString TViewerForm::currentFileName() const { return fileName_; }
 void TViewerForm::clearContent() {
   clearData(readings_);
   clearData(summary_);
-  const QSignalBlocker quiet(tabs_);
-  while (tabs_->count() > 0) tabs_->removeTab(tabs_->count() - 1);
+  tabs_->clear();
   topLeft_->clear();
   bottomRight_->clear();
   average_->clear();
@@ -235,23 +232,18 @@ void TViewerForm::load(const QString& fileName, bool reportProblems, int keepTab
   clearContent();
   file_ = CtdFile::open(localName(fileName));
 
-  {
-    const QSignalBlocker quiet(tabs_);
-    // Tabs are laid out once, not after each of the many a long file has.
-    const bool visible = tabs_->isVisible();
-    tabs_->setVisible(false);
-    const auto& summaries = file_.summaries();
-    for (std::size_t k = 0; k < summaries.size(); ++k) {
-      tabs_->addTab(latin1(summaries[k].setpoint));
-      const int row = static_cast<int>(k) + 1;
-      if (row >= kRows) continue;  // the summary grid shows the first 20 test points
-      summary_->item(row, 1)->setText(latin1(summaries[k].channelMean));
-      summary_->item(row, 2)->setText(latin1(summaries[k].referenceMean));
-      summary_->item(row, 3)->setText(latin1(summaries[k].setpoint));
-    }
-    if (tabs_->count() > 0) tabs_->setCurrentIndex(keepTab >= 0 && keepTab < tabs_->count() ? keepTab : 0);
-    tabs_->setVisible(visible);
+  const auto& summaries = file_.summaries();
+  QStringList captions;
+  captions.reserve(static_cast<qsizetype>(summaries.size()));
+  for (std::size_t k = 0; k < summaries.size(); ++k) {
+    captions.append(latin1(summaries[k].setpoint));
+    const int row = static_cast<int>(k) + 1;
+    if (row >= kRows) continue;  // the summary grid shows the first 20 test points
+    summary_->item(row, 1)->setText(latin1(summaries[k].channelMean));
+    summary_->item(row, 2)->setText(latin1(summaries[k].referenceMean));
+    summary_->item(row, 3)->setText(latin1(summaries[k].setpoint));
   }
+  tabs_->setTabs(captions, keepTab >= 0 && keepTab < captions.size() ? keepTab : 0);
 
   const QString problem = latin1(file_.problem());
   problem_->setText(problem);

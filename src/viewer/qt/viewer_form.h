@@ -13,12 +13,12 @@
 class QGroupBox;
 class QLabel;
 class QPushButton;
-class QTabBar;
 class QTabWidget;
 class QTableWidget;
 
 namespace vantrel {
 
+class RecordTabs;
 class TMainForm;
 
 struct ViewerFormOptions {
@@ -50,7 +50,7 @@ class TViewerForm : public QWidget, public MainFormChild, public ViewerCommands 
 
   QTableWidget* readingsGrid() const { return readings_; }
   QTableWidget* summaryGrid() const { return summary_; }
-  QTabBar* recordTabs() const { return tabs_; }
+  RecordTabs* recordTabs() const { return tabs_; }
   QTabWidget* pages() const { return pages_; }
   QPushButton* openButton() const { return open_; }
   QLabel* topLeftValue() const { return topLeft_; }
@@ -90,7 +90,7 @@ class TViewerForm : public QWidget, public MainFormChild, public ViewerCommands 
   QTabWidget* pages_ = nullptr;
   QTableWidget* readings_ = nullptr;
   QTableWidget* summary_ = nullptr;
-  QTabBar* tabs_ = nullptr;
+  RecordTabs* tabs_ = nullptr;
   QGroupBox* averageBox_ = nullptr;
   QLabel* topLeft_ = nullptr;
   QLabel* bottomRight_ = nullptr;

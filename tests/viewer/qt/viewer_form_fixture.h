@@ -3,7 +3,7 @@
 // temperature-data files written by the datalogger's own writer.
 #include <gtest/gtest.h>
 
-#include <QTabBar>
+#include "viewer/qt/record_tabs.h"
 #include <QTableWidget>
 #include <deque>
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QTabBar>
+#include "viewer/qt/record_tabs.h"
 #include <QToolButton>
 #include <deque>
 #include <memory>
