@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QTableWidget>
 
+#include "datalogger/datalogger.h"
 #include "datalogger/qt/latin1_text.h"
 
 namespace vantrel {
@@ -32,31 +33,11 @@ QTableWidget* newTable(QWidget* parent, const QString& label) {
   return table;
 }
 
-QString flagText(std::uint8_t flag) { return flag ? QStringLiteral("TRUE") : QStringLiteral("FALSE"); }
-
 }  // namespace
 
 RunDataView::RunDataView(QWidget* parent) : QTabWidget(parent) {
   setObjectName(QStringLiteral("RunDataTabs"));
   setTabPosition(QTabWidget::South);
-}
-
-QColor RunDataView::statusColour(std::int32_t status) {
-  switch (status) {
-    case kStatusUnstable: return Qt::white;
-    case kStatusPreStability: return QColor(233, 249, 217);
-    case kStatusPostStability: return QColor(194, 244, 187);
-    default: return QColor(234, 234, 234);
-  }
-}
-
-QString RunDataView::statusText(std::int32_t status) {
-  switch (status) {
-    case kStatusUnstable: return QStringLiteral("unstable");
-    case kStatusPreStability: return QStringLiteral("pre-stability");
-    case kStatusPostStability: return QStringLiteral("post-stability");
-    default: return {};
-  }
 }
 
 void RunDataView::makeTabs(const QStringList& labels) {
@@ -79,23 +60,13 @@ void RunDataView::showRecords(const std::vector<ChannelRecord>& records, int ref
     const bool isReference = channelRow == referenceRow, isSetpoint = channelRow == setpointRow;
     for (int e = 0; e < ChannelRecord::kEntries; ++e) {
       const int r = e + 1;
-      const std::int32_t status = rec.readingStatus[e];
-      const bool empty = status == kStatusEmpty;
-      const QString texts[kColumns] = {
-          grid->item(r, 0)->text(),
-          latin1(rec.channelValues[e]),
-          latin1(rec.channelMeans[e]),
-          latin1(rec.referenceReadings[e]),
-          latin1(rec.referenceMeans[e]),
-          latin1(rec.setpoints[e]),
-          empty ? QString() : flagText(rec.spreadFlags[e]),
-          empty ? QString() : flagText(rec.offsetFlags[e]),
-          statusText(status),
-      };
-      const QColor background = statusColour(status);
+      const std::array<std::string, 8> cells = RunDataCells(rec, e);
+      const Rgb colour = RunDataColour(rec.readingStatus[e]);
+      const QColor background(colour.r, colour.g, colour.b);
       for (int c = 1; c < kColumns; ++c) {
         QTableWidgetItem* cell = grid->item(r, c);
-        cell->setText(texts[c]);
+        const QString text = latin1(cells[c - 1]);
+        if (cell->text() != text) cell->setText(text);
         cell->setBackground(background);
         const bool navy = (c == 1 && (isReference || isSetpoint)) || (c == 4 && isReference) || (c == 5 && isSetpoint);
         cell->setForeground(navy ? kNavy : QColor(Qt::black));

@@ -2,7 +2,6 @@
 // The "Run Data" page: one tab per channel with the 20 newest entries of its channel record
 // (reading, channel mean, reference, reference mean, set-point, the two tolerance flags and the
 // status), each row coloured by its status.
-#include <QColor>
 #include <QStringList>
 #include <QTabWidget>
 #include <vector>
@@ -27,9 +26,6 @@ class RunDataView : public QTabWidget {
   void showRecords(const std::vector<ChannelRecord>& records, int referenceRow, int setpointRow);
 
   QTableWidget* table(int tab) const;
-  // Row background of a reading status.
-  static QColor statusColour(std::int32_t status);
-  static QString statusText(std::int32_t status);
 };
 
 }  // namespace vantrel

@@ -6,6 +6,7 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include "app/qt/balloon_tips.h"
 #include "datalogger/qt/channel_table_view.h"
 #include "datalogger/qt/last_data_logged_page.h"
 #include "datalogger/qt/test_parameters_page.h"
@@ -102,6 +103,31 @@ TEST_F(DataloggerWindowTest, EditedTestParametersReachTheDatalogger) {
   EXPECT_EQ(s.spreadTolerance, "0.2");
   EXPECT_EQ(s.loggingInterval, 1);
   EXPECT_EQ(s.stabilityCount, 5);
+}
+
+TEST_F(DataloggerWindowTest, TipsAreAttachedAndRemoved) {
+  TDataloggerWindow& w = makeWindow();
+  w.setTipsShown(true);
+  ASSERT_NE(balloonTipsOf(&w), nullptr);
+  EXPECT_GE(balloonTipsOf(&w)->tipCount(), 23);
+  EXPECT_TRUE(w.startButton()->toolTip().contains("Start and Pause"));
+  w.setTipsShown(false);
+  EXPECT_EQ(balloonTipsOf(&w), nullptr);
+  EXPECT_TRUE(w.startButton()->toolTip().isEmpty());
+}
+
+TEST_F(DataloggerWindowTest, NothingIsRebuiltOrLoggedOnceTheProgramIsClosing) {
+  TestDevice& device = addDevice("TDostmann600Window", "COM1", 1, {"Chan 1"}, {"25.000"});
+  TDataloggerWindow& w = makeWindowOverDevices();
+  boxes_.defaultAnswer = true;
+  w.startButton()->click();
+  ASSERT_TRUE(w.loggingRunning());
+  appState().ClosingFlag = true;
+  device.publish({"99.000"});
+  EXPECT_NE(w.datalogger().channelTable()[1][1].substr(0, 2), "99");
+  clock_.advance(61'000);
+  w.cycleTick();
+  EXPECT_FALSE(std::filesystem::exists(folder() / "Block1.txt"));
 }
 
 }  // namespace
