@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# vantrel-cli ctd: a temperature-data file built byte by byte, as text and CSV, then torn,
+# missing and with wrong arguments.
+set -u
+bin="$1"
+dir="$(mktemp -d)"
+trap 'rm -rf "$dir"' EXIT
+fail=0
+
+# text FILE OFFSET TEXT : a length-prefixed text at OFFSET.
+text() {
+  printf "\\$(printf '%03o' "${#3}")%s" "$3" | dd of="$1" bs=1 seek="$2" conv=notrunc status=none
+}
+# raw FILE OFFSET BYTES(printf escapes)
+raw() { printf "$3" | dd of="$1" bs=1 seek="$2" conv=notrunc status=none; }
+
+# record FILE INDEX SETPOINT : appends one current-layout record with two post-stability readings.
+record() {
+  local base=$(( $2 * 10064 ))
+  head -c 10064 /dev/zero >>"$1"
+  for i in $(seq 0 19); do raw "$1" $(( base + 1300 + 4 * i )) '\377\377\377\377'; done
+  raw "$1" $(( base + 1300 )) '\002\000\000\000\002\000\000\000'
+  text "$1" $(( base + 0 )) "25.011"
+  text "$1" $(( base + 21 )) "25.012"
+  text "$1" $(( base + 880 )) "0.000"
+  text "$1" $(( base + 901 )) "0.001"
+  text "$1" $(( base + 3336 )) "25.0115"
+  text "$1" $(( base + 3756 )) "0.0005"
+  text "$1" $(( base + 4176 )) "$3"
+  text "$1" $(( base + 4197 )) "$3"
+  text "$1" $(( base + 7146 )) "PRT 1"
+  text "$1" $(( base + 7167 )) "2"
+  raw "$1" $(( base + 9968 )) '\000\000\000\000\120\120\346\100'   # 45698.5: 2025-02-10 12:00:00
+}
+
+file="$dir/run-1-PRT 1-SN1.ctd"
+record "$file" 0 "25.000"
+record "$file" 1 "50.000"
+
+out="$("$bin/vantrel-cli" ctd "$file" 2>"$dir/err")" || { echo "ctd failed: $(cat "$dir/err")"; fail=1; }
+echo "$out" | grep -q "^Records: 2 (current layout" || { echo "no record count: $out"; fail=1; }
+echo "$out" | grep -q "^Test point 2: PRT 1$" || { echo "no second test point: $out"; fail=1; }
+echo "$out" | grep -q "Time stamp: 2025-02-10 12:00:00" || { echo "wrong time stamp: $out"; fail=1; }
+echo "$out" | grep -q "Set-point: 50.000  Reference mean: 25.0115  Channel mean: 0.0005" || { echo "wrong means: $out"; fail=1; }
+
+csv="$("$bin/vantrel-cli" ctd "$file" --csv)" || { echo "csv failed"; fail=1; }
+want="test point,label,time stamp,reading,status,set-point,reference,reference mean,channel value,channel mean
+1,PRT 1,2025-02-10 12:00:00,1,2,25.000,25.011,25.0115,0.000,0.0005
+1,PRT 1,2025-02-10 12:00:00,2,2,25.000,25.012,,0.001,
+2,PRT 1,2025-02-10 12:00:00,1,2,50.000,25.011,25.0115,0.000,0.0005
+2,PRT 1,2025-02-10 12:00:00,2,2,50.000,25.012,,0.001,"
+[ "$csv" = "$want" ] || { echo "unexpected CSV:"; echo "$csv"; fail=1; }
+
+# A torn last record: the whole records are listed, the rest is reported.
+head -c 100 /dev/urandom >>"$file"
+out="$("$bin/vantrel-cli" ctd "$file" --csv 2>"$dir/err")" || { echo "torn file refused"; fail=1; }
+[ "$(echo "$out" | wc -l)" -eq 5 ] || { echo "torn file lost records: $out"; fail=1; }
+grep -q "last 100 bytes" "$dir/err" || { echo "torn bytes not reported: $(cat "$dir/err")"; fail=1; }
+
+"$bin/vantrel-cli" ctd "$dir/missing.ctd" >/dev/null 2>"$dir/err" && { echo "missing file accepted"; fail=1; }
+grep -q "missing.ctd" "$dir/err" || { echo "missing file not named"; fail=1; }
+
+"$bin/vantrel-cli" ctd "$file" --tsv >/dev/null 2>&1
+[ $? -eq 2 ] || { echo "bad option not refused with the usage"; fail=1; }
+"$bin/vantrel-cli" ctd >/dev/null 2>&1
+[ $? -eq 2 ] || { echo "missing argument not refused with the usage"; fail=1; }
+exit $fail
