@@ -332,6 +332,9 @@ class Datalogger {
   std::vector<ChannelTableRow> table_;
   std::vector<ChannelKey> keys_;  // index = row (row 0 unused)
   std::vector<ChannelKey> scratchKeys_;
+  std::vector<std::string> rawValues_;      // value text as the device shows it, per row
+  std::vector<std::string> formattedWith_;  // format the row's value was last shown in
+
   std::vector<std::string> rowFormats_;
   std::vector<UnitUnderTest> units_;
   ChannelKey setpointKey_, referenceKey_;

@@ -103,6 +103,10 @@ void Datalogger::rebuild(const std::vector<ChannelSource*>& sources) {
   auto ensureRow = [&](std::size_t row) {
     if (table_.size() <= row) table_.resize(row + 1);
     if (keys_.size() <= row) keys_.resize(row + 1);
+    if (rawValues_.size() <= row) {
+      rawValues_.resize(row + 1);
+      formattedWith_.resize(row + 1);
+    }
   };
 
   for (const Visit& visit : order) {
@@ -129,7 +133,6 @@ void Datalogger::rebuild(const std::vector<ChannelSource*>& sources) {
         label += ' ';
         label += port;
       }
-      row[1] = grid.value;
       row[2] = grid.units;
       row[3] = grid.time;
       row[4] = grid.date;
@@ -139,6 +142,14 @@ void Datalogger::rebuild(const std::vector<ChannelSource*>& sources) {
       key.device = visit.device;
       key.channel = grid.name;
       key.port = port;
+      // A value the same channel showed last time keeps its formatted text: most rows do not
+      // change between two rebuilds, and formatting is most of a rebuild's work.
+      const bool sameChannel = n < scratchKeys_.size() && scratchKeys_[n] == key;
+      if (!sameChannel || rawValues_[n] != grid.value || formattedWith_[n].empty()) {
+        rawValues_[n] = grid.value;
+        row[1] = grid.value;
+        formattedWith_[n].clear();
+      }
 
       // Eligibility: a label matching both rules is a set-point row.
       bool referenceMatch = kind->everyRowIsReference();
@@ -182,9 +193,13 @@ void Datalogger::rebuild(const std::vector<ChannelSource*>& sources) {
     table_.resize(n);
   }
   keys_.resize(table_.size());
+  rawValues_.resize(table_.size());
+  formattedWith_.resize(table_.size());
   for (std::size_t r = n; r < table_.size(); ++r) {
     for (std::string& cell : table_[r]) cell.clear();
     keys_[r] = ChannelKey{};
+    rawValues_[r].clear();
+    formattedWith_[r].clear();
   }
 
   carryRowState(scratchKeys_);
@@ -203,9 +218,13 @@ void Datalogger::rebuild(const std::vector<ChannelSource*>& sources) {
   applyReference();
   // Numeric values in their row's format; other texts stay as the device shows them.
   for (std::size_t r = 1; r < table_.size(); ++r) {
-    if (static_cast<int>(r) == referenceRow_) continue;
-    if (const auto value = parseUserFloat(table_[r][1]))
-      FormatWithPatternInto(table_[r][1], *value, rowFormats_[r - 1]);
+    const std::string& format = rowFormats_[r - 1];
+    if (static_cast<int>(r) == referenceRow_ || formattedWith_[r] == format) continue;
+    if (const auto value = parseUserFloat(rawValues_[r]))
+      FormatWithPatternInto(table_[r][1], *value, format);
+    else
+      table_[r][1] = rawValues_[r];
+    formattedWith_[r] = format;
   }
   refreshSetpointBanner();
   chooseTrigger();
@@ -275,7 +294,10 @@ void Datalogger::applyReference() {
   }
   ChannelTableRow& row = table_[static_cast<std::size_t>(referenceRow_)];
   const std::string& format = rowFormats_[static_cast<std::size_t>(referenceRow_) - 1];
-  uncorrectedRaw_ = row[1];
+  uncorrectedRaw_ = rawValues_[static_cast<std::size_t>(referenceRow_)];
+  // The row shows a corrected value: formatted afresh at every rebuild, also once it is no
+  // longer the reference.
+  formattedWith_[static_cast<std::size_t>(referenceRow_)].clear();
   if (!referenceUnits_.empty()) row[2] = referenceUnits_;
   const auto raw = ValidReading(uncorrectedRaw_);
   if (const auto parsed = parseUserFloat(uncorrectedRaw_))

@@ -241,6 +241,13 @@ TEST_F(ChannelTable, ReferenceRowShowsTheCorrectedValue) {
   EXPECT_EQ(rig.logger->uncorrectedStandard(), "10.0");
   EXPECT_EQ(rig.logger->referenceBanner(), "Reference = 20.5");  // "Temperature" default 0.0
   EXPECT_EQ(rig.logger->correctedReference(), 20.5);
+  ASSERT_TRUE(rig.logger->chooseReferenceRow(2));
+  rig.refresh();
+  EXPECT_EQ(rig.cell(2, 1), "22.500000");
+  EXPECT_EQ(rig.cell(1, 1), "10.00");
+  rig.logger->clearChoices();  // no longer the reference: the device's own value again
+  rig.refresh();
+  EXPECT_EQ(rig.cell(2, 1), "11.000000");
 }
 
 TEST_F(ChannelTable, InvalidReferenceNeverReadsAsANumber) {
