@@ -105,7 +105,8 @@ std::string formatCaptureTime(const std::string& pattern, double dateTime) {
   for (std::size_t i = 0; i < pattern.size();) {
     if (pattern.compare(i, 4, "mmmm") == 0) {
       flush();
-      out += kMonthNames[decodeDateTime(dateTime).month - 1];
+      const int month = decodeDateTime(dateTime).month;
+      if (month >= 1 && month <= 12) out += kMonthNames[month - 1];
       i += 4;
       continue;
     }

@@ -98,7 +98,7 @@ std::string readAt(int fd, std::uint64_t offset, std::size_t count) {
 
 class Descriptor {
  public:
-  explicit Descriptor(const std::string& fileName) : fd_(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC)) {}
+  explicit Descriptor(const std::string& fileName) : fd_(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {}
   ~Descriptor() {
     if (fd_ >= 0) ::close(fd_);
   }

@@ -1,6 +1,7 @@
 #include "viewer/ctd_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <bit>
 #include <filesystem>
@@ -139,7 +140,10 @@ TEST_F(CtdFileTest, WhatCannotBeReadIsSaidAndHoldsNothing) {
   const struct {
     const char* what;
     std::string path;
-  } cases[] = {{"missing file", folder_.file("missing.ctd")}, {"a folder", folder_.path().string()}};
+  } cases[] = {{"missing file", folder_.file("missing.ctd")},
+               {"a folder", folder_.path().string()},
+               {"a pipe nobody writes to", folder_.file("pipe.ctd")}};
+  ASSERT_EQ(::mkfifo(cases[2].path.c_str(), 0600), 0);
   for (const auto& c : cases) {
     const CtdFile ctd = CtdFile::open(c.path);
     EXPECT_FALSE(ctd.readable()) << c.what;
