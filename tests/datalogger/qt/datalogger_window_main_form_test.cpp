@@ -1,6 +1,8 @@
 // The datalogger window as a child of the main window: created once by the Datalogger command,
 // and asked before Clear All takes the devices (and the datalogger) away while logging runs.
 #include <QCoreApplication>
+#include <QMouseEvent>
+#include <QTableWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -8,6 +10,8 @@
 #include <QToolButton>
 
 #include "app/qt/main_form.h"
+#include "datalogger/qt/datalogger_trend_widget.h"
+#include "datalogger/qt/last_data_logged_page.h"
 #include "datalogger/qt/test_parameters_page.h"
 #include "datalogger_window_fixture.h"
 
@@ -63,6 +67,20 @@ TEST_F(InMainForm, TheProgramsFactoryMakesTheWindowAtStartUp) {
   EXPECT_EQ(window->barText("Setpoint"), "No setpoint selected");
   EXPECT_EQ(window->pages()->currentIndex(), TDataloggerWindow::kTestSetup);
   EXPECT_FALSE(window->loggingRunning());
+}
+
+TEST_F(InMainForm, MouseOverTheTablesAndTheGraphNamesTheViewInTheStatusPanel) {
+  form_->DataloggerCommand();
+  const auto moveOver = [](QWidget* widget) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &move);
+  };
+  moveOver(logger()->channelTable()->viewport());
+  EXPECT_EQ(form_->statusText(), "Datalogger Tabular Display");
+  moveOver(logger()->trendGraph()->graphArea());
+  EXPECT_EQ(form_->statusText(), "Datalogger Trend Graph");
+  moveOver(logger()->lastDataLogged()->lastScanTable()->viewport());
+  EXPECT_EQ(form_->statusText(), "Datalogger Tabular Display");
 }
 
 TEST_F(InMainForm, DeviceWindowsThatJoinTheMainWindowLaterAreWatched) {
