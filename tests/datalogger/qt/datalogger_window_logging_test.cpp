@@ -11,6 +11,7 @@
 #include "datalogger/qt/datalogger_trend_widget.h"
 #include "datalogger/qt/last_data_logged_page.h"
 #include "datalogger/qt/run_data_view.h"
+#include "datalogger/qt/test_parameters_page.h"
 #include "datalogger/qt/units_under_test_page.h"
 #include "devices/framework/qt/setpoint_dialog.h"
 #include "datalogger_window_fixture.h"
@@ -193,6 +194,26 @@ TEST_F(LoggingTest, RemoveWhileStoppedAsksNothingMore) {
   device->pressRemove();
   EXPECT_EQ(boxes_.shown.size(), 1u);
   EXPECT_FALSE(device->isVisible());
+}
+
+TEST_F(LoggingTest, StartedTestHandsTheFirstSetpointToTheChosenSource) {
+  addThermometerAndWell();  // row 1 thermometer, row 3 the well's "Setpoint" row
+  TDataloggerWindow& w = makeWindowOverDevices();
+  w.releaseTableCell(1, ChannelTableView::kRef, Qt::LeftButton);
+  w.releaseTableCell(3, ChannelTableView::kSp, Qt::LeftButton);
+  w.testParameters()->setTestPointCount(2);
+  w.testParameters()->setSetpointTexts({"30", "40"});
+  boxes_.defaultAnswer = true;
+  w.startButton()->click();
+  ASSERT_TRUE(w.loggingRunning());
+  EXPECT_FALSE(shownTexts().contains(kDataloggingOnlyQuestion));
+  EXPECT_EQ(w.barText("Point"), "Point 1 of 2");
+
+  for (const auto& d : devices_) d->publish();
+  const std::vector<std::string>& sent = devices_[1]->instrument->sent;
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent.back(), "30");
+  EXPECT_TRUE(devices_[0]->instrument->sent.empty());
 }
 
 TEST_F(LoggingTest, SetpointSentByHandFromTheProviderBecomesTheCurrentSetpoint) {
