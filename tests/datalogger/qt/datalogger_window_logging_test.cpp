@@ -171,7 +171,9 @@ TEST_P(RemoveWhileLogging, AsksBeforeStoppingTheLogger) {
   EXPECT_EQ(texts[0], QString::fromLatin1(Message(15).c_str()));
   // The logger is asked about only once the user has said the device should go.
   EXPECT_EQ(texts.size(), a.removeAnswer ? 2 : 1);
-  if (a.removeAnswer) EXPECT_TRUE(texts[1].startsWith(QString::fromLatin1(Message(0).c_str())));
+  if (a.removeAnswer) {
+    EXPECT_TRUE(texts[1].startsWith(QString::fromLatin1(Message(0).c_str())));
+  }
   EXPECT_EQ(device->isVisible(), !a.windowRemoved);
   EXPECT_EQ(w.loggingRunning(), !a.windowRemoved);
   EXPECT_EQ(w.stopButton()->isChecked(), a.windowRemoved);
