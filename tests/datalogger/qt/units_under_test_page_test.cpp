@@ -69,7 +69,11 @@ TEST_F(UnitsPage, DataRowsAlternateWhiteAndLightGrey) {
 TEST_F(UnitsPage, EditsAreReportedButShowingIsNot) {
   int edits = 0;
   QObject::connect(&page, &UnitsUnderTestPage::unitEdited, [&](int row) { edits += row; });
-  page.showUnits({"a", "b"}, {UnitUnderTest{"S1"}, UnitUnderTest{"S2", "Pt100"}});
+  UnitUnderTest first, second;
+  first.serialNumber = "S1";
+  second.serialNumber = "S2";
+  second.deviceType = "Pt100";
+  page.showUnits({"a", "b"}, {first, second});
   EXPECT_EQ(edits, 0);
   EXPECT_EQ(page.unit(2).deviceType, "Pt100");
   page.table()->item(2, UnitsUnderTestPage::kModel)->setText("X");
