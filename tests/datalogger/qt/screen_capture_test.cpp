@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QWidget>
 #include <filesystem>
+#include <memory>
 
 #include "support/qt_test_app.h"
 #include "support/temp_folder.h"
@@ -20,11 +21,12 @@ class ScreenCapture : public testing::Test {
  protected:
   void SetUp() override {
     qtTestApp();
-    mainWindow_.resize(200, 100);
-    mainWindow_.show();
+    window_ = std::make_unique<QWidget>();
+    window_->resize(200, 100);
+    window_->show();
   }
   TempFolder folder_{"vantrel-screen"};
-  QWidget mainWindow_;
+  std::unique_ptr<QWidget> window_;
 };
 
 TEST_F(ScreenCapture, SavesTheGrabWithItsCaptionAndBringsTheWindowBack) {
@@ -32,16 +34,16 @@ TEST_F(ScreenCapture, SavesTheGrabWithItsCaptionAndBringsTheWindowBack) {
   ScreenCaptureOptions options;
   options.pauseMs = 0;
   options.grab = [&] {
-    hiddenWhileGrabbing = !mainWindow_.isVisible() && QApplication::overrideCursor() != nullptr;
+    hiddenWhileGrabbing = !window_->isVisible() && QApplication::overrideCursor() != nullptr;
     QImage screen(320, 120, QImage::Format_RGB32);
     screen.fill(QColor(0, 0, 160));
     return screen;
   };
   const CapturePlan plan{folder_.file("run Screen Capture.jpg"), "   07/March/2024 14:05:09  Reference: 25.013"};
-  ASSERT_EQ(takeScreenCapture(&mainWindow_, plan, options), "");
+  ASSERT_EQ(takeScreenCapture(window_.get(), plan, options), "");
 
   EXPECT_TRUE(hiddenWhileGrabbing);
-  EXPECT_TRUE(mainWindow_.isVisible());
+  EXPECT_TRUE(window_->isVisible());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   QImage saved;
   ASSERT_TRUE(saved.load(QString::fromStdString(plan.fileName), "JPG"));
@@ -67,9 +69,9 @@ TEST_F(ScreenCapture, FailuresStillRestoreTheWindowAndCursor) {
   };
   for (const auto& c : cases) {
     options.grab = c.grab;
-    const std::string error = takeScreenCapture(&mainWindow_, {c.file, "caption"}, options);
+    const std::string error = takeScreenCapture(window_.get(), {c.file, "caption"}, options);
     EXPECT_NE(error.find(c.file), std::string::npos) << c.what;
-    EXPECT_TRUE(mainWindow_.isVisible()) << c.what;
+    EXPECT_TRUE(window_->isVisible()) << c.what;
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << c.what;
     EXPECT_FALSE(std::filesystem::exists(c.file)) << c.what;
   }
