@@ -5,7 +5,8 @@
 //
 // NAME is an instrument's catalogue name ("Dostmann 600"), PATH the symlink through which the
 // program opens the pseudo-terminal. Per-instrument keys: fault, temp, noise, time-scale, and
-// whatever the profile understands. --time-scale X runs simulated processes (a bath heating to
+// whatever the profile understands. Thermometers read the temperature of the first simulated
+// bath or block when there is one. --time-scale X runs simulated processes (a bath heating to
 // its set-point) X times faster than real time. Fault modes: none, silence, garbage, truncate, overlong, split.
 #include <atomic>
 #include <csignal>
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
   double temp = 25.0, noise = 0.002, timeScale = 1.0;
   Fault fault = Fault::None;
   std::vector<std::string> instruments;
+  std::vector<Profile*> served;  // owned by the server
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&](double& v) { return i + 1 < argc && toDouble(argv[++i], v); };
@@ -104,6 +106,7 @@ int main(int argc, char** argv) {
     Fault f = fault;
     if (options.count("fault") && !parseFault(options["fault"], f)) return usage();
     std::string error;
+    Profile* raw = profile.get();
     const int index = server.add(std::move(profile), path, f, error);
     if (index < 0) {
       std::cerr << "vantrel-sim: " << error << "\n";
@@ -111,6 +114,15 @@ int main(int argc, char** argv) {
     }
     std::cout << name << " on " << path << " (" << server.slavePath(index) << "), fault " << faultName(f)
               << std::endl;
+    served.push_back(raw);
+  }
+  // Thermometers sit in the first simulated bath or block, so a calibration run sees its
+  // reference and units under test follow the set-point.
+  for (Profile* source : served) {
+    if (!source->sourceTemperature()) continue;
+    for (Profile* other : served)
+      if (other != source && !other->sourceTemperature()) other->env.medium = [source] { return *source->sourceTemperature(); };
+    break;
   }
   std::signal(SIGINT, onSignal);
   std::signal(SIGTERM, onSignal);

@@ -31,7 +31,7 @@ const char* faultName(Fault fault) {
 
 double Environment::reading(int channel) {
   std::normal_distribution<double> n(0.0, noise);
-  return temperature + 0.01 * channel + (noise > 0 ? n(rng) : 0.0);
+  return (medium ? medium() : temperature) + 0.01 * channel + (noise > 0 ? n(rng) : 0.0);
 }
 
 void LineProfile::onInput(std::string_view bytes, Output& out) {

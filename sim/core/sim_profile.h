@@ -3,6 +3,7 @@
 // instrument would give. Profiles are plain C++ so tests can drive them without a terminal.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <map>
 #include <memory>
 #include <random>
@@ -27,6 +28,9 @@ struct Environment {
   // time, so a whole calibration run can be tried in seconds.
   double timeScale = 1.0;
   std::mt19937 rng{12345};
+  // When set, the temperature of the medium the probes sit in (a simulated bath or block),
+  // followed instead of `temperature`.
+  std::function<double()> medium;
   // The temperature of a channel: a small fixed offset per channel plus noise.
   double reading(int channel = 0);
 };
@@ -45,6 +49,8 @@ class Profile {
   virtual void onInput(std::string_view bytes, Output& out) = 0;
   // Called about every 100 ms, for instruments that send by themselves.
   virtual void onTick(std::int64_t nowMs, Output& out) {}
+  // Temperature sources: the temperature of the bath or block now, without noise.
+  virtual std::optional<double> sourceTemperature() { return std::nullopt; }
 
   Environment env;
 };

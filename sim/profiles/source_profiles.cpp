@@ -45,6 +45,10 @@ class ThermalSource : public LineProfile {
   explicit ThermalSource(const Options& options) : LineProfile('\r'), tauS_(optionOr(options, "tau", 120.0)) {}
 
   void onTick(std::int64_t nowMs, Output&) override { advance(nowMs); }
+  std::optional<double> sourceTemperature() override {
+    start();
+    return pv_;
+  }
   void onCommand(const std::string& command, Output& out) override {
     start();
     answer(command, out);

@@ -13,6 +13,7 @@
 #include "datalogger/reference_correction.h"
 #include "datalogger/test_setup_apply.h"
 #include "datalogger/test_setup_file.h"
+#include "devices/framework/value_text.h"
 
 namespace vantrel::cli {
 
@@ -51,13 +52,14 @@ int runTest(const std::vector<std::string>& args) {
   if (args.size() < 2) return -1;
   const std::string interfacePath = args[0], setupPath = args[1];
   std::string base, coeffsPath = readPath(kReferenceCoeffsFileName);
-  double durationSeconds = 0;
+  double durationSeconds = 0, timeScale = 1;
   for (std::size_t i = 2; i < args.size(); ++i) {
     if (i + 1 >= args.size()) return -1;
     const std::string& a = args[i];
     if (a == "--out") base = args[i + 1];
     else if (a == "--coeffs") coeffsPath = args[i + 1];
-    else if (!(a == "--duration" && parseSeconds(args[i + 1], durationSeconds))) return -1;
+    else if (a == "--time-scale" && parseSeconds(args[i + 1], timeScale) && timeScale >= 1) {
+    } else if (!(a == "--duration" && parseSeconds(args[i + 1], durationSeconds))) return -1;
     ++i;
   }
   if (base.empty()) return -1;
@@ -77,7 +79,7 @@ int runTest(const std::vector<std::string>& args) {
   QCoreApplication app(argc, argv);
   quitOnInterrupt();
 
-  HeadlessSession session(base);
+  HeadlessSession session(base, timeScale);
   // A run is a test: falling back to logging only would end "successfully" without a result.
   session.answer = [](const std::string& question) { return question != Message(24); };
   if (!session.open(interfacePath, std::cerr)) return 1;
@@ -99,9 +101,28 @@ int runTest(const std::vector<std::string>& args) {
   }
 
   session.onScan = [&] { printProgress(logger); };
+  // At the end the source may be parked: the hand-over happens at the next rebuilds, so wait
+  // (at most 10 s) until the set-point row shows the set-point in force before leaving.
+  QTimer parking;
+  int parkingChecks = 0;
+  QObject::connect(&parking, &QTimer::timeout, &app, [&] {
+    const int row = logger.SetpointRow();
+    const auto& table = logger.channelTable();
+    const auto shown = row > 0 && row < static_cast<int>(table.size()) ? parseUserFloat(table[row][1]) : std::nullopt;
+    const bool parked = !logger.SetpointInForce() || (shown && std::abs(*shown - logger.CurrentSetpoint()) < 0.005);
+    if (parked || ++parkingChecks > 50) {
+      if (!parked) std::cerr << "vantrel-cli: the source did not show the parking set-point\n";
+      app.exit(0);
+    }
+  });
   session.onComplete = [&] {
     std::cout << Caption(11) << std::endl;
-    app.exit(0);
+    if (!wanted.parkWhenFinished) {
+      app.exit(0);
+      return;
+    }
+    session.refresh();
+    parking.start(200);
   };
   QTimer::singleShot(1500, &app, [&] {
     if (!session.startLogging()) {

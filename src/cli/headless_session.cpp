@@ -35,7 +35,20 @@ void quitOnInterrupt() {
   std::signal(SIGTERM, onSignal);
 }
 
-HeadlessSession::HeadlessSession(std::string storeBase) : storeBase_(std::move(storeBase)) {
+HeadlessSession::ScaledClock::ScaledClock(double scale)
+    : scale_(scale), startMs_(system_.nowMs()), startWall_(system_.now()) {}
+
+std::int64_t HeadlessSession::ScaledClock::nowMs() const {
+  return startMs_ + static_cast<std::int64_t>(static_cast<double>(system_.nowMs() - startMs_) * scale_);
+}
+
+double HeadlessSession::ScaledClock::now() const {
+  if (scale_ == 1.0) return system_.now();
+  return startWall_ + static_cast<double>(nowMs() - startMs_) / 86400000.0;
+}
+
+HeadlessSession::HeadlessSession(std::string storeBase, double timeScale)
+    : storeBase_(std::move(storeBase)), clock_(timeScale) {
   datalogger_ = std::make_unique<Datalogger>(clock_, *this, files_);
   cycle_.setInterval(400);
   connect(&cycle_, &QTimer::timeout, this, [this] { cycleTick(); });

@@ -20,8 +20,10 @@ namespace vantrel::cli {
 class HeadlessSession final : public QObject, public DataloggerHost {
   Q_OBJECT
  public:
-  // `storeBase` is the folder and data-block name of the store-files (no extension).
-  explicit HeadlessSession(std::string storeBase);
+  // `storeBase` is the folder and data-block name of the store-files (no extension). With a
+  // `timeScale` above 1 the datalogger's time runs that much faster than the wall clock, to match
+  // simulated instruments that do (vantrel-sim --time-scale); time stamps are then simulated time.
+  explicit HeadlessSession(std::string storeBase, double timeScale = 1.0);
   ~HeadlessSession() override;
 
   // Loads the interface and starts every device. False with a message on `err` when the file
@@ -51,8 +53,22 @@ class HeadlessSession final : public QObject, public DataloggerHost {
 
   void cycleTick();
 
+  // Time as the datalogger sees it: the system clock, sped up by the time scale.
+  class ScaledClock final : public Clock {
+   public:
+    explicit ScaledClock(double scale);
+    std::int64_t nowMs() const override;
+    double now() const override;
+
+   private:
+    SystemClock system_;
+    double scale_;
+    std::int64_t startMs_;
+    double startWall_;
+  };
+
   std::string storeBase_;
-  SystemClock clock_;
+  ScaledClock clock_;
   FileLogFiles files_;
   HeadlessInterface interface_;
   std::vector<std::unique_ptr<ChannelSource>> sourceStore_;

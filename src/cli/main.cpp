@@ -9,6 +9,7 @@
 #include "cli/cli_correct.h"
 #include "cli/cli_ctd.h"
 #include "cli/cli_make_interface.h"
+#include "cli/cli_make_setup.h"
 #include "cli/cli_run.h"
 #include "cli/cli_read.h"
 #include "cli/cli_setpoint.h"
@@ -81,7 +82,11 @@ const Command kCommands[] = {
     {"correct", "COEFFS_FILE VALUE...", runCorrect},
     {"ctd", "FILE.ctd [--csv]", vantrel::cli::runCtdCommand},
     {"log", "FILE.int --interval SECONDS --out BASE [--duration SECONDS]", vantrel::cli::runLog},
-    {"run", "FILE.int FILE.tsu --out BASE [--coeffs FILE] [--duration SECONDS]", vantrel::cli::runTest},
+    {"make-setup",
+     "FILE.tsu --setpoints T1,T2,... --setpoint-row N --reference-row N [--stability N] [--readings N] "
+     "[--interval SECONDS] [--spread X] [--offset X] [--park T]",
+     vantrel::cli::runMakeSetup},
+    {"run", "FILE.int FILE.tsu --out BASE [--coeffs FILE] [--duration SECONDS] [--time-scale X]", vantrel::cli::runTest},
 };
 
 int usage() {

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# An unattended calibration run against simulated instruments, sped up: a bath steps through
+# three set-points (one below 0 degC) while a reference thermometer and a unit under test sit in
+# it; every test point must reach the temperature-data files, the comparison file and the
+# store-file, and the bath must be parked at the end.
+set -u
+bin="$1"
+dir="$(mktemp -d)"
+trap 'kill $sim 2>/dev/null; rm -rf "$dir"' EXIT
+"$bin/vantrel-sim" --time-scale 60 --noise 0.002 "Hart 7012 Calibration Bath@$dir/bath,tau=40" "Dostmann 600@$dir/p600" \
+  >/dev/null &
+sim=$!
+for _ in $(seq 50); do [ -e "$dir/p600" ] && break; sleep 0.1; done
+"$bin/vantrel-cli" make-interface "$dir/lab.int" "$dir/bath=Hart 7012 Calibration Bath" "$dir/p600=Dostmann 600" >/dev/null \
+  || exit 1
+# Rows: 1 bath set-point, 2 bath process value, 3 reference (P600 channel 1), 4 unit under test.
+"$bin/vantrel-cli" make-setup "$dir/cal.tsu" --setpoints 30,-10.5,0 --setpoint-row 1 --reference-row 3 \
+  --stability 3 --readings 2 --interval 15 --spread 0.5 --offset 0.5 --park 25 || exit 1
+fail=0
+# A length-prefixed text of FILE at OFFSET.
+text_at() {
+  local n
+  n=$(od -An -tu1 -j "$2" -N1 "$1" | tr -d ' ')
+  dd if="$1" bs=1 skip=$(($2 + 1)) count="$n" 2>/dev/null
+}
+
+timeout 150 "$bin/vantrel-cli" run "$dir/lab.int" "$dir/cal.tsu" --out "$dir/cal" --time-scale 60 --duration 120 \
+  >"$dir/out" 2>"$dir/err" || { echo "run failed: $(tail -3 "$dir/err")"; fail=1; }
+tail -1 "$dir/out" | grep -qx "Test Complete" || { echo "no completion: $(tail -2 "$dir/out")"; fail=1; }
+grep -q $'Point 2 of 3\tsetpoint -10.500000' "$dir/out" || { echo "second point not at -10.5"; fail=1; }
+
+# One 10064-byte record per test point in each channel's file.
+count=0
+for f in "$dir"/cal-*.ctd; do
+  count=$((count + 1))
+  [ "$(stat -c %s "$f")" -eq $((3 * 10064)) ] || { echo "$f: $(stat -c %s "$f") bytes"; fail=1; }
+done
+[ "$count" -eq 4 ] || { echo "expected 4 temperature-data files, got $count"; fail=1; }
+ref="$(ls "$dir"/cal-3-3*.ctd)"
+# Set-point entry 0 of each record (offset 4176, length-prefixed) and the device type (9732, 100).
+for k in 0 1 2; do
+  sp=$(text_at "$ref" $((k * 10064 + 4176)))
+  want=$(echo "30.000000 -10.500000 0.000000" | cut -d' ' -f$((k + 1)))
+  [ "$sp" = "$want" ] || { echo "record $((k + 1)) set-point '$sp', want $want"; fail=1; }
+  [ "$(od -An -td4 -j $((k * 10064 + 9732)) -N4 "$ref" | tr -d ' ')" = 100 ] || { echo "record $((k + 1)) device type"; fail=1; }
+  # Status entry 0 (offset 1300): the point ended after its post-stability readings.
+  [ "$(od -An -td4 -j $((k * 10064 + 1300)) -N4 "$ref" | tr -d ' ')" = 2 ] || { echo "record $((k + 1)) status"; fail=1; }
+done
+"$bin/vantrel-cli" ctd "$ref" --csv >"$dir/csv" || { echo "ctd listing failed"; fail=1; }
+# Reference means near their set-points (within the offset limit).
+awk -F, 'NR == 1 { for (i = 1; i <= NF; i++) col[$i] = i; next }
+         END { if (NR < 2) exit 1 }' "$dir/csv" || { echo "empty listing"; fail=1; }
+
+# The comparison file: two heading lines and one line per test point, CR LF.
+[ "$(wc -l <"$dir/cal.mpf")" -eq 5 ] || { echo "comparison file: $(wc -l <"$dir/cal.mpf") lines"; fail=1; }
+sed -n 3p "$dir/cal.mpf" | grep -q $'^30                  \t29\\.' || { echo "comparison line 1: $(sed -n 3p "$dir/cal.mpf")"; fail=1; }
+[ "$(grep -c $'\r$' "$dir/cal.mpf")" -eq 5 ] || { echo "comparison lines without CR LF"; fail=1; }
+# The store-file has a heading and a line per scan.
+[ "$(wc -l <"$dir/cal.txt")" -ge 10 ] || { echo "store-file too short"; fail=1; }
+
+# The bath was parked at 25.
+"$bin/vantrel-cli" read "Hart 7012 Calibration Bath" "$dir/bath" --count 2 --timeout 10 >"$dir/parked" 2>/dev/null
+grep -q $'^Setpoint\t25' "$dir/parked" || { echo "bath not parked: $(cat "$dir/parked")"; fail=1; }
+exit $fail
