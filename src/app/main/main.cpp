@@ -6,11 +6,14 @@
 
 #include "app/locale_formats.h"
 #include "app/program_folder.h"
+#include "app/qt/help_window.h"
 #include "app/qt/main_form.h"
+#include "datalogger/qt/datalogger_window.h"
 #include "devices/framework/date_time.h"
 #include "devices/sources/source_registry.h"
 #include "devices/thermometers/thermometer_registry.h"
 #include "interface/qt/interface_window.h"
+#include "viewer/qt/viewer_form.h"
 
 namespace {
 
@@ -65,12 +68,14 @@ int main(int argc, char** argv) {
   vantrel::TMainForm mainForm;
 
   // Child windows of the other modules, registered before the start-up timer fires. The instrument
-  // windows must be known before the palette is built or an interface is loaded. The datalogger,
-  // viewer and help windows join through setDataloggerFactory, setViewerFactory and setHelpFactory.
+  // windows must be known before the palette is built or an interface is loaded.
   vantrel::registerThermometers();
   vantrel::registerSources();
   mainForm.setDeviceSelectorFactory(
       [](vantrel::TMainForm& form) -> QWidget* { return new vantrel::TInterfaceWindow(form); });
+  mainForm.setDataloggerFactory(vantrel::createDataloggerWindow);
+  mainForm.setViewerFactory(vantrel::createViewerForm);
+  mainForm.setHelpFactory(vantrel::createHelpWindow);
 
   mainForm.show();
   return app.exec();

@@ -14,10 +14,11 @@ namespace {
 class UnitsPage : public ::testing::Test {
  protected:
   void SetUp() override {
-    testing_support::qtTestApp();
     page.resize(800, 500);
     page.setLabels({"1 Dost 600  Chan 1 COM1", "2 Dost 600  Chan 2 COM1", "3 Block  Proc Var COM2"});
   }
+  // The application must exist before the page is built.
+  QApplication& app = testing_support::qtTestApp();
   UnitsUnderTestPage page;
 };
 
