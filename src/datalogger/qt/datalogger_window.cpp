@@ -38,6 +38,7 @@
 #include "datalogger/engine_channel_source.h"
 #include "datalogger/file_log_files.h"
 #include "datalogger/reference_coeffs_file.h"
+#include "datalogger/test_setup_apply.h"
 #include "datalogger/test_setup_file.h"
 #include "datalogger/qt/channel_table_view.h"
 #include "datalogger/qt/datalogger_pictures.h"
@@ -785,24 +786,8 @@ TestSetup TDataloggerWindow::currentSetup() const {
 }
 
 void TDataloggerWindow::applySetup(const TestSetup& setup) {
-  TestSettings settings = testParameters_->settings();
-  settings.numberOfTestPoints = setup.numberOfTestPoints;
-  settings.stabilityCount = setup.stabilityCount;
-  settings.readingsAfterStability = setup.readingsPerPoint;
-  settings.loggingInterval = setup.loggingInterval;
-  for (std::size_t i = 0; i < settings.setpoints.size() && i < setup.setpoints.size(); ++i)
-    settings.setpoints[i] = setup.setpoints[i];
-  settings.spreadTolerance = setup.spreadTolerance;
-  settings.offsetLimit = setup.offsetLimit;
-  settings.parkingTemperature = setup.parkingTemperature;
-  settings.parkWhenFinished = setup.parkWhenFinished;
-  settings.setTemperatureManually = setup.setTemperatureManually;
-  // The rows as saved (a row that cannot serve any more is not chosen); ticking "Set Temperature
-  // Manually" then clears the set-point row.
-  datalogger_->clearChoices();
-  if (setup.setpointRow > 0) datalogger_->chooseSetpointRow(setup.setpointRow);
-  if (setup.referenceRow > 0) datalogger_->chooseReferenceRow(setup.referenceRow);
-  datalogger_->setSettings(settings);
+  datalogger_->setSettings(testParameters_->settings());
+  ApplyTestSetup(*datalogger_, setup);
   testParameters_->showSettings(datalogger_->settings());
   decimalsPage_->showSettings(decimalsPage_->valueFormat(), decimalsPage_->probeFormat(), setup.useDefaultSettingsForAll);
   showState();

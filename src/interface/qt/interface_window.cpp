@@ -282,7 +282,6 @@ WindowId TInterfaceWindow::createDeviceWindow(const WindowRequest& request) {
   const QMdiSubWindow* own = ownFrame();
   frame->setGeometry(own ? own->width() + 1 : 0, 0, designedWidth, form_.childClientHeight());
   connect(window, &DeviceWindow::closing, this, [this, id] { windowClosing(id); });
-  connect(window, &DeviceWindow::readingPublished, this, [this] { refreshChannelTable(); });
   frame->show();
   frame->raise();
   if (frame->mdiArea()) frame->mdiArea()->setActiveSubWindow(frame);
