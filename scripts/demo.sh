@@ -20,7 +20,7 @@ devices=(
 )
 # The bath is the set-point provider: its process value follows a new set-point with a time
 # constant of two minutes, run this many times faster than real time.
-time_scale="${VANTREL_DEMO_TIME_SCALE:-60}"
+time_scale="${VANTREL_DEMO_TIME_SCALE:-4}"
 sim_args=()
 placements=()
 : > "$bin/comports.txt"
@@ -40,10 +40,13 @@ for _ in $(seq 50); do [ -e "${devices[-1]##*|}" ] && break; sleep 0.1; done
 "$bin/vantrel-cli" make-interface "$bin/default.int" "${placements[@]}"
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ "${VANTREL_HEADLESS:-0}" != 1 ]; then
+  # The bath heads for 40 degC, and the thermometers in it follow: the trend graph climbs.
+  "$bin/vantrel-cli" setpoint "${devices[-1]%%|*}" "${devices[-1]##*|}" 40.0 --timeout 20 >/dev/null || true
   echo "Starting Brenlow Vantrel with the demo interface (simulated instruments in $links)."
-  echo "Press Start in each device window to read it; type a set-point into the bath's Setpoint field and"
-  echo "press Send, or choose the bath as SP in the datalogger."
-  "$bin/vantrel"
+  echo "Every device window starts reading and the datalogger logs in \"Immediate\" mode to $links/demo.txt;"
+  echo "see its \"Trend Graph\" page. Type a set-point into the bath's Setpoint field and press Send,"
+  echo "or choose the bath's Setpoint row as SP and a thermometer as Ref in the datalogger for a test."
+  "$bin/vantrel" --log "$links/demo"
 else
   echo "No desktop found (DISPLAY is not set): running the headless demo instead."
   echo "The simulated instruments are read with the program's own engines by vantrel-cli:"
@@ -56,5 +59,7 @@ else
   echo "== $bath: new set-point 40.0 through the bath's Send, then its process value"
   "$bin/vantrel-cli" setpoint "$bath" "$bath_link" 40.0 --timeout 20 || true
   "$bin/vantrel-cli" read "$bath" "$bath_link" --count 6 --timeout 20 || true
+  echo "== The datalogger without windows: every instrument logged to $links/demo.txt for 15 s"
+  "$bin/vantrel-cli" log "$bin/default.int" --interval 0 --out "$links/demo" --duration 15 || true
   echo "To see the windows, run this script from a desktop session (or under xvfb-run)."
 fi

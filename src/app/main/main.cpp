@@ -5,10 +5,10 @@
 #include <cstdlib>
 
 #include "app/locale_formats.h"
+#include "app/main/unattended_start.h"
 #include "app/program_folder.h"
 #include "app/qt/help_window.h"
 #include "app/qt/main_form.h"
-#include "datalogger/qt/datalogger_window.h"
 #include "devices/framework/date_time.h"
 #include "devices/sources/source_registry.h"
 #include "devices/thermometers/thermometer_registry.h"
@@ -64,6 +64,12 @@ int main(int argc, char** argv) {
   qInstallMessageHandler(previous);
   vantrel::setProgramFolder(QCoreApplication::applicationDirPath().toStdString());
   takeUserFormats();
+  vantrel::UnattendedStart unattended;
+  QString argumentError;
+  if (!vantrel::parseUnattendedStart(QCoreApplication::arguments(), unattended, argumentError)) {
+    std::fprintf(stderr, "vantrel: %s\n", argumentError.toLocal8Bit().constData());
+    return 2;
+  }
 
   vantrel::TMainForm mainForm;
 
@@ -73,10 +79,11 @@ int main(int argc, char** argv) {
   vantrel::registerSources();
   mainForm.setDeviceSelectorFactory(
       [](vantrel::TMainForm& form) -> QWidget* { return new vantrel::TInterfaceWindow(form); });
-  mainForm.setDataloggerFactory(vantrel::createDataloggerWindow);
+  vantrel::installDataloggerFactory(mainForm, unattended);
   mainForm.setViewerFactory(vantrel::createViewerForm);
   mainForm.setHelpFactory(vantrel::createHelpWindow);
 
   mainForm.show();
+  vantrel::scheduleUnattendedStart(mainForm, unattended);
   return app.exec();
 }
