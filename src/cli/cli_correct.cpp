@@ -5,7 +5,7 @@
 
 #include "datalogger/reference_coeffs_file.h"
 #include "datalogger/reference_correction.h"
-#include "datalogger/replace_file.h"
+#include "app/file_io.h"
 
 namespace vantrel::cli {
 
@@ -19,7 +19,7 @@ int runCorrect(const std::string& coeffsFile, const std::vector<std::string>& va
                std::ostream& err) {
   // Read only: unlike the datalogger, the command never creates a missing coefficient file.
   std::string error;
-  const auto bytes = settings_files::ReadFileStart(coeffsFile, 64 * 1024, nullptr, &error);
+  const auto bytes = ReadFileStart(coeffsFile, 64 * 1024, nullptr, &error);
   if (!bytes) {
     err << "vantrel-cli: " << error << "\n";
     return 1;

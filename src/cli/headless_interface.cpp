@@ -7,7 +7,7 @@
 #include "app/program_folder.h"
 #include "cli/device_lookup.h"
 #include "devices/framework/open_failure.h"
-#include "interface/file_io.h"
+#include "app/file_io.h"
 #include "interface/interface_record.h"
 
 namespace vantrel::cli {

@@ -5,7 +5,7 @@
 
 #include "app/program_folder.h"
 #include "app/text_tables.h"
-#include "datalogger/replace_file.h"
+#include "app/file_io.h"
 #include "devices/framework/value_text.h"
 
 namespace vantrel {
@@ -148,10 +148,10 @@ ReferenceCoeffsLoad LoadReferenceCoeffs(const std::string& path) {
   if (!std::filesystem::exists(path, ec) && !ec) {
     ReferenceCoeffsLoad load;
     load.standard.coeffs = {0, 0, 0, 0};
-    load.created = settings_files::ReplaceFile(path, EncodeReferenceCoeffs(load.standard));
+    load.created = writeFileAtomically(path, EncodeReferenceCoeffs(load.standard));
     return load;
   }
-  const auto bytes = settings_files::ReadFileStart(path, kReadLimit);
+  const auto bytes = ReadFileStart(path, kReadLimit);
   return bytes ? DecodeReferenceCoeffs(*bytes) : damagedFile();
 }
 
@@ -159,7 +159,7 @@ ReferenceCoeffsSave SaveReferenceCoeffs(const std::string& path, const Reference
   ReferenceCoeffsSave result;
   if ((result.message = CheckReferenceFields(page))) return result;
   std::string error;
-  if (!settings_files::ReplaceFile(path, EncodeReferenceCoeffs(page), &error)) {
+  if (!writeFileAtomically(path, EncodeReferenceCoeffs(page), &error)) {
     result.message = Message(13) + "\r\n\r\n" + error;  // "Sorry, there was a problem saving this file."
     return result;
   }

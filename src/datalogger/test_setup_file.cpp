@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "datalogger/replace_file.h"
+#include "app/file_io.h"
 
 namespace vantrel {
 
@@ -108,13 +108,13 @@ std::optional<DecodedTestSetup> DecodeTestSetup(std::string_view fileBytes) {
 }
 
 bool SaveTestSetup(const std::string& path, const TestSetup& setup, std::string* error) {
-  return settings_files::ReplaceFile(path, EncodeTestSetup(setup), error);
+  return writeFileAtomically(path, EncodeTestSetup(setup), error);
 }
 
 TestSetupLoad LoadTestSetup(const std::string& path) {
   TestSetupLoad load;
   std::size_t size = 0;
-  if (const auto start = settings_files::ReadFileStart(path, kTestSetupSize, &size))
+  if (const auto start = ReadFileStart(path, kTestSetupSize, &size))
     load.loaded = DecodeTestSetup(*start, size);
   load.message = load.loaded ? kTestSetupLoadedText : kTestSetupProblemText;
   return load;

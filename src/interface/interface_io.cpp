@@ -5,7 +5,7 @@
 #include "app/text_tables.h"
 #include "interface/device_selector.h"
 #include "interface/field_layouts.h"
-#include "interface/file_io.h"
+#include "app/file_io.h"
 #include "interface/interface_record.h"
 
 namespace vantrel {

@@ -4,7 +4,7 @@
 
 #include "app/text_tables.h"
 #include "fake_selector_host.h"
-#include "interface/file_io.h"
+#include "app/file_io.h"
 #include "interface/interface_record.h"
 
 namespace vantrel {

@@ -3,7 +3,7 @@
 // start-up.
 #include <QAction>
 
-#include "interface/file_io.h"
+#include "app/file_io.h"
 #include "interface/interface_record.h"
 #include "selector_window_fixture.h"
 

@@ -1,5 +1,6 @@
 #pragma once
 // Whole-file reads and replace-by-rename writes for the small record files of the program.
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -11,6 +12,11 @@ std::optional<std::string> readWholeFile(const std::string& path, std::string* e
 // Writes `bytes` to a temporary file beside `path` and renames it over `path`, so that a
 // failure at any point leaves the previous file as it was. False (reason in `error`) on failure.
 bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string* error = nullptr);
+
+// Up to `limit` bytes from the start of the file, or nullopt (reason in `error`) when it cannot be
+// opened or read. `size` receives the whole file's size.
+std::optional<std::string> ReadFileStart(const std::string& path, std::size_t limit, std::size_t* size = nullptr,
+                                         std::string* error = nullptr);
 
 // The temporary name used while saving `path`.
 std::string temporaryPathFor(const std::string& path);
