@@ -15,16 +15,12 @@
 #include "datalogger/qt/units_under_test_page.h"
 #include "devices/framework/qt/setpoint_dialog.h"
 #include "datalogger_window_fixture.h"
+#include "support/temp_folder.h"
 
 namespace vantrel {
 namespace {
 
-std::string readFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string readFile(const std::filesystem::path& path) { return testing_support::readBytes(path.string()); }
 
 const QString kDataloggingOnlyQuestion = QString::fromLatin1(Message(24).c_str());
 

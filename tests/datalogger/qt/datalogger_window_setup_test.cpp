@@ -13,16 +13,12 @@
 #include "datalogger/qt/test_parameters_page.h"
 #include "datalogger/test_setup_file.h"
 #include "datalogger_window_fixture.h"
+#include "support/temp_folder.h"
 
 namespace vantrel {
 namespace {
 
-std::string readFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string readFile(const std::filesystem::path& path) { return testing_support::readBytes(path.string()); }
 
 class SetupTest : public DataloggerWindowTest {
  protected:
