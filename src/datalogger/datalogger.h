@@ -169,6 +169,8 @@ class Datalogger {
   int ReferenceRow() const { return referenceRow_; }
   // Choose a row if its "SP" / "Ref" cell reads "TRUE"; returns whether it was taken.
   bool chooseSetpointRow(int row);
+  // Device number of the set-point row's channel; 0 when no set-point row is chosen.
+  int setpointDeviceNumber() const { return setpointRow_ > 0 ? setpointKey_.device : 0; }
   bool chooseReferenceRow(int row);
   void clearChoices();
 

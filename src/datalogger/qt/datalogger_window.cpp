@@ -486,21 +486,10 @@ void TDataloggerWindow::showRefusals() {
 }
 
 DeviceWindow* TDataloggerWindow::setpointProvider() const {
-  const int row = datalogger_->SetpointRow();
-  const auto& table = datalogger_->channelTable();
-  if (row < 1 || row >= int(table.size())) return nullptr;
-  const std::string& label = table[row][0];
-  // The label names the device by its tag and either its port or the channel name at its end.
-  for (DeviceWindow* window : deviceWindows()) {
-    const DeviceKind* kind = FindDeviceKind(bytes(window->windowClass()));
-    if (!kind || !kind->handsOver || label.find(kind->tag) == std::string::npos) continue;
-    const std::string port = " " + bytes(window->portName());
-    if (label.size() >= port.size() && label.compare(label.size() - port.size(), port.size(), port) == 0) return window;
-    for (const ChannelRow& r : window->engine().rows())
-      if (!r.name.empty() && label.size() >= r.name.size() &&
-          label.compare(label.size() - r.name.size(), r.name.size(), r.name) == 0)
-        return window;
-  }
+  const int device = datalogger_->setpointDeviceNumber();
+  if (device == 0) return nullptr;
+  for (DeviceWindow* window : deviceWindows())
+    if (window->deviceNumber() == device) return window;
   return nullptr;
 }
 
