@@ -278,6 +278,10 @@ class Datalogger {
   void WriteTestPointRecords();
   void ResetChannelRecords();
 
+  // Changes whenever the "Last Scan" table, the records or the data files may have changed, so a
+  // display can leave them alone after a mere rebuild of the channel table.
+  std::uint64_t loggedDataVersion() const { return loggedDataVersion_; }
+
   // Bytes held by tables, records and pending lines (the benchmark shows it stays flat).
   std::size_t bytesHeld() const;
 
@@ -375,6 +379,7 @@ class Datalogger {
   std::vector<ChannelKey> recordKeys_;
   std::vector<int> recordRows_;   // row of each record's channel at the last scan, 0 = gone
   std::vector<std::string> dataFiles_;
+  std::uint64_t loggedDataVersion_ = 0;
   std::vector<PendingLine> pending_;
   bool storeErrorShown_ = false;
   std::vector<std::string> trendValues_;

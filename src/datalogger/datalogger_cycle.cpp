@@ -133,6 +133,7 @@ void Datalogger::regularScan() {
 }
 
 void Datalogger::copyTableToLastScan(bool withLogTime) {
+  ++loggedDataVersion_;
   lastScan_table_.resize(table_.size());
   LastScanRow& heading = lastScan_table_[0];
   for (int c = 0; c < kLastScanColumns; ++c) heading[static_cast<std::size_t>(c)] = Caption(54 + c);
@@ -216,6 +217,7 @@ void Datalogger::reportWriteError(const std::string& path, const std::string& re
 // Run data.
 
 void Datalogger::setupRecords() {
+  ++loggedDataVersion_;
   const std::size_t rows = static_cast<std::size_t>(dataRowCount());
   records_.assign(rows, ChannelRecord{});
   recordKeys_.assign(keys_.begin() + 1, keys_.end());
@@ -352,6 +354,7 @@ int Datalogger::recordRow(std::size_t p) const {
 }
 
 void Datalogger::ResetChannelRecords() {
+  ++loggedDataVersion_;
   for (std::size_t p = 0; p < records_.size(); ++p) resetRecord(records_[p], p);
   stabilityReached_ = false;
 }
@@ -360,6 +363,7 @@ void Datalogger::ResetChannelRecords() {
 // End of a test point.
 
 void Datalogger::WriteTestPointRecords() {
+  ++loggedDataVersion_;
   const std::string referenceText =
       referenceRow_ > 0 ? table_[static_cast<std::size_t>(referenceRow_)][1] : std::string("None");
 

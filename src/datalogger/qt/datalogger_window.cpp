@@ -470,7 +470,6 @@ void TDataloggerWindow::RefreshChannelTable() {
   }
   datalogger_->RefreshChannelTable(sources);
   refreshing_ = false;
-  showState();
   showRefusals();
 }
 
@@ -501,6 +500,24 @@ void TDataloggerWindow::setpointSent(DeviceWindow* window, double value) {
 
 // ---------------------------------------------------------------------------------------------
 // Showing the datalogger.
+
+// What the scans left: the "Last Scan" table, the run data and the data files. They change only
+// at a scan, Start, Stop and a record write, never at a rebuild.
+void TDataloggerWindow::showLoggedData() {
+  const Datalogger& d = *datalogger_;
+  const auto& lastScan = d.lastScanTable();
+  lastLogged_->showLastScan(std::vector<LastScanRow>(lastScan.begin() + std::min<std::size_t>(1, lastScan.size()),
+                                                     lastScan.end()));
+  RunDataView* runData = lastLogged_->runData();
+  const auto& records = d.records();
+  QStringList recordLabels;
+  for (const ChannelRecord& record : records) recordLabels.append(latin1(record.channelLabel));
+  QStringList tabLabels;
+  for (int t = 0; t < runData->count(); ++t) tabLabels.append(runData->tabText(t));
+  if (tabLabels != recordLabels) runData->makeTabs(recordLabels);
+  runData->showRecords(records, d.ReferenceRow(), d.SetpointRow());
+  lastLogged_->showDataFiles(d.dataFiles());
+}
 
 void TDataloggerWindow::showState() {
   if (showingState_) return;
@@ -533,18 +550,10 @@ void TDataloggerWindow::showState() {
   setBar("Offset Tol:", latin1(d.offsetTolText()));
   setBar("Trigger", latin1(d.triggerStatus()));
 
-  const auto& lastScan = d.lastScanTable();
-  lastLogged_->showLastScan(std::vector<LastScanRow>(lastScan.begin() + std::min<std::size_t>(1, lastScan.size()),
-                                                     lastScan.end()));
-  RunDataView* runData = lastLogged_->runData();
-  const auto& records = d.records();
-  QStringList recordLabels;
-  for (const ChannelRecord& record : records) recordLabels.append(latin1(record.channelLabel));
-  QStringList tabLabels;
-  for (int t = 0; t < runData->count(); ++t) tabLabels.append(runData->tabText(t));
-  if (tabLabels != recordLabels) runData->makeTabs(recordLabels);
-  runData->showRecords(records, d.ReferenceRow(), d.SetpointRow());
-  lastLogged_->showDataFiles(d.dataFiles());
+  if (d.loggedDataVersion() != shownLoggedData_) {
+    shownLoggedData_ = d.loggedDataVersion();
+    showLoggedData();
+  }
 
   unitsPage_->showUnits(labelsOf(table), d.unitsUnderTest());
   if (testParameters_->settings().setTemperatureManually != d.settings().setTemperatureManually)

@@ -94,7 +94,8 @@ class TDataloggerWindow : public QWidget, public MainFormChild, public Datalogge
   void cycleTick();
   // Mouse-up on a cell of the channel table.
   void releaseTableCell(int row, int column, Qt::MouseButton button);
-  // Shows everything the datalogger holds (table, banners, status lines, last scan, run data).
+  // Shows everything the datalogger holds (table, banners, status lines and, when a scan or a
+  // record write changed them, the last scan, run data and data files).
   void showState();
 
   // --- Pages and controls -------------------------------------------------------------------
@@ -128,6 +129,8 @@ class TDataloggerWindow : public QWidget, public MainFormChild, public Datalogge
   class Trend;
 
   void buildPages();
+  void showLoggedData();
+  std::uint64_t shownLoggedData_ = ~std::uint64_t{0};
   void buildBar();
   void connectPages();
   void retranslate();
