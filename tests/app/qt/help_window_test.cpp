@@ -15,7 +15,6 @@
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -131,9 +130,9 @@ TEST_F(HelpWindowTest, HelpCommandPlacesOneBorderlessViewerAcrossTheMainWindow) 
 // The pages shipped with the program: all five exist, and every link between them leads to a page
 // that exists.
 TEST(ShippedHelpPages, AllFivePagesExistAndTheirLinksResolve) {
-  // The repository's copy (ctest names the source folder; compile-time paths may be relative).
-  const char* source = std::getenv("VANTREL_SOURCE_DIR");
-  const fs::path folder = (source ? fs::path(source) : fs::path(__FILE__).parent_path() / "../../..") / "help/HelpHTML";
+  // The copy the build puts beside the programs, which is what ships.
+  testing_support::qtTestApp();
+  const fs::path folder = fs::path(QCoreApplication::applicationDirPath().toStdString()) / "HelpHTML";
   const QRegularExpression link("href=\"([^\"#:]+)\"");
   for (const QString& page : HelpHTMLWindow::pages()) {
     QFile file(QString::fromStdString((folder / page.toStdString()).string()));
