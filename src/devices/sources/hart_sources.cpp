@@ -139,12 +139,22 @@ void HartSource::next() {
   engine().after(kSetpointPauseMs, [this] { sendPoll(); });
 }
 
+// A reply names what it answers ("set:", "t:"). A reply left over from an earlier exchange (a
+// program that was stopped mid-question) would otherwise put every later value one row off for
+// good: the set-point in the process-value row and the other way round.
+int HartSource::pollAnswered(std::string_view reply) const {
+  if (reply.starts_with("set:")) return kSetPoll;
+  if (reply.starts_with("t:")) return kTemperaturePoll;
+  return awaiting_;
+}
+
 void HartSource::onReply(std::string_view reply) {
   log(std::string(reply) + engine().nowTimeText());
   if (awaiting_ < 0) return;  // nothing was asked (an echo of the set-point command)
-  const Poll& poll = kPolls[awaiting_];
+  const int answered = pollAnswered(reply);
+  const Poll& poll = kPolls[answered];
   const auto& rows = engine().rows();
-  if (awaiting_ == kReferencePoll) {
+  if (answered == kReferencePoll) {
     const std::string units = poll.row < static_cast<int>(rows.size()) ? rows[poll.row].units : std::string();
     engine().publish(poll.row, parseHartReference(reply), units);
   } else {

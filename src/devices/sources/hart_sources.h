@@ -79,6 +79,7 @@ class HartSource final : public Instrument {
   static const Poll kPolls[4];
 
   int nextWellStep(int step) const;
+  int pollAnswered(std::string_view reply) const;
   // Writes the pending set-point, if any, then the poll command of the current step.
   void next();
   void sendPoll();

@@ -120,7 +120,7 @@ TEST(HartWell, TheGraphMovesOncePerFiveReplies) {
   EXPECT_EQ(rig.engine.history().gridShiftCounter(), 0);
   rig.answer("t: 25.00 C\r\n");
   EXPECT_EQ(rig.engine.history().gridShiftCounter(), 1);
-  EXPECT_EQ(rig.engine.history().series(0)[99], 25.0);
+  EXPECT_EQ(rig.engine.history().series(1)[99], 25.0);
 }
 
 // --- furnace family ------------------------------------------------------------------------------
@@ -141,6 +141,20 @@ TEST_P(FurnaceFamily, AlternatesTemperatureAndSetpointAndStartKeepsTheStep) {
   rig.start();  // the step is not reset: "s" is next
   EXPECT_EQ(rig.written(), "s\r");
   EXPECT_EQ(rig.engine.info().serial.baudRate, m.baudRate);
+}
+
+TEST_P(FurnaceFamily, AReplyLeftOverFromAnEarlierExchangeGoesToItsOwnRow) {
+  const HartSourceModel& m = *GetParam();
+  SourceRig rig(hart(m, m.catalogueNames.front()));
+  rig.start();
+  EXPECT_EQ(rig.written(), "t\r");
+  // The set-point reply of a program stopped mid-question arrives first; each later reply then
+  // answers the command before the one just written.
+  rig.answer("set: 40.00 C\r\n");
+  rig.answer("t: 29.22 C\r\n");
+  rig.answer("set: 40.00 C\r\n");
+  EXPECT_EQ(rig.value(0), "40.00");  // "Setpoint"
+  EXPECT_EQ(rig.value(1), "29.22");  // "Proc Var"
 }
 
 INSTANTIATE_TEST_SUITE_P(Members, FurnaceFamily,
