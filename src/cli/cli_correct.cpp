@@ -5,7 +5,7 @@
 
 #include "datalogger/reference_coeffs_file.h"
 #include "datalogger/reference_correction.h"
-#include "app/file_io.h"
+#include "base/file_io.h"
 
 namespace vantrel::cli {
 

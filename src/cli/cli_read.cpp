@@ -5,7 +5,7 @@
 #include <QTimer>
 #include <iostream>
 
-#include "app/program_folder.h"
+#include "base/program_folder.h"
 #include "cli/device_lookup.h"
 #include "interface/port_list.h"
 #include "devices/framework/open_failure.h"

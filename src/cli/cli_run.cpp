@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "app/program_folder.h"
-#include "app/text_tables.h"
+#include "base/program_folder.h"
+#include "base/text_tables.h"
 #include "cli/headless_session.h"
 #include "datalogger/reference_coeffs_file.h"
 #include "datalogger/reference_correction.h"

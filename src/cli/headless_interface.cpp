@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/program_folder.h"
+#include "base/program_folder.h"
 #include "cli/device_lookup.h"
 #include "devices/framework/open_failure.h"
-#include "app/file_io.h"
+#include "base/file_io.h"
 #include "interface/interface_record.h"
 
 namespace vantrel::cli {

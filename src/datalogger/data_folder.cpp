@@ -4,7 +4,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "app/program_folder.h"
+#include "base/program_folder.h"
 
 namespace vantrel {
 namespace {

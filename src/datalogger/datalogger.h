@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
+#include "base/app_state.h"
 #include "datalogger/channel_record.h"
 #include "datalogger/channel_source.h"
 #include "datalogger/log_files.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <exception>
 
-#include "app/program_folder.h"
-#include "app/text_tables.h"
+#include "base/program_folder.h"
+#include "base/text_tables.h"
 #include "datalogger/ctd_naming.h"
 #include "datalogger/datalogger.h"
 #include "datalogger/jpeg_capture.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <fstream>
 
-#include "app/program_folder.h"
-#include "app/text_tables.h"
+#include "base/program_folder.h"
+#include "base/text_tables.h"
 #include "datalogger/datalogger.h"
 #include "datalogger/device_kinds.h"
 #include "datalogger/number_text.h"

@@ -3,9 +3,9 @@
 #include <charconv>
 #include <filesystem>
 
-#include "app/program_folder.h"
-#include "app/text_tables.h"
-#include "app/file_io.h"
+#include "base/program_folder.h"
+#include "base/text_tables.h"
+#include "base/file_io.h"
 #include "devices/framework/value_text.h"
 
 namespace vantrel {

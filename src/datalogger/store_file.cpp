@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/text_tables.h"
+#include "base/text_tables.h"
 #include "devices/framework/date_time.h"
 
 namespace vantrel {

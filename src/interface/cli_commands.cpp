@@ -2,7 +2,7 @@
 
 #include "interface/catalogue.h"
 #include "interface/field_layouts.h"
-#include "app/file_io.h"
+#include "base/file_io.h"
 #include "interface/interface_record.h"
 
 namespace vantrel {

@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <exception>
 
-#include "app/text_tables.h"
+#include "base/text_tables.h"
 #include "interface/device_selector.h"
 #include "interface/field_layouts.h"
-#include "app/file_io.h"
+#include "base/file_io.h"
 #include "interface/interface_record.h"
 
 namespace vantrel {

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "app/text_tables.h"
+#include "base/text_tables.h"
 #include "devices/framework/date_time.h"
 #include "support/temp_folder.h"
 

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/locale_formats.h"
+#include "base/locale_formats.h"
 #include "app/main/unattended_start.h"
-#include "app/program_folder.h"
+#include "base/program_folder.h"
 #include "app/qt/help_window.h"
 #include "app/qt/main_form.h"
 #include "devices/framework/date_time.h"
@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
   vantrel::registerThermometers();
   vantrel::registerSources();
   mainForm.setDeviceSelectorFactory(
-      [](vantrel::TMainForm& form) -> QWidget* { return new vantrel::TInterfaceWindow(form); });
+      [](vantrel::MainFormHost& form) -> QWidget* { return new vantrel::TInterfaceWindow(form); });
   vantrel::installDataloggerFactory(mainForm, unattended);
   mainForm.setViewerFactory(vantrel::createViewerForm);
   mainForm.setHelpFactory(vantrel::createHelpWindow);

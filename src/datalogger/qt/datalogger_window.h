@@ -14,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/qt/main_form_child.h"
+#include "base/qt/main_form_host.h"
 #include "datalogger/datalogger.h"
 #include "datalogger/reference_correction.h"
 
@@ -34,7 +34,7 @@ class DeviceWindow;
 class LastDataLoggedPage;
 class ReferenceStandardPage;
 class SelectDataFolderDialog;
-class TMainForm;
+class MainFormHost;
 class TestParametersPage;
 struct TestSetup;
 class UnitsUnderTestPage;
@@ -64,7 +64,7 @@ class TDataloggerWindow : public QWidget, public MainFormChild, public Datalogge
   Q_OBJECT
  public:
   // `form` may be null (tests of the window alone): then nothing is shown in a status panel.
-  explicit TDataloggerWindow(TMainForm* form, DataloggerWindowOptions options = {});
+  explicit TDataloggerWindow(MainFormHost* form, DataloggerWindowOptions options = {});
   ~TDataloggerWindow() override;
 
   Datalogger& datalogger() { return *datalogger_; }
@@ -158,7 +158,7 @@ class TDataloggerWindow : public QWidget, public MainFormChild, public Datalogge
   void showStatus(const QString& text);
   QLabel* addBarLabel(const QString& name);
 
-  TMainForm* form_;
+  MainFormHost* form_;
   DataloggerWindowOptions options_;
   std::unique_ptr<Clock> ownClock_;
   std::unique_ptr<LogFiles> ownFiles_;
@@ -194,6 +194,6 @@ class TDataloggerWindow : public QWidget, public MainFormChild, public Datalogge
 };
 
 // The window the main window's Datalogger command creates.
-QWidget* createDataloggerWindow(TMainForm& form);
+QWidget* createDataloggerWindow(MainFormHost& form);
 
 }  // namespace vantrel

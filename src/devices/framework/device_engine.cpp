@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/app_state.h"
-#include "app/text_tables.h"
+#include "base/app_state.h"
+#include "base/text_tables.h"
 #include "devices/framework/date_time.h"
 #include "devices/framework/value_text.h"
 

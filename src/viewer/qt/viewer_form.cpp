@@ -17,12 +17,11 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/app_state.h"
-#include "app/qt/balloon_tips.h"
-#include "app/qt/main_form.h"
-#include "app/qt/message_boxes.h"
-#include "app/qt/translatable_windows.h"
-#include "app/text_tables.h"
+#include "base/app_state.h"
+#include "base/qt/balloon_tips.h"
+#include "base/qt/message_boxes.h"
+#include "base/qt/translatable_windows.h"
+#include "base/text_tables.h"
 #include "datalogger/viewer_reload.h"
 #include "viewer/qt/record_tabs.h"
 #include "viewer/readings.h"
@@ -91,7 +90,7 @@ bool sameFile(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-TViewerForm::TViewerForm(TMainForm* form, ViewerFormOptions options) : form_(form), options_(std::move(options)) {
+TViewerForm::TViewerForm(MainFormHost* form, ViewerFormOptions options) : form_(form), options_(std::move(options)) {
   setWindowTitle(QStringLiteral("Data Viewer"));
   setWindowClassName(this, QStringLiteral("TViewerForm"));
   auto* layout = new QVBoxLayout(this);
@@ -282,6 +281,6 @@ bool TViewerForm::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-QWidget* createViewerForm(TMainForm& form) { return new TViewerForm(&form); }
+QWidget* createViewerForm(MainFormHost& form) { return new TViewerForm(&form); }
 
 }  // namespace vantrel

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "app/qt/main_form_child.h"
+#include "base/qt/main_form_host.h"
 #include "viewer/ctd_file.h"
 
 class QGroupBox;
@@ -19,7 +19,7 @@ class QTableWidget;
 namespace vantrel {
 
 class RecordTabs;
-class TMainForm;
+class MainFormHost;
 
 struct ViewerFormOptions {
   // Asks for the file to open; an empty answer cancels. Empty: the "Open Temperature Data File"
@@ -33,7 +33,7 @@ class TViewerForm : public QWidget, public MainFormChild, public ViewerCommands 
   static constexpr int kRows = 21;  // heading row and 20 data rows in both grids
 
   // `form` places the window in its client area; it may be null (the window is then not placed).
-  explicit TViewerForm(TMainForm* form, ViewerFormOptions options = {});
+  explicit TViewerForm(MainFormHost* form, ViewerFormOptions options = {});
   ~TViewerForm() override;
 
   // The open command: asks for a file and loads it.
@@ -81,7 +81,7 @@ class TViewerForm : public QWidget, public MainFormChild, public ViewerCommands 
   void load(const QString& fileName, bool reportProblems, int keepTab);
   void placeSelf();
 
-  TMainForm* form_;
+  MainFormHost* form_;
   ViewerFormOptions options_;
   int reloadListener_ = 0;
   QString fileName_;
@@ -101,6 +101,6 @@ class TViewerForm : public QWidget, public MainFormChild, public ViewerCommands 
 };
 
 // The main window's factory for the "Data Viewer" child.
-QWidget* createViewerForm(TMainForm& form);
+QWidget* createViewerForm(MainFormHost& form);
 
 }  // namespace vantrel

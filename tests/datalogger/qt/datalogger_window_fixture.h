@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
-#include "app/qt/message_boxes.h"
-#include "app/text_tables.h"
+#include "base/app_state.h"
+#include "base/qt/message_boxes.h"
+#include "base/text_tables.h"
 #include "datalogger/qt/channel_table_view.h"
 #include "datalogger/qt/datalogger_window.h"
 #include "devices/framework/clock.h"

@@ -3,7 +3,7 @@
 // start-up.
 #include <QAction>
 
-#include "app/file_io.h"
+#include "base/file_io.h"
 #include "interface/interface_record.h"
 #include "selector_window_fixture.h"
 

@@ -19,15 +19,15 @@
 #include <optional>
 #include <string>
 
-#include "app/app_state.h"
-#include "app/program_folder.h"
+#include "base/app_state.h"
+#include "base/program_folder.h"
 #include "app/qt/main_form.h"
-#include "app/qt/main_form_child.h"
-#include "app/qt/message_boxes.h"
+#include "base/qt/main_form_host.h"
+#include "base/qt/message_boxes.h"
 #include "support/main_form_queries.h"
 #include "support/qt_test_app.h"
 #include "support/scratch_program_folder.h"
-#include "app/text_tables.h"
+#include "base/text_tables.h"
 #include "devices/framework/qt/device_window.h"
 #include "devices/thermometers/thermometer_registry.h"
 #include "interface/catalogue.h"

@@ -8,8 +8,8 @@
 #include <deque>
 #include <memory>
 
-#include "app/qt/message_boxes.h"
-#include "app/text_tables.h"
+#include "base/qt/message_boxes.h"
+#include "base/text_tables.h"
 #include "datalogger/channel_record_io.h"
 #include "support/qt_test_app.h"
 #include "support/sample_records.h"

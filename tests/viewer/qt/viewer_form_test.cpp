@@ -3,7 +3,7 @@
 #include <QGroupBox>
 #include <QLabel>
 
-#include "app/qt/balloon_tips.h"
+#include "base/qt/balloon_tips.h"
 #include "datalogger/viewer_reload.h"
 #include "viewer/qt/viewer_form.h"
 #include "viewer_form_fixture.h"

@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
-#include "app/text_tables.h"
+#include "base/text_tables.h"
 #include "devices/framework/device_engine.h"
 
 namespace vantrel {

@@ -16,12 +16,12 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "app/app_state.h"
-#include "app/qt/balloon_tips.h"
-#include "app/qt/logging_guard.h"
-#include "app/qt/message_boxes.h"
-#include "app/qt/translatable_windows.h"
-#include "app/text_tables.h"
+#include "base/app_state.h"
+#include "base/qt/balloon_tips.h"
+#include "base/qt/logging_guard.h"
+#include "base/qt/message_boxes.h"
+#include "base/qt/translatable_windows.h"
+#include "base/text_tables.h"
 #include "devices/framework/open_failure.h"
 #include "devices/framework/qt/channel_grid.h"
 #include "devices/framework/qt/select_units_dialog.h"

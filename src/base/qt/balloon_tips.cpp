@@ -1,4 +1,4 @@
-#include "app/qt/balloon_tips.h"
+#include "base/qt/balloon_tips.h"
 
 #include <QFontMetrics>
 #include <QStringList>

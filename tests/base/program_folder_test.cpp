@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/program_folder.h"
+#include "base/program_folder.h"
 
 namespace vantrel {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/qt/translatable_windows.h"
+#include "base/qt/translatable_windows.h"
 
 #include <QAbstractButton>
 #include <QAction>

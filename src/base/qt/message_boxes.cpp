@@ -1,4 +1,4 @@
-#include "app/qt/message_boxes.h"
+#include "base/qt/message_boxes.h"
 
 #include <QMessageBox>
 

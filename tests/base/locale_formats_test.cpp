@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/locale_formats.h"
+#include "base/locale_formats.h"
 
 namespace vantrel {
 namespace {

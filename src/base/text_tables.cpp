@@ -1,4 +1,4 @@
-#include "app/text_tables.h"
+#include "base/text_tables.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,8 +6,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/app_state.h"
-#include "app/program_folder.h"
+#include "base/app_state.h"
+#include "base/program_folder.h"
 
 namespace vantrel {
 namespace {

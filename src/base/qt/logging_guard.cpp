@@ -1,4 +1,4 @@
-#include "app/qt/logging_guard.h"
+#include "base/qt/logging_guard.h"
 
 namespace vantrel {
 namespace {

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/program_folder.h"
-#include "app/text_tables.h"
+#include "base/program_folder.h"
+#include "base/text_tables.h"
 
 namespace vantrel {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/locale_formats.h"
+#include "base/locale_formats.h"
 
 namespace vantrel {
 
