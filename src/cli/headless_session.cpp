@@ -73,14 +73,18 @@ bool HeadlessSession::open(const std::string& interfacePath, std::ostream& err) 
     sourceStore_.push_back(
         std::make_unique<EngineChannelSource>(d.driver->engine(), d.number, d.windowClass, d.port));
     sources_.push_back(sourceStore_.back().get());
-    // Every reading rebuilds the table, as a device window does.
-    connect(d.driver.get(), &EngineDriver::published, this, [this] { refresh(); });
+    // A reading marks the table stale; the cycle rebuilds it once before it scans, so many
+    // instruments cost one rebuild per 400 ms instead of one per reading.
+    connect(d.driver.get(), &EngineDriver::published, this, [this] { tableStale_ = true; });
   }
   for (const std::string& failure : interface_.startAll()) err << "vantrel-cli: " << terminalText(failure) << '\n';
   return true;
 }
 
-void HeadlessSession::refresh() { datalogger_->RefreshChannelTable(sources_); }
+void HeadlessSession::refresh() {
+  tableStale_ = false;
+  datalogger_->RefreshChannelTable(sources_);
+}
 
 bool HeadlessSession::startLogging() {
   refresh();
@@ -103,6 +107,7 @@ void HeadlessSession::cycleTick() {
     return;
   }
   const bool wasComplete = datalogger_->state() == Datalogger::State::Complete;
+  if (tableStale_) refresh();
   datalogger_->tick();
   const auto& lastScan = datalogger_->lastScanTable();
   const bool scanned = lastScan.size() > 1 && !lastScan[1][4].empty();

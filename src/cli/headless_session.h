@@ -77,6 +77,7 @@ class HeadlessSession final : public QObject, public DataloggerHost {
   QTimer cycle_;
   double lastScanSeen_ = 0;
   std::string lastScanText_;
+  bool tableStale_ = false;
 };
 
 // Ends the Qt event loop cleanly on Ctrl-C or SIGTERM.

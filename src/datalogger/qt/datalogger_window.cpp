@@ -30,6 +30,7 @@
 #include "base/app_state.h"
 #include "base/program_folder.h"
 #include "base/qt/balloon_tips.h"
+#include "base/qt/coalesced_refresh.h"
 #include "base/qt/logging_guard.h"
 #include "base/qt/message_boxes.h"
 #include "base/qt/translatable_windows.h"
@@ -141,6 +142,9 @@ TDataloggerWindow::TDataloggerWindow(MainFormHost* form, DataloggerWindowOptions
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(2, 2, 2, 2);
   buildPages();
+  rebuildSoon_ = new CoalescedRefresh(this, [this] { RefreshChannelTable(); }, options_.rebuildIntervalMs,
+                                      CoalescedRefresh::WhenHidden::Run);
+  tableFill_ = new CoalescedRefresh(table_, [this] { showChannelTable(); }, 0);
   layout->addWidget(pages_, 1);
   buildBar();
 

@@ -27,6 +27,7 @@ class QTimer;
 namespace vantrel {
 
 class ChannelTableView;
+class CoalescedRefresh;
 class DataloggerTrendWidget;
 class EngineChannelSource;
 class DefaultDecimalsPage;
@@ -56,6 +57,8 @@ struct DataloggerWindowOptions {
   // A test set-up file to open (save false) or to save to; an empty answer cancels. The file
   // dialogs when empty.
   std::function<QString(bool save)> chooseSetupFile;
+  // Readings closer together than this share one channel-table rebuild (0: every reading rebuilds).
+  int rebuildIntervalMs = 100;
   // The screen capture at stability; takeScreenCapture when empty.
   std::function<void(const std::string& jpegPath, const std::string& stamp)> captureScreen;
 };
@@ -130,6 +133,7 @@ class TDataloggerWindow : public QWidget, public MainFormChild, public Datalogge
 
   void buildPages();
   void showLoggedData();
+  void showChannelTable();
   std::uint64_t shownLoggedData_ = ~std::uint64_t{0};
   void buildBar();
   void connectPages();
@@ -172,6 +176,10 @@ class TDataloggerWindow : public QWidget, public MainFormChild, public Datalogge
   ReferenceStandard referenceStandard_;
   bool showingState_ = false;
   bool refreshing_ = false;
+  // Readings of many instruments rebuild the table at most about ten times a second (the cycle
+  // takes a pending rebuild before it scans); the table page is filled only while it is seen.
+  CoalescedRefresh* rebuildSoon_ = nullptr;
+  CoalescedRefresh* tableFill_ = nullptr;
 
   QTabWidget* pages_ = nullptr;
   QTabWidget* setupPages_ = nullptr;

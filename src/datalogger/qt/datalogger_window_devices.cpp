@@ -5,6 +5,8 @@
 
 #include <QEvent>
 
+#include "base/app_state.h"
+#include "base/qt/coalesced_refresh.h"
 #include "base/qt/message_boxes.h"
 #include "datalogger/device_kinds.h"
 #include "datalogger/engine_channel_source.h"
@@ -34,7 +36,7 @@ void TDataloggerWindow::trackDeviceWindows() {
   for (DeviceWindow* window : deviceWindows()) {
     if (tracked_.contains(window)) continue;
     tracked_.insert(window);
-    connect(window, &DeviceWindow::readingPublished, this, [this] { RefreshChannelTable(); });
+    connect(window, &DeviceWindow::readingPublished, this, [this] { rebuildSoon_->request(); });
     connect(window, &DeviceWindow::closing, this, [this, window] {
       // Its rows leave the table at once; the window itself goes a little later.
       closing_.insert(window);
@@ -60,6 +62,7 @@ bool TDataloggerWindow::eventFilter(QObject* watched, QEvent* event) {
 void TDataloggerWindow::RefreshChannelTable() {
   if (appState().ClosingFlag || refreshing_) return;
   refreshing_ = true;
+  rebuildSoon_->cancel();
   trackDeviceWindows();
   std::vector<ChannelSource*> sources;
   for (DeviceWindow* window : deviceWindows()) {

@@ -3,6 +3,7 @@
 // Showing what the datalogger holds, and the user's Start / Pause / Stop / Back / Forward and
 // clicks on the channel table.
 
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -12,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "base/app_state.h"
+#include "base/qt/coalesced_refresh.h"
 #include "base/qt/message_boxes.h"
 #include "datalogger/qt/channel_table_view.h"
 #include "datalogger/qt/datalogger_trend_widget.h"
@@ -79,11 +81,8 @@ void TDataloggerWindow::showLoggedData() {
   lastLogged_->showDataFiles(d.dataFiles());
 }
 
-void TDataloggerWindow::showState() {
-  if (showingState_) return;
-  showingState_ = true;
+void TDataloggerWindow::showChannelTable() {
   const Datalogger& d = *datalogger_;
-
   const auto& table = d.channelTable();
   table_->setTableRows(std::max<int>(int(table.size()), 2));
   for (int r = 1; r < int(table.size()); ++r) {
@@ -91,6 +90,15 @@ void TDataloggerWindow::showState() {
     table_->setCellText(r, ChannelTableView::kDecimals, latin1(d.rowFormat(r)));
   }
   table_->setChosenRows(d.ReferenceRow(), d.SetpointRow());
+}
+
+void TDataloggerWindow::showState() {
+  if (showingState_) return;
+  showingState_ = true;
+  const Datalogger& d = *datalogger_;
+
+  const auto& table = d.channelTable();
+  tableFill_->request();
 
   const auto setBar = [this](const char* name, const QString& text) {
     QLabel* label = bar_.at(QString::fromLatin1(name));
@@ -194,6 +202,8 @@ void TDataloggerWindow::pressForward() {
 
 void TDataloggerWindow::cycleTick() {
   if (appState().ClosingFlag) return;
+  // The scan takes the readings that have arrived since the last rebuild.
+  rebuildSoon_->flush();
   datalogger_->tick();
   showState();
 }

@@ -88,7 +88,7 @@ class MainFormTest : public ::testing::Test {
   // Registers stand-in factories for the device selector, datalogger, viewer and help viewer.
   void provideAllWindows() {
     const auto make = [this](StandInChild** slot, int* count) {
-      return [this, slot, count](TMainForm&) -> QWidget* {
+      return [this, slot, count](MainFormHost&) -> QWidget* {
         ++*count;
         *slot = new StandInChild(&closeOrder_);
         return *slot;

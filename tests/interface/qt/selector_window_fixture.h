@@ -63,8 +63,8 @@ class SelectorWindowTest : public ::testing::Test {
     boxesGuard_ = std::make_unique<ScopedMessageBoxes>(boxes_);
     boxes_.defaultAnswer = true;
     form_ = std::make_unique<TMainForm>();
-    form_->setDataloggerFactory([this](TMainForm&) -> QWidget* { return datalogger_ = new StandInDatalogger; });
-    form_->setDeviceSelectorFactory([this](TMainForm& form) -> QWidget* {
+    form_->setDataloggerFactory([this](MainFormHost&) -> QWidget* { return datalogger_ = new StandInDatalogger; });
+    form_->setDeviceSelectorFactory([this](MainFormHost& form) -> QWidget* {
       InterfaceWindowOptions options;
       options.systemPorts = [] { return std::vector<std::string>{"COM1", "COM10"}; };
       options.chooseFile = [this](bool save) {

@@ -28,7 +28,7 @@ class ViewerInMainWindow : public ::testing::Test {
     appState() = AppState{};
     guard_ = std::make_unique<ScopedMessageBoxes>(boxes_);
     form_ = std::make_unique<TMainForm>();
-    form_->setViewerFactory([this](TMainForm& form) -> QWidget* {
+    form_->setViewerFactory([this](MainFormHost& form) -> QWidget* {
       ++made_;
       ViewerFormOptions options;
       options.chooseFile = [this] { return chosen_; };
