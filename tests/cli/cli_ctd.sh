@@ -3,11 +3,7 @@
 # missing and with wrong arguments.
 set -u
 bin="$1"
-dir="$(mktemp -d)"
-trap 'rm -rf "$dir"' EXIT
-fail=0
-
-. "$(dirname "$0")/ctd_records.sh"
+. "$(dirname "$0")/ctd_records.sh"   # $dir, removed at exit; fail=0
 
 file="$dir/run-1-PRT 1-SN1.ctd"
 record "$file" 0 "25.000"

@@ -3,11 +3,7 @@
 # test point that does not exist and an output that cannot be written.
 set -u
 bin="$1"
-dir="$(mktemp -d)"
-trap 'rm -rf "$dir"' EXIT
-fail=0
-
-. "$(dirname "$0")/ctd_records.sh"
+. "$(dirname "$0")/ctd_records.sh"   # $dir, removed at exit; fail=0
 
 # Two test points; the second has a spread tolerance, so its plot has a band.
 file="$dir/ice point.ctd"

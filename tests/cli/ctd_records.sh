@@ -1,4 +1,8 @@
-# Temperature-data files built byte by byte for the shell tests (sourced).
+# Sourced by the shell tests of temperature-data files: a scratch folder $dir removed at exit,
+# the failure flag, and records built byte by byte.
+dir="$(mktemp -d)"
+trap 'rm -rf "$dir"' EXIT
+fail=0
 
 # text FILE OFFSET TEXT : a length-prefixed text at OFFSET.
 text() {
