@@ -80,7 +80,7 @@ const Command kCommands[] = {
     {"make-interface", "FILE.int PORT=DEVICE...", runMakeInterface},
     {"setpoint", "DEVICE PORT VALUE [--timeout S]", vantrel::cli::runSetpoint},
     {"correct", "COEFFS_FILE VALUE...", runCorrect},
-    {"ctd", "FILE.ctd [--csv]", vantrel::cli::runCtdCommand},
+    {"ctd", "FILE.ctd [--csv | --plot OUT.png --point N]", vantrel::cli::runCtdCommand},
     {"log", "FILE.int --interval SECONDS --out BASE [--duration SECONDS]", vantrel::cli::runLog},
     {"make-setup",
      "FILE.tsu --setpoints T1,T2,... --setpoint-row N --reference-row N [--stability N] [--readings N] "

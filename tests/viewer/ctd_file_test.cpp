@@ -19,15 +19,8 @@ using testing_support::sampleRecord;
 using testing_support::TempFolder;
 using testing_support::writeBytes;
 
-void put(std::string& bytes, std::size_t offset, const std::string& text) {
-  bytes[offset] = static_cast<char>(text.size());
-  bytes.replace(offset + 1, text.size(), text);
-}
-
-void putDouble(std::string& bytes, std::size_t offset, double value) {
-  const auto bits = std::bit_cast<std::uint64_t>(value);
-  for (int i = 0; i < 8; ++i) bytes[offset + i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
-}
+using testing_support::put;
+using testing_support::putDouble;
 
 // An earlier-layout record built byte by byte, as old files hold them.
 std::string earlierRecord(const std::string& setpoint, const std::string& label) {
