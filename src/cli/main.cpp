@@ -125,7 +125,7 @@ int help() {
   printUsage(std::cout);
   std::cout << '\n';
   for (const Command& c : kCommands) std::cout << "  " << c.name << ": " << c.summary << '\n';
-  std::cout << "\nExit codes: 0 the work was done, 1 it failed (a file, a port, a device), 2 wrong arguments,\n"
+  std::cout << "\nExit codes: 0 the work was done, 1 it failed (a file, a port, a device), 2 wrong arguments or input,\n"
                "3 time-out or stopped early, 4 set-point refused, 130 interrupted.\n";
   return 0;
 }

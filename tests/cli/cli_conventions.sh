@@ -41,7 +41,8 @@ while IFS='|' read -r command wrong; do
   run 0 "$bin/vantrel-cli" "$command" --help
   line="$(head -1 "$dir/out")"
   case "$line" in "usage: vantrel-cli $command"*) ;; *) echo "$command --help: '$line'"; fail=1 ;; esac
-  grep -qx "$line" <("$bin/vantrel-cli" --help) || { echo "$command: --help and the command list differ"; fail=1; }
+  "$bin/vantrel-cli" --help | sed 's/^usage: //; s/^ *//' | grep -qxF "${line#usage: }" ||
+    { echo "$command: --help and the command list differ"; fail=1; }
   # shellcheck disable=SC2086  # the wrong arguments are words
   run 2 "$bin/vantrel-cli" "$command" $wrong
   [ "$(tail -1 "$dir/err")" = "$line" ] || { echo "$command $wrong: usage line '$(tail -1 "$dir/err")'"; fail=1; }

@@ -51,7 +51,7 @@ void takeUserFormats() {
   formats.shortDateFormat = vantrel::PatternFromToolkitFormat(locale.dateFormat(QLocale::ShortFormat).toStdString());
 }
 
-constexpr const char* kUsage = "usage: vantrel [--start-devices [--log BASE]] | --help | --version\n";
+constexpr const char* kUsage = "usage: vantrel [--start-devices] [--log BASE] | --help | --version\n";
 
 // --help and --version answer on the terminal: they need no display and no window system.
 bool answeredOnTerminal(int argc, char** argv, int& code) {
