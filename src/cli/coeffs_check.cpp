@@ -17,18 +17,6 @@ namespace {
 // Far above any coefficient file; a bigger "coefficient file" is something else.
 constexpr std::size_t kReadLimit = 64 * 1024;
 
-std::vector<std::string> fileLines(std::string_view text) {
-  std::vector<std::string> lines;
-  while (!text.empty() && lines.size() < kReferenceCoeffsLineCount) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.emplace_back(line);
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-  }
-  return lines;
-}
-
 bool integerIn(const std::string& text, int low, int high) {
   int value = 0;
   const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -42,7 +30,7 @@ std::string lineProblem(int line, const std::string& text, const char* wanted) {
 }  // namespace
 
 std::optional<std::string> coefficientTextProblem(const std::string& text) {
-  const std::vector<std::string> lines = fileLines(text);
+  const std::vector<std::string> lines = ReferenceCoeffsFileLines(text);
   if (lines.size() < kReferenceCoeffsLineCount)
     return "has " + std::to_string(lines.size()) + " lines; a coefficient file has " +
            std::to_string(kReferenceCoeffsLineCount);
