@@ -101,8 +101,9 @@ int runLog(const std::vector<std::string>& args) {
   });
   int code = app.exec();
   session.stopLogging();
-  // Ctrl-C is how a log without --duration ends: the work asked for is done.
-  if (code == 130) code = 0;
+  // Ctrl-C is how a log without --duration ends: once logging has started, the work asked for
+  // is done.
+  if (code == 130 && session.datalogger().scansTaken() > 0) code = 0;
   return session.exitCode(code, std::cerr);
 }
 
