@@ -83,12 +83,17 @@ what="run beyond the bath's range"
 check 2 "vantrel-cli: $dir/hot.tsu: set-point \"1200\" cannot be sent to .*: 1200 is outside the bath's set-point range \(-99.99 to 999.99\)."
 for base in odd hot; do [ -e "$dir/$base.txt" ] && { echo "$base: the refused test wrote a store-file"; fail=1; }; done
 
-# A test that completes but whose comparison file could not be written is no success.
+# A test that completes but whose comparison file and one temperature-data file could not be
+# written is no success. (The unit's file is named after its label: device 4, channel 2.)
 ln -s /dev/full "$dir/near.mpf"
+unit_file="$dir/near-4-4 Dost 600  Chan 2 _-.ctd"
+mkdir "$unit_file"
 "$cli" make-setup "$dir/near.tsu" --setpoints 25,25.5 "${setup[@]}" --spread 1 --offset 1 || exit 1
 what="run with a failing comparison file"
 timeout 60 "$cli" run "$dir/lab.int" "$dir/near.tsu" --out "$dir/near" --time-scale 60 --duration 40 >"$dir/out" \
   2>"$dir/err"; code=$?
-check 1 "vantrel-cli: $dir/near.mpf lacks [0-9]+ lines?"
+check 1 "vantrel-cli: $dir/near.mpf lacks 2 lines"
+grep -qxF "vantrel-cli: $unit_file lacks 2 records" "$dir/err" || { echo "unit file not named: $(cat "$dir/err")"; fail=1; }
+[ "$(find "$dir" -maxdepth 1 -type f -name "near-*.ctd" | wc -l)" -eq 3 ] || { echo "the other temperature-data files were not written"; fail=1; }
 tail -1 "$dir/out" | grep -qx "Test Complete" || { echo "the test did not complete: $(tail -1 "$dir/out")"; fail=1; }
 exit $fail
