@@ -29,8 +29,9 @@ class HeadlessSession final : public QObject, public DataloggerHost {
   // Loads the interface and starts every device. False with a message on `err` when the file
   // cannot be read, holds no device that can be polled or none of its devices' ports opened.
   bool open(const std::string& interfacePath, std::ostream& err);
-  // Calls `then` once every opened device has given a valid reading, or after kAnswerWaitMs
-  // with the ones that did (each silent one named on stderr). With none, `then` gets false.
+  // Calls `then` once every opened device has given a valid reading and filled in its shown
+  // rows, or after kAnswerWaitMs with the ones that answered (each silent one named on stderr).
+  // `then` gets false when none answered. Ctrl-C meanwhile ends the event loop with 130.
   void whenDevicesAnswer(std::function<void(bool anyAnswered)> then);
   static constexpr int kAnswerWaitMs = 5000;
 
