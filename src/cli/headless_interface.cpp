@@ -40,7 +40,8 @@ std::vector<std::string> HeadlessInterface::startAll() {
   for (HeadlessDevice& d : devices_) {
     DeviceEngine& engine = d.driver->engine();
     const int result = engine.start();
-    if (result == OpenOk) continue;
+    d.opened = result == OpenOk;
+    if (d.opened) continue;
     std::string line = d.caption + ": " + openFailureText(result);
     if (!engine.port().lastErrorText().empty()) line += " (" + engine.port().lastErrorText() + ")";
     failures.push_back(line);

@@ -139,6 +139,7 @@ void Datalogger::copyTableToLastScan(bool withLogTime) {
   for (int c = 0; c < kLastScanColumns; ++c) heading[static_cast<std::size_t>(c)] = Caption(54 + c);
   std::string time, date;
   if (withLogTime) {
+    ++scansTaken_;
     const double now = clock_.now();
     time = longTimeText(now);
     date = shortDateText(now);

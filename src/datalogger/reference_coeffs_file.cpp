@@ -95,7 +95,7 @@ std::string EncodeReferenceCoeffs(const ReferenceStandard& page) {
   return bytes;
 }
 
-ReferenceCoeffsLoad DecodeReferenceCoeffs(std::string_view text) {
+std::vector<std::string> ReferenceCoeffsFileLines(std::string_view text) {
   std::vector<std::string> lines;
   while (!text.empty() && lines.size() < kReferenceCoeffsLineCount) {
     const std::size_t end = text.find('\n');
@@ -104,6 +104,11 @@ ReferenceCoeffsLoad DecodeReferenceCoeffs(std::string_view text) {
     lines.emplace_back(line);
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
   }
+  return lines;
+}
+
+ReferenceCoeffsLoad DecodeReferenceCoeffs(std::string_view text) {
+  const std::vector<std::string> lines = ReferenceCoeffsFileLines(text);
   if (lines.size() < kReferenceCoeffsLineCount) return damagedFile();
 
   ReferenceCoeffsLoad load;
