@@ -80,15 +80,20 @@ int plausibility(std::string_view head, RecordLayout layout) {
   return score;
 }
 
+// A record the program writes scores at least this: even a blank one names no device (type 100).
+constexpr int kTrustedScore = 1;
+
 std::string systemText(int error) { return std::generic_category().message(error); }
 
-// Reads up to `count` bytes at `offset`; fewer at the end of the file or on an error.
-std::string readAt(int fd, std::uint64_t offset, std::size_t count) {
+// Reads up to `count` bytes at `offset`; fewer at the end of the file or on an error (then
+// `error`, when given, receives its errno).
+std::string readAt(int fd, std::uint64_t offset, std::size_t count, int* error = nullptr) {
   std::string buffer(count, '\0');
   std::size_t got = 0;
   while (got < count) {
     const ssize_t n = ::pread(fd, buffer.data() + got, count - got, static_cast<off_t>(offset + got));
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && error) *error = errno;
     if (n <= 0) break;
     got += static_cast<std::size_t>(n);
   }
@@ -113,12 +118,21 @@ class Descriptor {
 }  // namespace
 
 RecordLayout chooseLayout(std::uint64_t size, std::string_view head) {
+  const int current = plausibility(head, RecordLayout::Current);
+  const int earlier = plausibility(head, RecordLayout::Earlier);
+  const RecordLayout byContent = earlier > current ? RecordLayout::Earlier : RecordLayout::Current;
   const bool fitsCurrent = size % kChannelRecordSize == 0;
   const bool fitsEarlier = size % kOldChannelRecordSize == 0;
-  if (fitsCurrent != fitsEarlier) return fitsCurrent ? RecordLayout::Current : RecordLayout::Earlier;
-  return plausibility(head, RecordLayout::Earlier) > plausibility(head, RecordLayout::Current) ? RecordLayout::Earlier
-                                                                                             : RecordLayout::Current;
+  if (fitsCurrent == fitsEarlier) return byContent;
+  // A torn file may happen to end on a whole number of the other layout's records: the size
+  // decides only when the content does not read better, and as a record, in the other layout.
+  const RecordLayout bySize = fitsCurrent ? RecordLayout::Current : RecordLayout::Earlier;
+  const int sized = fitsCurrent ? current : earlier;
+  const int other = fitsCurrent ? earlier : current;
+  return other > sized && other >= kTrustedScore ? byContent : bySize;
 }
+
+bool looksWritten(std::string_view head, RecordLayout layout) { return plausibility(head, layout) >= kTrustedScore; }
 
 std::size_t CtdFile::recordSize() const { return placesOf(layout_).size; }
 
@@ -136,11 +150,27 @@ CtdFile CtdFile::open(const std::string& fileName) {
     return file;
   }
   const auto size = static_cast<std::uint64_t>(info.st_size);
-  file.layout_ = chooseLayout(size, readAt(fd.get(), 0, kChannelRecordSize));
-  file.readable_ = true;
-
+  if (size > kMaxCtdFileSize) {
+    file.problem_ = "Cannot read the temperature-data file " + fileName + ": it is too large (" +
+                    std::to_string(size) + " bytes, at most " + std::to_string(kMaxCtdFileSize) + ").";
+    return file;
+  }
+  // Files of the system state no size: one that fails when read is not taken for an empty one.
+  int readError = 0;
+  const std::string head = readAt(fd.get(), 0, kChannelRecordSize, &readError);
+  if (readError != 0) {
+    file.problem_ = "Cannot read the temperature-data file " + fileName + ": " + systemText(readError);
+    return file;
+  }
+  file.layout_ = chooseLayout(size, head);
   const LayoutPlaces& at = placesOf(file.layout_);
   const std::uint64_t count = size / at.size;
+  if (count > 0 && !looksWritten(head, file.layout_)) {
+    file.problem_ = "Cannot trust the temperature-data file " + fileName +
+                    ": its first record is not one this program writes.";
+    return file;
+  }
+  file.readable_ = true;
   file.trailingBytes_ = size % at.size;
   // The three summary texts lie together; one read per record fetches them.
   const std::size_t first = at.referenceMean;
