@@ -21,20 +21,6 @@ void setError(std::string* error, std::string text) {
 
 std::string systemText(int error) { return std::generic_category().message(error); }
 
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 // Why `info` is not a regular file, or nothing when it is.
 std::optional<std::string> notRegular(const std::string& path, const struct stat& info) {
   if (S_ISREG(info.st_mode)) return std::nullopt;
@@ -58,7 +44,7 @@ std::optional<std::string> readRegularFile(const std::string& path, std::size_t 
     setError(error, *why);
     return std::nullopt;
   }
-  const Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0) {
     setError(error, "cannot open " + path + ": " + systemText(errno));
     return std::nullopt;
@@ -94,6 +80,10 @@ std::optional<std::string> readWholeFile(const std::string& path, std::size_t li
     return std::nullopt;
   }
   return bytes;
+}
+
+FileDescriptor::~FileDescriptor() {
+  if (fd_ >= 0) ::close(fd_);
 }
 
 std::string temporaryPathFor(const std::string& path) { return path + ".saving"; }

@@ -6,6 +6,19 @@
 
 namespace vantrel {
 
+// An open file descriptor, closed when it goes out of scope.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor();
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
 // The bytes of the regular file at `path`, or nullopt with a one-line reason naming the file in
 // `error`. Anything but a regular file (a folder, a pipe, a device) is refused without waiting on it,
 // and so is a file of more than `limit` bytes: every reader states the most its kind of file holds.

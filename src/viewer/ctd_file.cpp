@@ -10,6 +10,7 @@
 #include <cmath>
 #include <system_error>
 
+#include "app/file_io.h"
 #include "datalogger/channel_record_io.h"
 
 namespace vantrel {
@@ -101,19 +102,8 @@ std::string readAt(int fd, std::uint64_t offset, std::size_t count, int* error =
   return buffer;
 }
 
-class Descriptor {
- public:
-  explicit Descriptor(const std::string& fileName) : fd_(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
+// Opened without waiting: a pipe in the file's place would otherwise wait for a writer.
+int openForReading(const std::string& fileName) { return ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); }
 
 }  // namespace
 
@@ -139,7 +129,7 @@ std::size_t CtdFile::recordSize() const { return placesOf(layout_).size; }
 CtdFile CtdFile::open(const std::string& fileName) {
   CtdFile file;
   file.fileName_ = fileName;
-  Descriptor fd(fileName);
+  FileDescriptor fd(openForReading(fileName));
   struct stat info {};
   if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0) {
     file.problem_ = "Cannot read the temperature-data file " + fileName + ": " + systemText(errno);
@@ -194,7 +184,7 @@ CtdFile CtdFile::open(const std::string& fileName) {
 
 std::optional<ChannelRecord> CtdFile::record(std::size_t k) const {
   if (!readable_ || k >= summaries_.size()) return std::nullopt;
-  Descriptor fd(fileName_);
+  FileDescriptor fd(openForReading(fileName_));
   if (fd.get() < 0) return std::nullopt;
   const std::size_t size = recordSize();
   const std::string bytes = readAt(fd.get(), static_cast<std::uint64_t>(k) * size, size);

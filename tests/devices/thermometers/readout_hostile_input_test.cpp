@@ -46,26 +46,25 @@ struct Member {
 const std::string kAtp25 = "\x06\x00\x00\xC8\x41"s;
 const std::string kJofra = "a\x42\xDB\x80\x00\x42\xDB\x80\x00"s;  // 109.75, 109.75
 
+// The ATP4200 and DDM1000 share their protocol and their simulator.
+Member atp4200Member(const Atp4200Model& model) {
+  return {model.catalogueName, [&model] { return std::make_unique<DostmannAtp4200>(model); },
+          [](ProtocolRig& r) {
+            r.start();
+            for (const std::string& reply : {"ATP4200 SN123456"s, "\x02"s, "\x06"s, "\x06"s}) r.answer(reply);
+          },
+          kAtp25, {"25.0000", ""}, "\x15",
+          {"25.0000", "109.7385"}};
+}
+
 std::vector<Member> members() {
   return {
       {"Dostmann 600", [] { return std::make_unique<DostmannP600>(p600Model()); },
        [](ProtocolRig& r) { r.start(); },
        " 25.000      25.010\r\n", {"25.000", "25.010"}, "\x15\n",
        {"25.000", "25.010"}},
-      {"Dostmann ATP4200", [] { return std::make_unique<DostmannAtp4200>(atp4200Model()); },
-       [](ProtocolRig& r) {
-         r.start();
-         for (const std::string& reply : {"ATP4200 SN123456"s, "\x02"s, "\x06"s, "\x06"s}) r.answer(reply);
-       },
-       kAtp25, {"25.0000", ""}, "\x15",
-       {"25.0000", "109.7385"}},
-      {"Dostmann DDM1000", [] { return std::make_unique<DostmannAtp4200>(ddm1000Model()); },
-       [](ProtocolRig& r) {
-         r.start();
-         for (const std::string& reply : {"ATP4200 SN123456"s, "\x02"s, "\x06"s, "\x06"s}) r.answer(reply);
-       },
-       kAtp25, {"25.0000", ""}, "\x15",
-       {"25.0000", "109.7385"}},
+      atp4200Member(atp4200Model()),
+      atp4200Member(ddm1000Model()),
       {"Anville 415", [] { return std::make_unique<Anville>(anvilleModel("Anville 415")); },
        [](ProtocolRig& r) {
          r.start();
