@@ -10,26 +10,13 @@
 #include <vector>
 
 #include "datalogger/channel_record.h"
+#include "datalogger/record_layout.h"
 
 namespace vantrel {
-
-enum class RecordLayout { Current, Earlier };
 
 // The largest file opened: a record per test point, far more points than a channel is ever
 // calibrated at. The summaries of a larger one would not fit in memory.
 inline constexpr std::uint64_t kMaxCtdFileSize = 100000 * std::uint64_t(kChannelRecordSize);
-
-// The layout of a file of `size` bytes whose first bytes are `head` (at least one record of each
-// layout when the file has it). A size that fits both (0, or a multiple of 695 current records)
-// or neither (a torn last record) is decided by which reading of the first record looks like one
-// the program writes, the current layout on a tie. A size that fits only one layout decides
-// unless the first record is a written one in the other layout and reads better there: a torn
-// file whose size happens to fit the other layout.
-RecordLayout chooseLayout(std::uint64_t size, std::string_view head);
-
-// Whether the first record, read in `layout`, looks like one the program writes. A file whose
-// first record does not is not trusted: its other records would be shown as garbage.
-bool looksWritten(std::string_view head, RecordLayout layout);
 
 // The summary of one test point (entry 0 of each array).
 struct TestPointSummary {
