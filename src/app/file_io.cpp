@@ -32,9 +32,10 @@ std::optional<std::string> notRegular(const std::string& path, const struct stat
 // `size`. The path is looked at before it is opened: opening a pipe would wait for a writer and a
 // device may never end. It is opened without waiting all the same (the path may change in
 // between) and checked again. Files of the system such as /proc ones state no size: reading one
-// byte past `limit` tells whether there is more.
-std::optional<std::string> readRegularFile(const std::string& path, std::size_t limit, std::uint64_t& size,
-                                           std::string* error) {
+// byte past `limit` tells whether there is more. With `onlyWhole`, a file that states a size over
+// `limit` is not read at all (nothing but `size` is of use then).
+std::optional<std::string> readRegularFile(const std::string& path, std::size_t limit, bool onlyWhole,
+                                           std::uint64_t& size, std::string* error) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) {
     setError(error, "cannot open " + path + ": " + systemText(errno));
@@ -53,6 +54,8 @@ std::optional<std::string> readRegularFile(const std::string& path, std::size_t 
     setError(error, *why);
     return std::nullopt;
   }
+  size = static_cast<std::uint64_t>(info.st_size);
+  if (onlyWhole && size > limit) return std::string();
   const std::size_t wanted = limit == SIZE_MAX ? limit : limit + 1;
   std::string bytes;
   char buffer[16 * 1024];
@@ -66,15 +69,16 @@ std::optional<std::string> readRegularFile(const std::string& path, std::size_t 
     if (n == 0) break;
     bytes.append(buffer, static_cast<std::size_t>(n));
   }
-  size = std::max<std::uint64_t>(static_cast<std::uint64_t>(info.st_size), bytes.size());
+  size = std::max<std::uint64_t>(size, bytes.size());
   if (bytes.size() > limit) bytes.resize(limit);
   return bytes;
 }
+
 }  // namespace
 
 std::optional<std::string> readWholeFile(const std::string& path, std::size_t limit, std::string* error) {
   std::uint64_t size = 0;
-  auto bytes = readRegularFile(path, limit, size, error);
+  auto bytes = readRegularFile(path, limit, true, size, error);
   if (bytes && size > limit) {
     setError(error, path + " is too large: " + std::to_string(size) + " bytes, at most " + std::to_string(limit));
     return std::nullopt;
@@ -119,7 +123,7 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes, std:
 std::optional<std::string> ReadFileStart(const std::string& path, std::size_t limit, std::size_t* size,
                                          std::string* error) {
   std::uint64_t whole = 0;
-  auto bytes = readRegularFile(path, limit, whole, error);
+  auto bytes = readRegularFile(path, limit, false, whole, error);
   if (bytes && size) *size = static_cast<std::size_t>(std::min<std::uint64_t>(whole, SIZE_MAX));
   return bytes;
 }
