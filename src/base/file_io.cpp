@@ -1,15 +1,16 @@
 #include "base/file_io.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <system_error>
 
 namespace vantrel {
 
@@ -17,25 +18,76 @@ namespace {
 void setError(std::string* error, std::string text) {
   if (error) *error = std::move(text);
 }
+
+std::string systemText(int error) { return std::generic_category().message(error); }
+
+// Why `info` is not a regular file, or nothing when it is.
+std::optional<std::string> notRegular(const std::string& path, const struct stat& info) {
+  if (S_ISREG(info.st_mode)) return std::nullopt;
+  if (S_ISDIR(info.st_mode)) return path + " is a folder";
+  return path + " is not a regular file";
+}
+
+// Up to `limit` bytes from the start of the regular file at `path`, with the whole file's size in
+// `size`. The path is looked at before it is opened: opening a pipe would wait for a writer and a
+// device may never end. It is opened without waiting all the same (the path may change in
+// between) and checked again. Files of the system such as /proc ones state no size: reading one
+// byte past `limit` tells whether there is more. With `onlyWhole`, a file that states a size over
+// `limit` is not read at all (nothing but `size` is of use then).
+std::optional<std::string> readRegularFile(const std::string& path, std::size_t limit, bool onlyWhole,
+                                           std::uint64_t& size, std::string* error) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    setError(error, "cannot open " + path + ": " + systemText(errno));
+    return std::nullopt;
+  }
+  if (auto why = notRegular(path, info)) {
+    setError(error, *why);
+    return std::nullopt;
+  }
+  const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0) {
+    setError(error, "cannot open " + path + ": " + systemText(errno));
+    return std::nullopt;
+  }
+  if (auto why = notRegular(path, info)) {
+    setError(error, *why);
+    return std::nullopt;
+  }
+  size = static_cast<std::uint64_t>(info.st_size);
+  if (onlyWhole && size > limit) return std::string();
+  const std::size_t wanted = limit == SIZE_MAX ? limit : limit + 1;
+  std::string bytes;
+  char buffer[16 * 1024];
+  while (bytes.size() < wanted) {
+    const ssize_t n = ::read(fd.get(), buffer, std::min(sizeof buffer, wanted - bytes.size()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      setError(error, "cannot read " + path + ": " + systemText(errno));
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  size = std::max<std::uint64_t>(size, bytes.size());
+  if (bytes.size() > limit) bytes.resize(limit);
+  return bytes;
+}
+
 }  // namespace
 
-std::optional<std::string> readWholeFile(const std::string& path, std::string* error) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    setError(error, path + " is a folder");
-    return std::nullopt;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    setError(error, "cannot open " + path + ": " + std::strerror(errno));
-    return std::nullopt;
-  }
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    setError(error, "cannot read " + path);
+std::optional<std::string> readWholeFile(const std::string& path, std::size_t limit, std::string* error) {
+  std::uint64_t size = 0;
+  auto bytes = readRegularFile(path, limit, true, size, error);
+  if (bytes && size > limit) {
+    setError(error, path + " is too large: " + std::to_string(size) + " bytes, at most " + std::to_string(limit));
     return std::nullopt;
   }
   return bytes;
+}
+
+FileDescriptor::~FileDescriptor() {
+  if (fd_ >= 0) ::close(fd_);
 }
 
 std::string temporaryPathFor(const std::string& path) { return path + ".saving"; }
@@ -70,35 +122,9 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes, std:
 
 std::optional<std::string> ReadFileStart(const std::string& path, std::size_t limit, std::size_t* size,
                                          std::string* error) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    setError(error, path + " is a folder");
-    return std::nullopt;
-  }
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
-    setError(error, "cannot open " + path + ": " + std::strerror(errno));
-    return std::nullopt;
-  }
-  std::string bytes;
-  char buffer[4096];
-  std::size_t total = 0;
-  bool failed = false;
-  for (;;) {
-    const std::size_t n = std::fread(buffer, 1, sizeof buffer, f);
-    if (bytes.size() < limit) bytes.append(buffer, std::min(n, limit - bytes.size()));
-    total += n;
-    if (n < sizeof buffer) {
-      failed = std::ferror(f) != 0;
-      break;
-    }
-  }
-  std::fclose(f);
-  if (failed) {
-    setError(error, "cannot read " + path);
-    return std::nullopt;
-  }
-  if (size) *size = total;
+  std::uint64_t whole = 0;
+  auto bytes = readRegularFile(path, limit, false, whole, error);
+  if (bytes && size) *size = static_cast<std::size_t>(std::min<std::uint64_t>(whole, SIZE_MAX));
   return bytes;
 }
 

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "base/app_state.h"
+#include "base/file_io.h"
 #include "base/program_folder.h"
 
 namespace vantrel {
@@ -381,25 +381,18 @@ std::vector<std::string> decodeFields(std::string_view bytes, std::span<const st
   return values;
 }
 
-// Reads a whole file. `false` when it exists but cannot be read.
-bool slurp(const std::string& path, std::string& bytes, bool& exists) {
-  std::error_code ec;
-  exists = std::filesystem::exists(path, ec);
-  if (!exists) return true;
-  if (!std::filesystem::is_regular_file(path, ec)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
+// The most records a table or translation file is read with: the tables hold a few hundred
+// texts, the caption file one per control of every window.
+constexpr std::size_t kMaxFileRecords = 16 * 1024;
 
 template <class Record, class Decode>
 RecordFile<Record> readRecords(const std::string& path, std::size_t recordSize, Decode decode) {
   RecordFile<Record> file;
-  std::string bytes;
-  bool exists = false;
-  const bool readable = slurp(path, bytes, exists);
-  if (!exists) return file;
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return file;
+  const auto read = readWholeFile(path, kMaxFileRecords * recordSize);
+  const bool readable = read.has_value();
+  const std::string bytes = read.value_or(std::string());
   const std::size_t whole = bytes.size() / recordSize;
   for (std::size_t r = 0; r < whole; ++r)
     file.records.push_back(decode(std::string_view(bytes).substr(r * recordSize, recordSize)));

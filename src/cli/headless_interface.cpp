@@ -25,7 +25,7 @@ LoadReport HeadlessInterface::load(const std::string& path) {
   // Without a palette the file itself names the ports: one that exists here as a terminal device
   // (a USB adapter, a pseudo-terminal's link) is as good as a listed one.
   namedPorts_.clear();
-  if (auto bytes = readWholeFile(path, nullptr)) {
+  if (auto bytes = readWholeFile(path, kMaxInterfaceFileSize)) {
     for (const InterfaceRecord& record : decodeInterfaceFile(*bytes).records) {
       std::error_code ec;
       if (std::filesystem::is_character_file(record.portName, ec)) namedPorts_.push_back(record.portName);

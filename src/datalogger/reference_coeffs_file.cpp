@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kInvalidCoefficientA = 19;  // ... D = 22
 constexpr int kCoefficientFileMissing = 23;
-// Bigger than any coefficient file a user keeps; the rest of a runaway file is not needed.
+// Bigger than any coefficient file a user keeps: a larger file is not one.
 constexpr std::size_t kReadLimit = 64 * 1024;
 
 // A field is one line of the file: a line end typed or pasted into it would shift every line
@@ -156,7 +156,7 @@ ReferenceCoeffsLoad LoadReferenceCoeffs(const std::string& path) {
     load.created = writeFileAtomically(path, EncodeReferenceCoeffs(load.standard));
     return load;
   }
-  const auto bytes = ReadFileStart(path, kReadLimit);
+  const auto bytes = readWholeFile(path, kReadLimit);
   return bytes ? DecodeReferenceCoeffs(*bytes) : damagedFile();
 }
 

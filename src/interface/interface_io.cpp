@@ -162,7 +162,7 @@ void DeviceSelector::restoreRecord(std::size_t index, const InterfaceRecord& r, 
 LoadReport DeviceSelector::LoadInterface(const std::string& path) {
   LoadReport report;
   std::string error;
-  auto bytes = readWholeFile(path, &error);
+  auto bytes = readWholeFile(path, kMaxInterfaceFileSize, &error);
   if (!bytes) {
     report.message = withDetails(12, {error});
     host_.showInformation(report.message);

@@ -30,7 +30,7 @@ void writeFile(const std::string& path, const std::string& bytes) {
 }
 
 std::string readFile(const std::string& path) {
-  auto bytes = readWholeFile(path);
+  auto bytes = readWholeFile(path, kMaxInterfaceFileSize);
   return bytes ? *bytes : std::string();
 }
 
