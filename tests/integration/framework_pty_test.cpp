@@ -2,6 +2,8 @@
 // simulator, with its fault modes.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "devices/framework/qt/qt_serial_port.h"
 #include "integration/serial_engine.h"
 #include "support/sim_harness.h"
@@ -24,12 +26,28 @@ TEST(FrameworkOverPty, BlockCycleReadsLinesAndRecoversAfterGarbage) {
   ASSERT_TRUE(runEngineUntil(engine, [&] { return instrument.replies.size() >= 3; }, 5000));
   EXPECT_EQ(engine.rows()[0].value, "+25.000");
 
+  // The row shows only what the simulator sent, whatever arrives meanwhile.
+  std::set<std::string> shown;
+  auto watch = [&] {
+    shown.insert(engine.rows()[0].value);
+    return false;
+  };
   sim.setFault(0, sim::Fault::Garbage);
+  // A clean reply already on its way may still land; after that only garbage comes.
+  runEngineUntil(engine, watch, 300);
   const std::size_t before = instrument.replies.size();
-  // Garbage either never completes a line (the watchdog asks again) or parses as invalid.
-  runEngineUntil(engine, [&] { return false; }, 2500);
+  // The garbage of the simulator's seeded generator holds no line end for many replies: no reply
+  // completes, and the watchdog asks again.
+  runEngineUntil(engine, watch, 2200);
+  EXPECT_EQ(instrument.replies.size(), before);
+  EXPECT_TRUE(testing::restartLogged(engine));
+  EXPECT_EQ(shown, std::set<std::string>{"+25.000"});
   sim.setFault(0, sim::Fault::None);
-  ASSERT_TRUE(runEngineUntil(engine, [&] { return engine.rows()[0].value == "+25.000" && instrument.replies.size() > before + 1; }, 6000));
+  // Recovery shows the clean value again, with no remnant of the garbage in front of it.
+  ASSERT_TRUE(runEngineUntil(
+      engine, [&] { return watch() || (engine.rows()[0].value == "+25.000" && instrument.replies.size() > before + 1); },
+      6000));
+  EXPECT_EQ(shown, std::set<std::string>{"+25.000"});
   engine.close();
 }
 
