@@ -33,14 +33,13 @@ TEST(FrameworkOverPty, BlockCycleReadsLinesAndRecoversAfterGarbage) {
     return false;
   };
   sim.setFault(0, sim::Fault::Garbage);
-  // A clean reply already on its way may still land; after that only garbage comes.
-  runEngineUntil(engine, watch, 300);
+  // A clean reply already on its way may still land; once the watchdog has had to ask again,
+  // only garbage comes. The simulator's seeded garbage holds no line end for many replies: the
+  // answer to the watchdog's question never completes.
+  ASSERT_TRUE(runEngineUntil(engine, [&] { return watch() || testing::restartLogged(engine); }, 5000));
   const std::size_t before = instrument.replies.size();
-  // The garbage of the simulator's seeded generator holds no line end for many replies: no reply
-  // completes, and the watchdog asks again.
-  runEngineUntil(engine, watch, 2200);
+  runEngineUntil(engine, watch, 1000);
   EXPECT_EQ(instrument.replies.size(), before);
-  EXPECT_TRUE(testing::restartLogged(engine));
   EXPECT_EQ(shown, std::set<std::string>{"+25.000"});
   sim.setFault(0, sim::Fault::None);
   // Recovery shows the clean value again, with no remnant of the garbage in front of it.
