@@ -4,6 +4,7 @@
 // layout table. An instrument that gains stored settings adds its rows here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -227,37 +228,45 @@ void place(const SlotCase& c, InterfaceRecord& r) {
   }
 }
 
-TEST(SettingsSlots, EachSettingIsStoredInItsOwnSlotAndNowhereElse) {
-  for (const SlotCase& c : slotTable()) {
+bool holds(const SlotCase& c, const std::string& device) {
+  return std::find(c.devices.begin(), c.devices.end(), device) != c.devices.end();
+}
+
+// Runs `check` for every (case, device) pair of the table, naming both in a failure.
+template <typename Check>
+void forEverySlot(Check check) {
+  for (const SlotCase& c : slotTable())
     for (const std::string& device : c.devices) {
       SCOPED_TRACE(describe(c, device));
       const DeviceLayout* layout = findDeviceLayout(device);
       ASSERT_NE(layout, nullptr);
-      InterfaceRecord stored;
-      storeSettings(*layout, {{c.setting, c.value}}, stored);
-      InterfaceRecord expected;
-      place(c, expected);
-      EXPECT_EQ(stored.flags, expected.flags);
-      EXPECT_EQ(stored.integers, expected.integers);
-      EXPECT_EQ(stored.texts, expected.texts);
+      check(c, *layout);
     }
-  }
+}
+
+TEST(SettingsSlots, EachSettingIsStoredInItsOwnSlotAndNowhereElse) {
+  forEverySlot([](const SlotCase& c, const DeviceLayout& layout) {
+    InterfaceRecord stored;
+    storeSettings(layout, {{c.setting, c.value}}, stored);
+    InterfaceRecord expected;
+    place(c, expected);
+    EXPECT_EQ(stored.flags, expected.flags);
+    EXPECT_EQ(stored.integers, expected.integers);
+    EXPECT_EQ(stored.texts, expected.texts);
+  });
 }
 
 TEST(SettingsSlots, EachSlotIsReadBackAsItsSetting) {
-  for (const SlotCase& c : slotTable()) {
-    for (const std::string& device : c.devices) {
-      SCOPED_TRACE(describe(c, device));
-      InterfaceRecord record;
-      place(c, record);
-      std::vector<std::string> problems;
-      const SettingsMap restored = restoreSettings(*findDeviceLayout(device), record, &problems);
-      EXPECT_TRUE(problems.empty());
-      const auto it = restored.find(c.setting);
-      ASSERT_NE(it, restored.end());
-      EXPECT_EQ(it->second, c.value);
-    }
-  }
+  forEverySlot([](const SlotCase& c, const DeviceLayout& layout) {
+    InterfaceRecord record;
+    place(c, record);
+    std::vector<std::string> problems;
+    const SettingsMap restored = restoreSettings(layout, record, &problems);
+    EXPECT_TRUE(problems.empty());
+    const auto it = restored.find(c.setting);
+    ASSERT_NE(it, restored.end());
+    EXPECT_EQ(it->second, c.value);
+  });
 }
 
 // Every slot the program stores for a device is one the table checks, so a setting added without
@@ -294,7 +303,7 @@ TEST(SettingsSlots, AnRT32IsSavedWithoutGridNumbersAndAnRT52WithThem) {
   testing::TempDir dir;
   SettingsMap reported;
   for (const SlotCase& c : slotTable())
-    if (std::find(c.devices.begin(), c.devices.end(), "Brenlow RT-52") != c.devices.end()) reported[c.setting] = c.value;
+    if (holds(c, "Brenlow RT-52")) reported[c.setting] = c.value;
   ASSERT_TRUE(lab.drop("Brenlow RT-32", "COM1").accepted);
   ASSERT_TRUE(lab.drop("Brenlow RT-52", "COM2").accepted);
   lab.host.byCaption("Brenlow RT-32 on COM1")->reported = reported;
@@ -311,7 +320,7 @@ TEST(SettingsSlots, AnRT32IsSavedWithoutGridNumbersAndAnRT52WithThem) {
     expected.portName = saved[device].portName;
     expected.deviceName = device;
     for (const SlotCase& c : slotTable())
-      if (std::find(c.devices.begin(), c.devices.end(), device) != c.devices.end()) place(c, expected);
+      if (holds(c, device)) place(c, expected);
     EXPECT_EQ(saved[device], expected);
   }
   EXPECT_EQ(saved["Brenlow RT-32"].integers[3], 0);
