@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <QVector>
 
 #include "base/qt/balloon_tips.h"
 #include "base/qt/message_boxes.h"
@@ -24,6 +25,10 @@ namespace {
 QString latin1(const std::string& text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
 std::string bytes(const QString& text) { return text.toLatin1().toStdString(); }
 QColor qcolour(Rgb c) { return QColor(c.r, c.g, c.b); }
+bool samePen(const TrendLine& a, const TrendLine& b) {
+  return a.colour.r == b.colour.r && a.colour.g == b.colour.g && a.colour.b == b.colour.b && a.width == b.width &&
+         a.style == b.style;
+}
 
 // The graph itself: paints the primitives the trend computes for its size.
 class TrendCanvas final : public QWidget {
@@ -31,6 +36,8 @@ class TrendCanvas final : public QWidget {
   TrendCanvas(const DataloggerTrend& trend, QWidget* parent) : QWidget(parent), trend_(trend) {
     setObjectName(QStringLiteral("TrendGraph"));
     setMinimumSize(250, 160);
+    // It fills every pixel itself; the window's background beneath need not be painted first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
   }
 
@@ -39,12 +46,20 @@ class TrendCanvas final : public QWidget {
     QPainter p(this);
     const TrendPicture pic = trend_.draw(width(), height());
     p.fillRect(rect(), qcolour(pic.background));
+    // Lines in a row that share a pen go to the painter in one call: a trace of hundreds of
+    // segments costs one pen change instead of hundreds. The order, and so what lies on top, stays.
     auto draw = [&p](const std::vector<TrendLine>& lines) {
-      for (const TrendLine& l : lines) {
+      QVector<QLine> run;
+      for (std::size_t i = 0; i < lines.size(); ++i) {
+        const TrendLine& l = lines[i];
+        run.append(QLine(l.x1, l.y1, l.x2, l.y2));
+        const bool last = i + 1 == lines.size();
+        if (!last && samePen(lines[i + 1], l)) continue;
         QPen pen(qcolour(l.colour), l.width);
         pen.setStyle(l.style == TrendLine::Style::DashDotDot ? Qt::DashDotDotLine : Qt::SolidLine);
         p.setPen(pen);
-        p.drawLine(l.x1, l.y1, l.x2, l.y2);
+        p.drawLines(run);
+        run.clear();
       }
     };
     QFont font(QStringLiteral("Tahoma"));
@@ -177,6 +192,11 @@ void DataloggerTrendWidget::refresh() {
 }
 
 void DataloggerTrendWidget::setChannelLabels(const std::vector<std::string>& labels) {
+  // Every rebuild of the channel table hands the labels over again; only a change is worth
+  // redrawing the graph and its colour list.
+  bool same = labels.size() == trend_.rows();
+  for (std::size_t row = 0; same && row < labels.size(); ++row) same = trend_.label(row) == labels[row];
+  if (same) return;
   trend_.setChannelLabels(labels);
   refresh();
 }

@@ -145,6 +145,7 @@ TDataloggerWindow::TDataloggerWindow(MainFormHost* form, DataloggerWindowOptions
   rebuildSoon_ = new CoalescedRefresh(this, [this] { RefreshChannelTable(); }, options_.rebuildIntervalMs,
                                       CoalescedRefresh::WhenHidden::Run);
   tableFill_ = new CoalescedRefresh(table_, [this] { showChannelTable(); }, 0);
+  loggedDataFill_ = new CoalescedRefresh(lastLogged_, [this] { showLoggedData(); }, 0);
   layout->addWidget(pages_, 1);
   buildBar();
 

@@ -180,6 +180,9 @@ class TDataloggerWindow : public QWidget, public MainFormChild, public Datalogge
   // takes a pending rebuild before it scans); the table page is filled only while it is seen.
   CoalescedRefresh* rebuildSoon_ = nullptr;
   CoalescedRefresh* tableFill_ = nullptr;
+  // The last scan and the run data (hundreds of cells a channel) are filled only while their page
+  // is seen.
+  CoalescedRefresh* loggedDataFill_ = nullptr;
 
   QTabWidget* pages_ = nullptr;
   QTabWidget* setupPages_ = nullptr;

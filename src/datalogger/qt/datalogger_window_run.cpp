@@ -67,6 +67,7 @@ QStringList labelsOf(const std::vector<ChannelTableRow>& table) {
 // at a scan, Start, Stop and a record write, never at a rebuild.
 void TDataloggerWindow::showLoggedData() {
   const Datalogger& d = *datalogger_;
+  shownLoggedData_ = d.loggedDataVersion();
   const auto& lastScan = d.lastScanTable();
   lastLogged_->showLastScan(std::vector<LastScanRow>(lastScan.begin() + std::min<std::size_t>(1, lastScan.size()),
                                                      lastScan.end()));
@@ -118,10 +119,7 @@ void TDataloggerWindow::showState() {
   setBar("Offset Tol:", latin1(d.offsetTolText()));
   setBar("Trigger", latin1(d.triggerStatus()));
 
-  if (d.loggedDataVersion() != shownLoggedData_) {
-    shownLoggedData_ = d.loggedDataVersion();
-    showLoggedData();
-  }
+  if (d.loggedDataVersion() != shownLoggedData_) loggedDataFill_->request();
 
   unitsPage_->showUnits(labelsOf(table), d.unitsUnderTest());
   if (testParameters_->settings().setTemperatureManually != d.settings().setTemperatureManually)

@@ -1,6 +1,7 @@
 #pragma once
 // The on-screen communications log. It is emptied completely (not trimmed) when a line is
 // added while it already holds more than 50 lines.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,13 +19,18 @@ class CommsLog {
       cleared = true;
     }
     lines_.push_back(std::move(line));
+    ++added_;
     return cleared;
   }
   void clear() { lines_.clear(); }
   const std::vector<std::string>& lines() const { return lines_; }
+  // Lines added since the log was made, clearing or not: a view that shows the log now and then
+  // tells from it which lines are new.
+  std::uint64_t added() const { return added_; }
 
  private:
   std::vector<std::string> lines_;
+  std::uint64_t added_ = 0;
 };
 
 }  // namespace vantrel

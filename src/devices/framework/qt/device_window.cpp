@@ -74,7 +74,8 @@ DeviceWindow::DeviceWindow(std::unique_ptr<Instrument> instrument, const QString
     emit readingPublished(this);
   });
   connect(driver_.get(), &EngineDriver::historyUpdated, this, [this] { graphRefresh_->request(); });
-  connect(driver_.get(), &EngineDriver::logUpdated, this, &DeviceWindow::appendLog);
+  logRefresh_ = new CoalescedRefresh(log_, [this] { appendLog(); });
+  connect(driver_.get(), &EngineDriver::logUpdated, this, [this] { logRefresh_->request(); });
   connect(driver_.get(), &EngineDriver::statusUpdated, this, &DeviceWindow::refreshStatus);
   connect(driver_.get(), &EngineDriver::replyReceived, this, [this](const QString& r) { lastReply_->setText(r); });
   refreshGrid();
@@ -384,10 +385,15 @@ void DeviceWindow::refreshStatus() {
 }
 
 void DeviceWindow::appendLog() {
-  const auto& lines = engine().commsLog().lines();
-  // The log is either extended by one line or was cleared first; rebuild in the latter case.
-  if (lines.size() == 1 || static_cast<std::size_t>(log_->blockCount()) > lines.size()) log_->clear();
-  if (!lines.empty()) log_->appendPlainText(latin1(lines.back()));
+  const CommsLog& log = engine().commsLog();
+  const auto& lines = log.lines();
+  const std::uint64_t fresh = log.added() - shownLogAdded_;
+  // Extended since it was last shown: append the new lines. Cleared in between: show it anew.
+  const bool extended = fresh < lines.size() && lines.size() - fresh == shownLogLines_;
+  if (!extended) log_->clear();
+  for (std::size_t i = extended ? lines.size() - fresh : 0; i < lines.size(); ++i) log_->appendPlainText(latin1(lines[i]));
+  shownLogAdded_ = log.added();
+  shownLogLines_ = lines.size();
 }
 
 void DeviceWindow::refreshTips() {

@@ -3,6 +3,7 @@
 // Graph buttons, the communications page, the channel grid, the trend graph and, where the
 // instrument has one, its settings page. A thin view over a DeviceEngine.
 #include <QWidget>
+#include <cstdint>
 #include <memory>
 
 #include "devices/framework/graph_range.h"
@@ -98,6 +99,9 @@ class DeviceWindow : public QWidget {
   // ten times a second, and not while their page is hidden.
   CoalescedRefresh* gridRefresh_ = nullptr;
   CoalescedRefresh* graphRefresh_ = nullptr;
+  CoalescedRefresh* logRefresh_ = nullptr;
+  std::uint64_t shownLogAdded_ = 0;
+  std::size_t shownLogLines_ = 0;
   QComboBox* rangeList_ = nullptr;
   QComboBox* decimalsList_ = nullptr;
   QLineEdit* maxEdit_ = nullptr;
