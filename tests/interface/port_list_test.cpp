@@ -100,6 +100,9 @@ TEST(PortList, TheTreeAndInterfaceFilesUseTheLink) {
   ASSERT_EQ(f.host.windows.size(), 1u);
   EXPECT_EQ(f.host.windows[0].port, d.link);
   EXPECT_EQ(f.host.windows[0].caption, "Dostmann 600 on " + d.link);
+  // A thermometer placing its switchbox on the kernel name finds the adapter taken.
+  EXPECT_EQ(f.selector.PlaceSwitchbox(d.usb0, SwitchboxKind::PRT), DeviceSelector::PlaceResult::Occupied);
+  EXPECT_EQ(f.host.windows.size(), 1u);
 
   ASSERT_TRUE(f.selector.SaveInterface(d.dir.file("new.int")));
   Ports savedPorts;
