@@ -153,6 +153,7 @@ TEST_F(SelectorWindowTest, PortsAreTheSystemsThenComportsTxtThenTheTwoFixedOnes)
 // A port listed by its by-id link shows its kernel name when the pointer rests on it; a node
 // without a hint has no tip.
 TEST(ConnectedDevicesTree, APortsHintIsItsToolTip) {
+  testing_support::qtTestApp();
   DeviceTree model;
   ConnectedDevicesView view(model);
   model.rebuild({"/dev/serial/by-id/usb-FTDI_FT232R_A10KQ3ZX-if00-port0", "COM1"}, {"ttyUSB0"});
