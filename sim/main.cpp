@@ -26,10 +26,25 @@ std::atomic<bool> g_stop{false};
 
 void onSignal(int) { g_stop = true; }
 
+constexpr const char* kUsage =
+    "usage: vantrel-sim [--temp T] [--noise N] [--time-scale X] [--fault MODE] NAME@PATH[,key=value...] ...\n"
+    "       vantrel-sim --list | --help | --version\n";
+
 int usage() {
-  std::cerr << "usage: vantrel-sim [--temp T] [--noise N] [--time-scale X] [--fault MODE] NAME@PATH[,key=value...] ...\n"
-               "       vantrel-sim --list\n";
+  std::cerr << kUsage;
   return 2;
+}
+
+int help() {
+  std::cout << kUsage
+            << "Serves simulated instruments on pseudo-terminals; PATH becomes a link to each one's terminal.\n"
+               "  --temp T        starting temperature (default 25)\n"
+               "  --noise N       reading noise (default 0.002)\n"
+               "  --time-scale X  simulated processes run X times faster than real time\n"
+               "  --fault MODE    none, silence, garbage, truncate, overlong or split\n"
+               "  --list          the simulated instruments\n"
+               "Keys after NAME@PATH: fault, temp, noise, time-scale and the instrument's own.\n";
+  return 0;
 }
 
 bool toDouble(const std::string& s, double& out) {
@@ -48,6 +63,11 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&](double& v) { return i + 1 < argc && toDouble(argv[++i], v); };
+    if (a == "--help" || a == "-h") return help();
+    if (a == "--version") {
+      std::cout << "vantrel-sim " << VANTREL_VERSION << "\n";
+      return 0;
+    }
     if (a == "--list") {
       for (const auto& p : profiles())
         for (const auto& n : p.names) std::cout << n << "\t" << p.summary << "\n";

@@ -1,11 +1,14 @@
 #include "cli/cli_correct.h"
 
 #include <charconv>
+#include <cmath>
 #include <ostream>
 
-#include "datalogger/reference_coeffs_file.h"
+#include "cli/coeffs_check.h"
+#include "cli/published_range.h"
 #include "datalogger/reference_correction.h"
-#include "app/file_io.h"
+#include "base/file_io.h"
+#include "devices/framework/value_text.h"
 
 namespace vantrel::cli {
 
@@ -18,18 +21,21 @@ std::string generalFloatText(double value) {
 int runCorrect(const std::string& coeffsFile, const std::vector<std::string>& values, std::ostream& out,
                std::ostream& err) {
   // Read only: unlike the datalogger, the command never creates a missing coefficient file.
-  std::string error;
-  const auto bytes = ReadFileStart(coeffsFile, 64 * 1024, nullptr, &error);
-  if (!bytes) {
-    err << "vantrel-cli: " << error << "\n";
-    return 1;
+  const auto standard = loadCoefficientFile(coeffsFile, err);
+  if (!standard) return 1;
+  int failed = 0;
+  for (const std::string& value : values) {
+    const double result = ApplyReferenceCorrection(std::string_view(value), *standard);
+    out << generalFloatText(result) << "\n";
+    const auto raw = parseUserFloat(value);
+    if (!raw || result == kReferenceFault || result == kIts90Fault || !std::isfinite(result)) {
+      err << "vantrel-cli: \"" << value << "\" cannot be converted (" << generalFloatText(result) << ")\n";
+      ++failed;
+    } else if (const auto warning = outsidePublishedRange(*raw, result, *standard)) {
+      err << "vantrel-cli: warning: " << *warning << "\n";
+    }
   }
-  const ReferenceCoeffsLoad load = DecodeReferenceCoeffs(*bytes);
-  for (const std::string& message : load.messages) err << "vantrel-cli: " << coeffsFile << ": " << message << "\n";
-  if (load.damaged) return 1;
-  for (const std::string& value : values)
-    out << generalFloatText(ApplyReferenceCorrection(std::string_view(value), load.standard)) << "\n";
-  return 0;
+  return failed == 0 ? 0 : 1;
 }
 
 }  // namespace vantrel::cli

@@ -1,26 +1,109 @@
 #include "cli/cli_ctd.h"
 
+#include <QGuiApplication>
 #include <iostream>
+#include <memory>
+#include <optional>
 
 #include "viewer/ctd_file.h"
 #include "viewer/ctd_text.h"
+#include "viewer/qt/test_point_plot_painter.h"
+#include "viewer/test_point_plot.h"
 
 namespace vantrel::cli {
 
+namespace {
+
+struct CtdRequest {
+  std::string file;
+  bool csv = false;
+  std::string plot;   // --plot OUT.png
+  std::string point;  // --point N
+};
+
+// False when the words do not fit `ctd FILE.ctd [--csv | --plot OUT.png --point N]`.
+bool parse(const std::vector<std::string>& args, CtdRequest& request) {
+  if (args.empty()) return false;
+  request.file = args[0];
+  bool plot = false, point = false;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    if (args[i] == "--csv" && !request.csv) {
+      request.csv = true;
+    } else if (args[i] == "--plot" && !plot && i + 1 < args.size()) {
+      plot = true;
+      request.plot = args[++i];
+    } else if (args[i] == "--point" && !point && i + 1 < args.size()) {
+      point = true;
+      request.point = args[++i];
+    } else {
+      return false;
+    }
+  }
+  return plot == point && !(plot && request.csv);
+}
+
+// Test point N (from 1) of a file of `count`; nothing for anything else.
+std::optional<std::size_t> testPointNumber(const std::string& text, std::size_t count) {
+  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  const std::size_t n = std::stoul(text);
+  if (n < 1 || n > count) return std::nullopt;
+  return n;
+}
+
+// The toolkit's own notes (a missing runtime folder, font fall-backs) would break the rule of one
+// line per failure; its critical messages still go to stderr.
+void quietToolkitMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtCriticalMsg || type == QtFatalMsg) std::cerr << message.toLocal8Bit().constData() << '\n';
+}
+
+// Fonts need a QGuiApplication; the "offscreen" platform needs no display.
+std::unique_ptr<QGuiApplication> headlessGui() {
+  if (QCoreApplication::instance()) return nullptr;
+  qInstallMessageHandler(quietToolkitMessages);
+  static int argc = 3;
+  static char name[] = "vantrel-cli", option[] = "-platform", platform[] = "offscreen";
+  static char* argv[] = {name, option, platform, nullptr};
+  return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+int writePlot(const CtdFile& file, const CtdRequest& request, std::ostream& err) {
+  const auto point = testPointNumber(request.point, file.recordCount());
+  if (!point) {
+    err << "vantrel-cli ctd: no test point " << request.point << " in " << file.fileName() << " (it has "
+        << file.recordCount() << ")\n";
+    return 1;
+  }
+  const auto record = file.record(*point - 1);
+  if (!record) {
+    err << "vantrel-cli ctd: cannot read test point " << *point << " of " << file.fileName() << '\n';
+    return 1;
+  }
+  const auto gui = headlessGui();
+  const TestPointPlot plot = layoutTestPointPlot(*record, static_cast<int>(*point), kSavedPlotWidth, kSavedPlotHeight);
+  std::string error;
+  if (!saveTestPointPlot(plot, request.plot, &error)) {
+    err << "vantrel-cli ctd: " << error << '\n';
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
 int runCtd(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (args.empty() || args.size() > 2) return -1;
-  const bool csv = args.size() == 2;
-  if (csv && args[1] != "--csv") return -1;
-  const CtdFile file = CtdFile::open(args[0]);
+  CtdRequest request;
+  if (!parse(args, request)) return -1;
+  const CtdFile file = CtdFile::open(request.file);
   if (!file.readable()) {
     err << file.problem() << '\n';
     return 1;
   }
-  if (csv)
+  if (!file.problem().empty()) err << file.problem() << '\n';
+  if (!request.plot.empty()) return writePlot(file, request, err);
+  if (request.csv)
     writeCtdCsv(file, out);
   else
     writeCtdText(file, out);
-  if (!file.problem().empty()) err << file.problem() << '\n';
   return 0;
 }
 

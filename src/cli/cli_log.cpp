@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "cli/cli_arguments.h"
 #include "cli/headless_session.h"
+#include "cli/output_base.h"
 #include "datalogger/datalogger.h"
 
 namespace vantrel::cli {
@@ -45,14 +47,16 @@ int runLog(const std::vector<std::string>& args) {
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (i + 1 >= args.size()) return -1;
-    if (a == "--interval" && parseSeconds(args[i + 1], intervalSeconds)) {
-    } else if (a == "--duration" && parseSeconds(args[i + 1], durationSeconds) && durationSeconds > 0) {
+    const std::string& value = args[++i];
+    if (a == "--interval") {
+      if (!parseSeconds(value, intervalSeconds)) throw ArgumentError("--interval " + value + " is not a number of seconds");
+    } else if (a == "--duration") {
+      durationSeconds = secondsArgument(a, value);
     } else if (a == "--out") {
-      base = args[i + 1];
+      base = value;
     } else {
       return -1;
     }
-    ++i;
   }
   if (base.empty() || intervalSeconds < 0) return -1;
   const int item = loggingIntervalItem(intervalSeconds);
@@ -61,6 +65,10 @@ int runLog(const std::vector<std::string>& args) {
                  "5 (300 ... 3600 seconds), not every "
               << intervalSeconds << " s\n";
     return 2;
+  }
+  if (const auto problem = prepareOutputBase(base)) {
+    std::cerr << "vantrel-cli: cannot write " << *problem << '\n';
+    return 1;
   }
 
   int argc = 1;
@@ -76,21 +84,27 @@ int runLog(const std::vector<std::string>& args) {
   session.datalogger().setSettings(settings);
   session.onScan = [&] { printScan(session.datalogger()); };
 
-  // Let the devices give their first readings before the table is taken at Start.
-  QTimer::singleShot(1500, &app, [&] {
-    if (!session.startLogging()) {
+  // The table is taken at Start: the devices give their first readings before.
+  QTimer duration;
+  duration.setSingleShot(true);
+  QObject::connect(&duration, &QTimer::timeout, &app, [&] { app.exit(0); });
+  session.whenDevicesAnswer([&](bool anyAnswered) {
+    if (!anyAnswered) {
+      std::cerr << "vantrel-cli: no device of " << interfacePath << " answered; nothing logged\n";
+      app.exit(1);
+    } else if (!session.startLogging()) {
       std::cerr << "vantrel-cli: logging did not start\n";
       app.exit(1);
+    } else if (durationSeconds > 0) {
+      duration.start(static_cast<int>(durationSeconds * 1000));
     }
   });
-  if (durationSeconds > 0)
-    QTimer::singleShot(static_cast<int>(1500 + durationSeconds * 1000), &app, [&] {
-      session.stopLogging();
-      app.exit(0);
-    });
-  const int code = app.exec();
+  int code = app.exec();
   session.stopLogging();
-  return code == 130 ? 0 : code;
+  // Ctrl-C is how a log without --duration ends: once logging has started, the work asked for
+  // is done.
+  if (code == 130 && session.datalogger().scansTaken() > 0) code = 0;
+  return session.exitCode(code, std::cerr);
 }
 
 }  // namespace vantrel::cli

@@ -3,7 +3,7 @@
 #include <iostream>
 
 #include "interface/catalogue.h"
-#include "app/file_io.h"
+#include "base/file_io.h"
 #include "interface/interface_record.h"
 
 namespace vantrel::cli {

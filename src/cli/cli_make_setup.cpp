@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "cli/cli_arguments.h"
 #include "cli/cli_log.h"
+#include "cli/setpoint_check.h"
 #include "datalogger/test_setup_file.h"
 #include "devices/framework/value_text.h"
 
@@ -48,7 +50,8 @@ int runMakeSetup(const std::vector<std::string>& args) {
     bool ok = true;
     if (a == "--setpoints") {
       setpoints = splitCommas(v);
-      for (const std::string& s : setpoints) ok = ok && isNumber(s) && s.size() <= TestSetup::kSetpointLength;
+      for (const std::string& s : setpoints)
+        if (const auto problem = setpointProblem(s, TestSetup::kSetpointLength)) throw ArgumentError("--setpoints: " + *problem);
     } else if (a == "--setpoint-row") {
       ok = parseCount(v, 0, 1000, setup.setpointRow);
     } else if (a == "--reference-row") {
@@ -61,22 +64,21 @@ int runMakeSetup(const std::vector<std::string>& args) {
       const auto seconds = parseInstrumentFloat(v);
       setup.loggingInterval = seconds ? loggingIntervalItem(*seconds) : -1;
       ok = setup.loggingInterval >= 0;
-    } else if (a == "--spread" || a == "--offset" || a == "--park") {
-      ok = isNumber(v);
-      (a == "--spread" ? setup.spreadTolerance : a == "--offset" ? setup.offsetLimit : setup.parkingTemperature) = v;
-      if (a == "--park") setup.parkWhenFinished = true;
+    } else if (a == "--park") {
+      if (const auto problem = setpointProblem(v, TestSetup::kTextLength)) throw ArgumentError("--park: " + *problem);
+      setup.parkingTemperature = v;
+      setup.parkWhenFinished = true;
+    } else if (a == "--spread" || a == "--offset") {
+      ok = isNumber(v) && v.size() <= TestSetup::kTextLength;
+      (a == "--spread" ? setup.spreadTolerance : setup.offsetLimit) = v;
     } else {
       return -1;
     }
-    if (!ok) {
-      std::cerr << "vantrel-cli: " << a << " " << v << " is not a value the test set-up can hold\n";
-      return 2;
-    }
+    if (!ok) throw ArgumentError(a + " " + v + " is not a value the test set-up can hold");
   }
   if (setpoints.size() < static_cast<std::size_t>(TestSetup::kMinTestPoints) ||
       setpoints.size() > static_cast<std::size_t>(TestSetup::kMaxTestPoints)) {
-    std::cerr << "vantrel-cli: --setpoints needs 2 to 30 temperatures, separated by commas\n";
-    return 2;
+    throw ArgumentError("--setpoints needs 2 to 30 temperatures, separated by commas");
   }
   setup.numberOfTestPoints = static_cast<std::int32_t>(setpoints.size());
   for (std::size_t i = 0; i < setpoints.size(); ++i) setup.setpoints[i] = setpoints[i];

@@ -5,7 +5,7 @@
 #include <QTimer>
 #include <iostream>
 
-#include "app/program_folder.h"
+#include "base/program_folder.h"
 #include "cli/device_lookup.h"
 #include "interface/port_list.h"
 #include "devices/framework/open_failure.h"
@@ -38,21 +38,32 @@ int runRead(const ReadOptions& o) {
   // Scanning instruments build their channel list when their settings are applied.
   engine.instrument().applySettings();
 
+  // The first ending decides the exit code: a reading published while the time-out's exit is
+  // on its way must not turn it into a success.
   int valid = 0;
+  bool ended = false;
+  auto finish = [&](int code) {
+    if (ended) return;
+    ended = true;
+    engine.close();
+    app.exit(code);
+  };
   QObject::connect(&driver, &EngineDriver::published, [&](int row) {
+    if (ended) return;
     const ChannelRow& r = engine.rows().at(static_cast<std::size_t>(row));
     std::cout << r.name << "\t" << r.value << "\t" << r.units << std::endl;
     if (r.value != kInvalidReading && parseUserFloat(r.value)) ++valid;
-    if (valid >= o.count) app.exit(0);
+    if (valid >= o.count) finish(0);
   });
   QTimer::singleShot(static_cast<int>(o.timeoutSeconds * 1000), &app, [&] {
+    if (ended) return;
     if (valid == 0)
       std::cerr << "vantrel-cli: no readable reply from " << o.device << " on " << o.port << " within "
                 << o.timeoutSeconds << " s\n";
     else
       std::cerr << "vantrel-cli: only " << valid << " of " << o.count << " readings within " << o.timeoutSeconds
                 << " s\n";
-    app.exit(3);
+    finish(3);
   });
 
   const int result = engine.start();

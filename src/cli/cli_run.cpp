@@ -6,9 +6,13 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "app/program_folder.h"
-#include "app/text_tables.h"
+#include "base/program_folder.h"
+#include "base/text_tables.h"
+#include "cli/cli_arguments.h"
+#include "cli/coeffs_check.h"
 #include "cli/headless_session.h"
+#include "cli/output_base.h"
+#include "cli/setpoint_check.h"
 #include "datalogger/reference_coeffs_file.h"
 #include "datalogger/reference_correction.h"
 #include "datalogger/test_setup_apply.h"
@@ -40,10 +44,32 @@ void printProgress(const Datalogger& logger) {
   std::cout << std::endl;
 }
 
-bool parseSeconds(const std::string& text, double& out) {
+// The largest speed-up a simulated run is given.
+constexpr double kMaxTimeScale = 10000;
+
+double timeScaleArgument(const std::string& text) {
   char* end = nullptr;
-  out = std::strtod(text.c_str(), &end);
-  return !text.empty() && end && *end == '\0' && std::isfinite(out) && out > 0;
+  const double value = std::strtod(text.c_str(), &end);
+  if (text.empty() || !end || *end != '\0' || !(value >= 1 && value <= kMaxTimeScale))
+    throw ArgumentError("--time-scale " + text + " is not a number from 1 to 10000");
+  return value;
+}
+
+// The set-points and the parking temperature must reach the source as sent: a source refuses
+// what it cannot take, so check before the first one is sent rather than at the third point.
+bool setpointsFit(const TestSetup& setup, const std::string& setupPath, const HeadlessDevice* source) {
+  const Instrument* instrument = source ? &source->driver->engine().instrument() : nullptr;
+  std::vector<std::pair<std::string, std::size_t>> texts;
+  for (int i = 0; i < setup.numberOfTestPoints && i < TestSetup::kSetpointEntries; ++i)
+    texts.emplace_back(setup.setpoints[static_cast<std::size_t>(i)], TestSetup::kSetpointLength);
+  if (setup.parkWhenFinished) texts.emplace_back(setup.parkingTemperature, TestSetup::kTextLength);
+  for (const auto& [text, length] : texts) {
+    if (const auto problem = setpointProblem(text, length, instrument)) {
+      std::cerr << "vantrel-cli: " << setupPath << ": set-point " << *problem << '\n';
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -51,16 +77,17 @@ bool parseSeconds(const std::string& text, double& out) {
 int runTest(const std::vector<std::string>& args) {
   if (args.size() < 2) return -1;
   const std::string interfacePath = args[0], setupPath = args[1];
-  std::string base, coeffsPath = readPath(kReferenceCoeffsFileName);
+  std::string base, coeffsPath;
   double durationSeconds = 0, timeScale = 1;
   for (std::size_t i = 2; i < args.size(); ++i) {
     if (i + 1 >= args.size()) return -1;
     const std::string& a = args[i];
-    if (a == "--out") base = args[i + 1];
-    else if (a == "--coeffs") coeffsPath = args[i + 1];
-    else if (a == "--time-scale" && parseSeconds(args[i + 1], timeScale) && timeScale >= 1) {
-    } else if (!(a == "--duration" && parseSeconds(args[i + 1], durationSeconds))) return -1;
-    ++i;
+    const std::string& value = args[++i];
+    if (a == "--out") base = value;
+    else if (a == "--coeffs") coeffsPath = value;
+    else if (a == "--time-scale") timeScale = timeScaleArgument(value);
+    else if (a == "--duration") durationSeconds = secondsArgument(a, value);
+    else return -1;
   }
   if (base.empty()) return -1;
 
@@ -69,9 +96,24 @@ int runTest(const std::vector<std::string>& args) {
     std::cerr << "vantrel-cli: " << setupPath << ": " << setup.message << '\n';
     return 1;
   }
-  const ReferenceCoeffsLoad coeffs = LoadReferenceCoeffs(coeffsPath);
-  for (const std::string& message : coeffs.messages) std::cerr << "vantrel-cli: " << coeffsPath << ": " << message << '\n';
-  const ReferenceStandard standard = coeffs.standard;
+  // A file named with --coeffs must be there and whole; without it the program folder's file is
+  // used as the datalogger window uses it.
+  ReferenceStandard standard;
+  if (!coeffsPath.empty()) {
+    const auto named = loadCoefficientFile(coeffsPath, std::cerr);
+    if (!named) return 1;
+    standard = *named;
+  } else {
+    coeffsPath = readPath(kReferenceCoeffsFileName);
+    const ReferenceCoeffsLoad coeffs = LoadReferenceCoeffs(coeffsPath);
+    for (const std::string& message : coeffs.messages)
+      std::cerr << "vantrel-cli: " << coeffsPath << ": " << message << '\n';
+    standard = coeffs.standard;
+  }
+  if (const auto problem = prepareOutputBase(base)) {
+    std::cerr << "vantrel-cli: cannot write " << *problem << '\n';
+    return 1;
+  }
 
   int argc = 1;
   char arg0[] = "vantrel-cli";
@@ -99,6 +141,10 @@ int runTest(const std::vector<std::string>& args) {
     std::cerr << " (vantrel-cli interface " << interfacePath << " lists the devices)\n";
     return 1;
   }
+  const HeadlessDevice* source = nullptr;
+  for (const HeadlessDevice& d : session.devices().devices())
+    if (d.number == logger.setpointDeviceNumber()) source = &d;
+  if (!setpointsFit(wanted, setupPath, wanted.setTemperatureManually ? nullptr : source)) return 2;
 
   session.onScan = [&] { printProgress(logger); };
   // At the end the source may be parked: the hand-over happens at the next rebuilds, so wait
@@ -111,11 +157,15 @@ int runTest(const std::vector<std::string>& args) {
     const auto shown = row > 0 && row < static_cast<int>(table.size()) ? parseUserFloat(table[row][1]) : std::nullopt;
     const bool parked = !logger.SetpointInForce() || (shown && std::abs(*shown - logger.CurrentSetpoint()) < 0.005);
     if (parked || ++parkingChecks > 50) {
+      parking.stop();
       if (!parked) std::cerr << "vantrel-cli: the source did not show the parking set-point\n";
-      app.exit(0);
+      app.exit(parked ? 0 : 1);
     }
   });
+  QTimer duration;
+  duration.setSingleShot(true);
   session.onComplete = [&] {
+    duration.stop();
     std::cout << Caption(11) << std::endl;
     if (!wanted.parkWhenFinished) {
       app.exit(0);
@@ -124,22 +174,27 @@ int runTest(const std::vector<std::string>& args) {
     session.refresh();
     parking.start(200);
   };
-  QTimer::singleShot(1500, &app, [&] {
-    if (!session.startLogging()) {
+  QObject::connect(&duration, &QTimer::timeout, &app, [&] {
+    std::cerr << "vantrel-cli: the test was not complete after " << durationSeconds << " s; stopped at "
+              << logger.pointBanner() << '\n';
+    app.exit(3);
+  });
+  // The table is taken at Start: the devices give their first readings before.
+  session.whenDevicesAnswer([&](bool anyAnswered) {
+    if (!anyAnswered) {
+      std::cerr << "vantrel-cli: no device of " << interfacePath << " answered; the test did not start\n";
+      app.exit(1);
+    } else if (!session.startLogging()) {
       std::cerr << "vantrel-cli: the test did not start\n";
       app.exit(1);
+    } else if (durationSeconds > 0) {
+      duration.start(static_cast<int>(durationSeconds * 1000));
     }
   });
-  if (durationSeconds > 0)
-    QTimer::singleShot(static_cast<int>(1500 + durationSeconds * 1000), &app, [&] {
-      std::cerr << "vantrel-cli: the test was not complete after " << durationSeconds << " s; stopped ("
-                << logger.pointBanner() << ")\n";
-      session.stopLogging();
-      app.exit(3);
-    });
   const int code = app.exec();
+  if (code == 130) std::cerr << "vantrel-cli: interrupted at " << logger.pointBanner() << '\n';
   session.stopLogging();
-  return code;
+  return session.exitCode(code, std::cerr);
 }
 
 }  // namespace vantrel::cli

@@ -3,9 +3,9 @@
 #include <QCoreApplication>
 #include <QTimer>
 #include <cmath>
-#include <cstdlib>
 #include <iostream>
 
+#include "cli/cli_arguments.h"
 #include "cli/device_lookup.h"
 #include "devices/framework/open_failure.h"
 #include "devices/framework/qt/engine_driver.h"
@@ -19,18 +19,15 @@ namespace {
 // decimal).
 constexpr double kShownWithin = 0.05 + 1e-9;
 
-bool positive(const std::string& text, double& out) {
-  char* end = nullptr;
-  out = std::strtod(text.c_str(), &end);
-  return !text.empty() && end && *end == '\0' && out > 0;
-}
-
 }  // namespace
 
 int runSetpoint(const std::vector<std::string>& args) {
   if (args.size() != 3 && args.size() != 5) return -1;
   double timeoutSeconds = 30;
-  if (args.size() == 5 && (args[3] != "--timeout" || !positive(args[4], timeoutSeconds))) return -1;
+  if (args.size() == 5) {
+    if (args[3] != "--timeout") return -1;
+    timeoutSeconds = secondsArgument(args[3], args[4]);
+  }
   const std::string& device = args[0];
   const std::string& port = args[1];
   const std::string& value = args[2];

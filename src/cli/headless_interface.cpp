@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/program_folder.h"
+#include "base/program_folder.h"
 #include "cli/device_lookup.h"
 #include "devices/framework/open_failure.h"
-#include "app/file_io.h"
+#include "base/file_io.h"
 #include "interface/interface_record.h"
 
 namespace vantrel::cli {
@@ -25,7 +25,7 @@ LoadReport HeadlessInterface::load(const std::string& path) {
   // Without a palette the file itself names the ports: one that exists here as a terminal device
   // (a USB adapter, a pseudo-terminal's link) is as good as a listed one.
   namedPorts_.clear();
-  if (auto bytes = readWholeFile(path, nullptr)) {
+  if (auto bytes = readWholeFile(path, kMaxInterfaceFileSize)) {
     for (const InterfaceRecord& record : decodeInterfaceFile(*bytes).records) {
       std::error_code ec;
       if (std::filesystem::is_character_file(record.portName, ec)) namedPorts_.push_back(record.portName);
@@ -40,7 +40,8 @@ std::vector<std::string> HeadlessInterface::startAll() {
   for (HeadlessDevice& d : devices_) {
     DeviceEngine& engine = d.driver->engine();
     const int result = engine.start();
-    if (result == OpenOk) continue;
+    d.opened = result == OpenOk;
+    if (d.opened) continue;
     std::string line = d.caption + ": " + openFailureText(result);
     if (!engine.port().lastErrorText().empty()) line += " (" + engine.port().lastErrorText() + ")";
     failures.push_back(line);

@@ -18,6 +18,7 @@ struct HeadlessDevice {
   std::string caption;       // catalogue name + " on " + port
   std::string port;
   std::unique_ptr<EngineDriver> driver;
+  bool opened = false;       // its port opened at startAll()
 };
 
 class HeadlessInterface final : public SelectorHost {

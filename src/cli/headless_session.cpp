@@ -1,10 +1,13 @@
 #include "cli/headless_session.h"
 
 #include <QCoreApplication>
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <iostream>
 
 #include "datalogger/engine_channel_source.h"
+#include "devices/framework/value_text.h"
 
 namespace vantrel::cli {
 
@@ -73,19 +76,74 @@ bool HeadlessSession::open(const std::string& interfacePath, std::ostream& err) 
     sourceStore_.push_back(
         std::make_unique<EngineChannelSource>(d.driver->engine(), d.number, d.windowClass, d.port));
     sources_.push_back(sourceStore_.back().get());
-    // Every reading rebuilds the table, as a device window does.
-    connect(d.driver.get(), &EngineDriver::published, this, [this] { refresh(); });
+    // A reading marks the table stale; the cycle rebuilds it once before it scans, so many
+    // instruments cost one rebuild per 400 ms instead of one per reading.
+    connect(d.driver.get(), &EngineDriver::published, this, [this] { tableStale_ = true; });
   }
   for (const std::string& failure : interface_.startAll()) err << "vantrel-cli: " << terminalText(failure) << '\n';
+  const auto& devices = interface_.devices();
+  if (std::none_of(devices.begin(), devices.end(), [](const HeadlessDevice& d) { return d.opened; })) {
+    err << "vantrel-cli: no device of " << interfacePath << " could be opened\n";
+    return false;
+  }
   return true;
 }
 
-void HeadlessSession::refresh() { datalogger_->RefreshChannelTable(sources_); }
+bool HeadlessSession::answered(const HeadlessDevice& device) const {
+  for (const ChannelRow& row : device.driver->engine().rows())
+    if (row.value != kInvalidReading && parseUserFloat(row.value)) return true;
+  return false;
+}
+
+void HeadlessSession::whenDevicesAnswer(std::function<void(bool)> then) {
+  const auto waitStart = std::chrono::steady_clock::now();
+  answerPoll_.setInterval(100);
+  answerPoll_.disconnect();
+  connect(&answerPoll_, &QTimer::timeout, this, [this, waitStart, then] {
+    if (interrupted) {
+      answerPoll_.stop();
+      QCoreApplication::exit(130);
+      return;
+    }
+    const auto& devices = interface_.devices();
+    // Ready: a valid reading, and every shown row filled in (a bath's set-point row comes with
+    // its own reply), so that the first scan is whole.
+    const bool all = std::all_of(devices.begin(), devices.end(), [this](const HeadlessDevice& d) {
+      if (!d.opened) return true;
+      const auto& rows = d.driver->engine().rows();
+      return answered(d) &&
+             std::none_of(rows.begin(), rows.end(), [](const ChannelRow& r) { return r.isEnabled() && r.value.empty(); });
+    });
+    const bool late = std::chrono::steady_clock::now() - waitStart >= std::chrono::milliseconds(kAnswerWaitMs);
+    if (!all && !late) return;
+    answerPoll_.stop();
+    bool any = false;
+    for (const HeadlessDevice& d : devices) {
+      if (!d.opened) continue;
+      if (answered(d)) any = true;
+      else std::cerr << "vantrel-cli: " << terminalText(d.caption) << " gave no reading within " << kAnswerWaitMs / 1000
+                     << " s\n";
+    }
+    then(any);
+  });
+  answerPoll_.start();
+}
+
+int HeadlessSession::exitCode(int code, std::ostream& err) const {
+  const std::vector<std::string> missing = files_.shortfalls(datalogger_->unwrittenStoreLines());
+  for (const std::string& text : missing) err << "vantrel-cli: " << terminalText(text) << '\n';
+  return missing.empty() || code != 0 ? code : 1;
+}
+
+void HeadlessSession::refresh() {
+  tableStale_ = false;
+  datalogger_->RefreshChannelTable(sources_);
+}
 
 bool HeadlessSession::startLogging() {
   refresh();
+  scansSeen_ = datalogger_->scansTaken();
   if (!datalogger_->start()) return false;
-  lastScanSeen_ = datalogger_->LastScanTime();
   cycle_.start();
   return true;
 }
@@ -103,12 +161,11 @@ void HeadlessSession::cycleTick() {
     return;
   }
   const bool wasComplete = datalogger_->state() == Datalogger::State::Complete;
+  if (tableStale_) refresh();
   datalogger_->tick();
-  const auto& lastScan = datalogger_->lastScanTable();
-  const bool scanned = lastScan.size() > 1 && !lastScan[1][4].empty();
-  if (scanned && (datalogger_->LastScanTime() != lastScanSeen_ || datalogger_->lastScanText() != lastScanText_)) {
-    lastScanSeen_ = datalogger_->LastScanTime();
-    lastScanText_ = datalogger_->lastScanText();
+  // A tick takes at most one scan.
+  if (datalogger_->scansTaken() != scansSeen_) {
+    scansSeen_ = datalogger_->scansTaken();
     if (onScan) onScan();
   }
   if (!wasComplete && datalogger_->state() == Datalogger::State::Complete) {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "cli/headless_interface.h"
+#include "cli/write_tally.h"
 #include "datalogger/datalogger.h"
-#include "datalogger/file_log_files.h"
 #include "devices/framework/clock.h"
 
 namespace vantrel::cli {
@@ -27,8 +27,17 @@ class HeadlessSession final : public QObject, public DataloggerHost {
   ~HeadlessSession() override;
 
   // Loads the interface and starts every device. False with a message on `err` when the file
-  // cannot be read or holds no device that can be polled.
+  // cannot be read, holds no device that can be polled or none of its devices' ports opened.
   bool open(const std::string& interfacePath, std::ostream& err);
+  // Calls `then` once every opened device has given a valid reading and filled in its shown
+  // rows, or after kAnswerWaitMs with the ones that answered (each silent one named on stderr).
+  // `then` gets false when none answered. Ctrl-C meanwhile ends the event loop with 130.
+  void whenDevicesAnswer(std::function<void(bool anyAnswered)> then);
+  static constexpr int kAnswerWaitMs = 5000;
+
+  // `code` unless the files lack lines or records: then each such file is named on `err` and
+  // the result is 1 (a success that left no result is a failure).
+  int exitCode(int code, std::ostream& err) const;
 
   Datalogger& datalogger() { return *datalogger_; }
   HeadlessInterface& devices() { return interface_; }
@@ -52,6 +61,7 @@ class HeadlessSession final : public QObject, public DataloggerHost {
   std::optional<DataFolderChoice> chooseDataFolder() override;
 
   void cycleTick();
+  bool answered(const HeadlessDevice& device) const;
 
   // Time as the datalogger sees it: the system clock, sped up by the time scale.
   class ScaledClock final : public Clock {
@@ -69,14 +79,15 @@ class HeadlessSession final : public QObject, public DataloggerHost {
 
   std::string storeBase_;
   ScaledClock clock_;
-  FileLogFiles files_;
+  TallyingLogFiles files_;
   HeadlessInterface interface_;
   std::vector<std::unique_ptr<ChannelSource>> sourceStore_;
   std::vector<ChannelSource*> sources_;
   std::unique_ptr<Datalogger> datalogger_;
   QTimer cycle_;
-  double lastScanSeen_ = 0;
-  std::string lastScanText_;
+  QTimer answerPoll_;
+  std::uint64_t scansSeen_ = 0;
+  bool tableStale_ = false;
 };
 
 // Ends the Qt event loop cleanly on Ctrl-C or SIGTERM.

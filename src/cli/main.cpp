@@ -1,10 +1,12 @@
 // vantrel-cli: the program's instrument engines and files from the command line. Each command
 // lives in its own file; this table names them and their usage lines.
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "cli/cli_arguments.h"
 #include "cli/cli_log.h"
 #include "cli/cli_correct.h"
 #include "cli/cli_ctd.h"
@@ -21,7 +23,8 @@ using Args = std::vector<std::string>;  // the words after the command name
 
 struct Command {
   const char* name;
-  const char* usage;  // the arguments, as shown in the usage text
+  const char* usage;    // the arguments, as shown in the usage text
+  const char* summary;  // one line for --help
   int (*run)(const Args& args);
 };
 
@@ -39,11 +42,8 @@ int runMakeInterface(const Args& args) {
   return vantrel::cli::runMakeInterface(args[0], Args(args.begin() + 1, args.end()));
 }
 
-bool positiveNumber(const std::string& text, double& out) {
-  char* end = nullptr;
-  out = std::strtod(text.c_str(), &end);
-  return end && *end == '\0' && !text.empty() && out > 0;
-}
+// Far more readings than any run asks for, and still a count the loop can hold.
+constexpr int kMaxReadCount = 1000000;
 
 int runRead(const Args& args) {
   if (args.size() < 2) return -1;
@@ -52,18 +52,16 @@ int runRead(const Args& args) {
   o.port = args[1];
   for (std::size_t i = 2; i < args.size(); ++i) {
     const std::string& a = args[i];
-    double v = 0;
-    if (a == "--count" && i + 1 < args.size() && positiveNumber(args[i + 1], v)) {
-      o.count = static_cast<int>(v);
-      ++i;
-    } else if (a == "--timeout" && i + 1 < args.size() && positiveNumber(args[i + 1], v)) {
-      o.timeoutSeconds = v;
-      ++i;
-    } else if (a == "--setting" && i + 1 < args.size()) {
-      const std::string& kv = args[++i];
-      const auto eq = kv.find('=');
+    if (i + 1 >= args.size()) return -1;
+    const std::string& value = args[++i];
+    if (a == "--count") {
+      o.count = vantrel::cli::wholeNumberArgument(a, value, 1, kMaxReadCount);
+    } else if (a == "--timeout") {
+      o.timeoutSeconds = vantrel::cli::secondsArgument(a, value);
+    } else if (a == "--setting") {
+      const auto eq = value.find('=');
       if (eq == std::string::npos) return -1;
-      o.settings.emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
+      o.settings.emplace_back(value.substr(0, eq), value.substr(eq + 1));
     } else {
       return -1;
     }
@@ -73,30 +71,67 @@ int runRead(const Args& args) {
 
 // A command returns its exit code, or -1 when its arguments do not fit its usage line.
 const Command kCommands[] = {
-    {"ports", "", runPorts},
-    {"read", "DEVICE PORT [--count N] [--timeout S] [--setting NAME=VALUE]...", runRead},
-    {"devices", "", runDevices},
-    {"interface", "FILE.int", runInterface},
-    {"make-interface", "FILE.int PORT=DEVICE...", runMakeInterface},
-    {"setpoint", "DEVICE PORT VALUE [--timeout S]", vantrel::cli::runSetpoint},
-    {"correct", "COEFFS_FILE VALUE...", runCorrect},
-    {"ctd", "FILE.ctd [--csv]", vantrel::cli::runCtdCommand},
-    {"log", "FILE.int --interval SECONDS --out BASE [--duration SECONDS]", vantrel::cli::runLog},
+    {"ports", "", "lists the serial ports the program offers", runPorts},
+    {"read", "DEVICE PORT [--count N] [--timeout S] [--setting NAME=VALUE]...",
+     "reads an instrument until N valid readings (default 10) arrived; exit 3 when they did not within S seconds",
+     runRead},
+    {"devices", "", "lists the instruments the program knows, by catalogue name", runDevices},
+    {"interface", "FILE.int", "lists the devices of an interface file", runInterface},
+    {"make-interface", "FILE.int PORT=DEVICE...", "writes an interface file placing each DEVICE on its PORT",
+     runMakeInterface},
+    {"setpoint", "DEVICE PORT VALUE [--timeout S]", "sends a set-point to a source and waits until it shows it",
+     vantrel::cli::runSetpoint},
+    {"correct", "COEFFS_FILE VALUE...", "prints the corrected reference value of each raw VALUE", runCorrect},
+    {"ctd", "FILE.ctd [--csv | --plot OUT.png --point N]",
+     "lists a temperature-data file, as CSV, or plots test point N as a PNG", vantrel::cli::runCtdCommand},
+    {"log", "FILE.int --interval SECONDS --out BASE [--duration SECONDS]",
+     "logs every device of the interface to BASE.txt, one line per scan, until the duration or Ctrl-C",
+     vantrel::cli::runLog},
     {"make-setup",
      "FILE.tsu --setpoints T1,T2,... --setpoint-row N --reference-row N [--stability N] [--readings N] "
      "[--interval SECONDS] [--spread X] [--offset X] [--park T]",
-     vantrel::cli::runMakeSetup},
-    {"run", "FILE.int FILE.tsu --out BASE [--coeffs FILE] [--duration SECONDS] [--time-scale X]", vantrel::cli::runTest},
+     "writes a test set-up file", vantrel::cli::runMakeSetup},
+    {"run", "FILE.int FILE.tsu --out BASE [--coeffs FILE] [--duration SECONDS] [--time-scale X]",
+     "runs the calibration test of the set-up file; exit 0 only when it completed and every file was written",
+     vantrel::cli::runTest},
 };
 
-int usage() {
+std::string usageLine(const Command& c) {
+  return std::string("vantrel-cli ") + c.name + (*c.usage ? " " : "") + c.usage;
+}
+
+void printUsage(std::ostream& out) {
   const char* lead = "usage: ";
   for (const Command& c : kCommands) {
-    std::cerr << lead << "vantrel-cli " << c.name << (*c.usage ? " " : "") << c.usage << '\n';
+    out << lead << usageLine(c) << '\n';
     lead = "       ";
   }
+  out << "       vantrel-cli --help | --version | COMMAND --help\n";
+}
+
+int usage() {
+  printUsage(std::cerr);
   return 2;
 }
+
+// A wrong argument: the reason (when there is one) and the usage line of the command.
+int commandUsage(const Command& c, const std::string& reason) {
+  if (!reason.empty()) std::cerr << "vantrel-cli: " << reason << '\n';
+  std::cerr << "usage: " << usageLine(c) << '\n';
+  return 2;
+}
+
+int help() {
+  std::cout << "vantrel-cli: the instrument engines and files of Brenlow Vantrel without windows\n\n";
+  printUsage(std::cout);
+  std::cout << '\n';
+  for (const Command& c : kCommands) std::cout << "  " << c.name << ": " << c.summary << '\n';
+  std::cout << "\nExit codes: 0 the work was done, 1 it failed (a file, a port, a device), 2 wrong arguments or input,\n"
+               "3 time-out or stopped early, 4 set-point refused, 130 interrupted.\n";
+  return 0;
+}
+
+bool isHelp(const std::string& a) { return a == "--help" || a == "-h"; }
 
 }  // namespace
 
@@ -104,10 +139,24 @@ int main(int argc, char** argv) {
   if (argc < 2) return usage();
   const std::string name = argv[1];
   const Args args(argv + 2, argv + argc);
+  if (isHelp(name)) return help();
+  if (name == "--version") {
+    std::cout << "vantrel-cli " << VANTREL_VERSION << '\n';
+    return 0;
+  }
   for (const Command& c : kCommands) {
     if (name != c.name) continue;
-    const int code = c.run(args);
-    return code < 0 ? usage() : code;
+    if (std::any_of(args.begin(), args.end(), isHelp)) {
+      std::cout << "usage: " << usageLine(c) << '\n' << c.summary << '\n';
+      return 0;
+    }
+    try {
+      const int code = c.run(args);
+      return code < 0 ? commandUsage(c, {}) : code;
+    } catch (const vantrel::cli::ArgumentError& e) {
+      return commandUsage(c, e.what());
+    }
   }
+  std::cerr << "vantrel-cli: unknown command \"" << name << "\"\n";
   return usage();
 }

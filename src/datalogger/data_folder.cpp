@@ -2,9 +2,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <system_error>
 
-#include "app/program_folder.h"
+#include "base/file_io.h"
+#include "base/program_folder.h"
 
 namespace vantrel {
 namespace {
@@ -16,8 +18,9 @@ std::string withSeparator(std::string folder) {
 
 // The first line of "savepath.txt" when it names a folder that still exists.
 std::string rememberedFolder() {
-  std::ifstream in(readPath(kSavePathFile), std::ios::binary);
-  if (!in) return {};
+  const auto bytes = readWholeFile(readPath(kSavePathFile), kSettingFileLimit);
+  if (!bytes) return {};
+  std::istringstream in(*bytes);
   std::string line;
   std::getline(in, line);
   while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
+#include "base/app_state.h"
 #include "datalogger/channel_record.h"
 #include "datalogger/channel_source.h"
 #include "datalogger/log_files.h"
@@ -281,6 +281,11 @@ class Datalogger {
   // Changes whenever the "Last Scan" table, the records or the data files may have changed, so a
   // display can leave them alone after a mere rebuild of the channel table.
   std::uint64_t loggedDataVersion() const { return loggedDataVersion_; }
+  // Scans taken since the datalogger was made (regular and triggered): two scans within the same
+  // second show the same time text, a count tells them apart.
+  std::uint64_t scansTaken() const { return scansTaken_; }
+  // Store-file lines not written yet (kept and retried while the file cannot be written).
+  std::size_t unwrittenStoreLines() const { return pending_.size(); }
 
   // Bytes held by tables, records and pending lines (the benchmark shows it stays flat).
   std::size_t bytesHeld() const;
@@ -380,6 +385,7 @@ class Datalogger {
   std::vector<int> recordRows_;   // row of each record's channel at the last scan, 0 = gone
   std::vector<std::string> dataFiles_;
   std::uint64_t loggedDataVersion_ = 0;
+  std::uint64_t scansTaken_ = 0;
   std::vector<PendingLine> pending_;
   bool storeErrorShown_ = false;
   std::vector<std::string> trendValues_;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <exception>
 
-#include "app/program_folder.h"
-#include "app/text_tables.h"
+#include "base/program_folder.h"
+#include "base/text_tables.h"
 #include "datalogger/ctd_naming.h"
 #include "datalogger/datalogger.h"
 #include "datalogger/jpeg_capture.h"
@@ -139,6 +139,7 @@ void Datalogger::copyTableToLastScan(bool withLogTime) {
   for (int c = 0; c < kLastScanColumns; ++c) heading[static_cast<std::size_t>(c)] = Caption(54 + c);
   std::string time, date;
   if (withLogTime) {
+    ++scansTaken_;
     const double now = clock_.now();
     time = longTimeText(now);
     date = shortDateText(now);

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <sstream>
 
-#include "app/program_folder.h"
-#include "app/text_tables.h"
+#include "base/file_io.h"
+#include "base/program_folder.h"
+#include "base/text_tables.h"
 #include "datalogger/datalogger.h"
 #include "datalogger/device_kinds.h"
 #include "datalogger/number_text.h"
@@ -458,8 +460,9 @@ void Datalogger::setSettings(const TestSettings& settings) {
 
 void Datalogger::loadDecimalDefaults() {
   decimals_ = DecimalDefaults{};
-  std::ifstream in(readPath(kDecimalsFile), std::ios::binary);
-  if (!in) return;
+  const auto bytes = readWholeFile(readPath(kDecimalsFile), kSettingFileLimit);
+  if (!bytes) return;
+  std::istringstream in(*bytes);
   std::string lines[3];
   for (std::string& line : lines) {
     if (!std::getline(in, line)) break;

@@ -2,7 +2,7 @@
 // recorded per test point, stepping through the set-points and parking the source.
 #include <cmath>
 
-#include "app/text_tables.h"
+#include "base/text_tables.h"
 #include "datalogger/ctd_naming.h"
 #include "datalogger/datalogger.h"
 #include "datalogger/number_text.h"

@@ -3,9 +3,9 @@
 #include <charconv>
 #include <filesystem>
 
-#include "app/program_folder.h"
-#include "app/text_tables.h"
-#include "app/file_io.h"
+#include "base/program_folder.h"
+#include "base/text_tables.h"
+#include "base/file_io.h"
 #include "devices/framework/value_text.h"
 
 namespace vantrel {
@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kInvalidCoefficientA = 19;  // ... D = 22
 constexpr int kCoefficientFileMissing = 23;
-// Bigger than any coefficient file a user keeps; the rest of a runaway file is not needed.
+// Bigger than any coefficient file a user keeps: a larger file is not one.
 constexpr std::size_t kReadLimit = 64 * 1024;
 
 // A field is one line of the file: a line end typed or pasted into it would shift every line
@@ -95,7 +95,7 @@ std::string EncodeReferenceCoeffs(const ReferenceStandard& page) {
   return bytes;
 }
 
-ReferenceCoeffsLoad DecodeReferenceCoeffs(std::string_view text) {
+std::vector<std::string> ReferenceCoeffsFileLines(std::string_view text) {
   std::vector<std::string> lines;
   while (!text.empty() && lines.size() < kReferenceCoeffsLineCount) {
     const std::size_t end = text.find('\n');
@@ -104,6 +104,11 @@ ReferenceCoeffsLoad DecodeReferenceCoeffs(std::string_view text) {
     lines.emplace_back(line);
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
   }
+  return lines;
+}
+
+ReferenceCoeffsLoad DecodeReferenceCoeffs(std::string_view text) {
+  const std::vector<std::string> lines = ReferenceCoeffsFileLines(text);
   if (lines.size() < kReferenceCoeffsLineCount) return damagedFile();
 
   ReferenceCoeffsLoad load;
@@ -151,7 +156,7 @@ ReferenceCoeffsLoad LoadReferenceCoeffs(const std::string& path) {
     load.created = writeFileAtomically(path, EncodeReferenceCoeffs(load.standard));
     return load;
   }
-  const auto bytes = ReadFileStart(path, kReadLimit);
+  const auto bytes = readWholeFile(path, kReadLimit);
   return bytes ? DecodeReferenceCoeffs(*bytes) : damagedFile();
 }
 

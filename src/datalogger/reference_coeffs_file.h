@@ -29,6 +29,9 @@ struct ReferenceCoeffsLoad {
   bool created = false;               // the file was missing and has been written afresh
 };
 
+// The first 13 lines of a file's text, without their line ends (fewer when the text is short).
+std::vector<std::string> ReferenceCoeffsFileLines(std::string_view text);
+
 // The page after reading a file's text: the option, its fields and A ... D. A coefficient line
 // that is not a number loads 0 (A, B, D) or 1 (C) and reports "Invalid Coefficient A" ... "D";
 // a file of fewer than 13 lines keeps every default (no correction) and reports message 23.

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/text_tables.h"
+#include "base/text_tables.h"
 #include "datalogger/reference_data.h"
 #include "devices/framework/value_text.h"
 

@@ -1,11 +1,14 @@
 #include "datalogger/store_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
-#include "app/text_tables.h"
+#include "base/text_tables.h"
 #include "devices/framework/date_time.h"
 
 namespace vantrel {
@@ -27,41 +30,27 @@ std::string failure(const std::string& fileName, int error) {
   return "Cannot write the store-file " + fileName + ": " + std::generic_category().message(error);
 }
 
-// Opens, writes each part and flushes it, closes. Returns the errno of the first failure, or 0.
-int writeParts(const std::string& fileName, const char* mode, const std::vector<std::string>& parts) {
-  std::FILE* file = std::fopen(fileName.c_str(), mode);
-  if (!file) return errno ? errno : EIO;
+// Appends `bytes` with one write, so that a crash leaves the file as it was or with the whole
+// text. Should the disk take only part of it (full, failing), the file is cut back to its earlier
+// length: no half line stays behind. A pipe or device in the file's place is refused without
+// waiting on it. Returns the errno of a failure, or 0.
+int appendWhole(const std::string& fileName, std::string_view bytes) {
+  const int fd = ::open(fileName.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+  if (fd < 0) return errno ? errno : EIO;
   int error = 0;
-  for (const std::string& part : parts) {
-    if (std::fwrite(part.data(), 1, part.size(), file) != part.size() || std::fflush(file) != 0) {
-      error = errno ? errno : EIO;
-      break;
-    }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) error = errno ? errno : EIO;
+  else if (!S_ISREG(info.st_mode)) error = EINVAL;
+  std::size_t written = 0;
+  while (error == 0 && written < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) error = n < 0 && errno ? errno : EIO;
+    else written += static_cast<std::size_t>(n);
   }
-  if (std::fclose(file) != 0 && error == 0) error = errno ? errno : EIO;
+  if (error != 0 && written > 0) (void)::ftruncate(fd, info.st_size);
+  if (::close(fd) != 0 && error == 0) error = errno ? errno : EIO;
   return error;
-}
-
-// The line as its separately written parts: every padded field with its tab, then the last
-// field and CR LF.
-std::vector<std::string> lineParts(double now, const std::vector<ScanRow>& rows,
-                                   const std::string& uncorrectedStandard) {
-  std::vector<std::string> parts;
-  auto field = [&](std::string_view text) {
-    std::string part;
-    addField(part, text);
-    parts.push_back(std::move(part));
-  };
-  field(longTimeText(now));
-  field(shortDateText(now));
-  for (const ScanRow& row : rows) {
-    field(row.label);
-    field(row.value);
-    field(row.units);
-    field(row.timeAcquired);
-  }
-  parts.push_back(padField(uncorrectedStandard) + kLineEnd);
-  return parts;
 }
 
 }  // namespace
@@ -91,19 +80,27 @@ std::string storeFileHeading(std::size_t rowCount) {
 std::string storeFileLine(double now, const std::vector<ScanRow>& rows,
                           const std::string& uncorrectedStandard) {
   std::string line;
-  for (const std::string& part : lineParts(now, rows, uncorrectedStandard)) line += part;
+  addField(line, longTimeText(now));
+  addField(line, shortDateText(now));
+  for (const ScanRow& row : rows) {
+    addField(line, row.label);
+    addField(line, row.value);
+    addField(line, row.units);
+    addField(line, row.timeAcquired);
+  }
+  line += padField(uncorrectedStandard);
+  line += kLineEnd;
   return line;
 }
 
 std::string appendStoreFileLine(const std::string& fileName, double now,
                                 const std::vector<ScanRow>& rows,
                                 const std::string& uncorrectedStandard) {
+  // A new file gets its heading in the same write as its first line.
   std::error_code ec;
-  if (!std::filesystem::exists(fileName, ec)) {
-    if (int error = writeParts(fileName, "wb", {storeFileHeading(rows.size())})) return failure(fileName, error);
-  }
-  if (int error = writeParts(fileName, "ab", lineParts(now, rows, uncorrectedStandard)))
-    return failure(fileName, error);
+  std::string bytes = std::filesystem::exists(fileName, ec) ? std::string() : storeFileHeading(rows.size());
+  bytes += storeFileLine(now, rows, uncorrectedStandard);
+  if (int error = appendWhole(fileName, bytes)) return failure(fileName, error);
   return {};
 }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/file_io.h"
+#include "base/file_io.h"
 
 namespace vantrel {
 

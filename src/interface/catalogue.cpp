@@ -1,6 +1,6 @@
 #include "interface/catalogue.h"
 
-#include "app/text_tables.h"
+#include "base/text_tables.h"
 
 namespace vantrel {
 

@@ -2,7 +2,7 @@
 
 #include "interface/catalogue.h"
 #include "interface/field_layouts.h"
-#include "app/file_io.h"
+#include "base/file_io.h"
 #include "interface/interface_record.h"
 
 namespace vantrel {
@@ -34,7 +34,7 @@ int cliDevices(std::ostream& out) {
 
 int cliInterface(const std::string& path, std::ostream& out, std::ostream& err) {
   std::string error;
-  auto bytes = readWholeFile(path, &error);
+  auto bytes = readWholeFile(path, kMaxInterfaceFileSize, &error);
   if (!bytes) {
     err << "vantrel-cli: " << error << '\n';
     return 1;

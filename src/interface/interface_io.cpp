@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <exception>
 
-#include "app/text_tables.h"
+#include "base/text_tables.h"
 #include "interface/device_selector.h"
 #include "interface/field_layouts.h"
-#include "app/file_io.h"
+#include "base/file_io.h"
 #include "interface/interface_record.h"
 
 namespace vantrel {
@@ -163,7 +163,7 @@ void DeviceSelector::restoreRecord(std::size_t index, const InterfaceRecord& r, 
 LoadReport DeviceSelector::LoadInterface(const std::string& path) {
   LoadReport report;
   std::string error;
-  auto bytes = readWholeFile(path, &error);
+  auto bytes = readWholeFile(path, kMaxInterfaceFileSize, &error);
   if (!bytes) {
     report.message = withDetails(12, {error});
     host_.showInformation(report.message);

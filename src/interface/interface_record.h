@@ -57,6 +57,9 @@ struct InterfaceFileContents {
 };
 
 InterfaceFileContents decodeInterfaceFile(std::string_view bytes);
+
+// The largest interface file read: a record per port, far more ports than a computer has.
+inline constexpr std::size_t kMaxInterfaceFileSize = 1024 * InterfaceRecord::kSize;
 // nullopt when a record does not fit (see oversizedField).
 std::optional<std::string> encodeInterfaceFile(const std::vector<InterfaceRecord>& records);
 

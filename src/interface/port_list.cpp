@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 
+#include "base/file_io.h"
 #include "interface/catalogue.h"
 
 namespace vantrel {
@@ -64,7 +65,7 @@ std::vector<std::string> BuildPortList(const std::vector<std::string>& systemPor
   };
   for (const auto& p : systemPorts) add(p);
   if (!comportsTxtPath.empty()) {
-    std::ifstream in(comportsTxtPath, std::ios::binary);
+    std::istringstream in(readWholeFile(comportsTxtPath, kSettingFileLimit).value_or(std::string()));
     std::string line;
     while (in && std::getline(in, line)) {
       while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();

@@ -10,16 +10,13 @@
 #include <vector>
 
 #include "datalogger/channel_record.h"
+#include "datalogger/record_layout.h"
 
 namespace vantrel {
 
-enum class RecordLayout { Current, Earlier };
-
-// The layout of a file of `size` bytes whose first bytes are `head` (at least one record of each
-// layout when the file has it). A size that fits only one layout decides; a size that fits both
-// (0, or a multiple of 695 current records) or neither (a torn last record) is decided by which
-// reading of the first record looks like one the program writes, the current layout on a tie.
-RecordLayout chooseLayout(std::uint64_t size, std::string_view head);
+// The largest file opened: a record per test point, far more points than a channel is ever
+// calibrated at. The summaries of a larger one would not fit in memory.
+inline constexpr std::uint64_t kMaxCtdFileSize = 100000 * std::uint64_t(kChannelRecordSize);
 
 // The summary of one test point (entry 0 of each array).
 struct TestPointSummary {
@@ -30,7 +27,7 @@ struct TestPointSummary {
 
 class CtdFile {
  public:
-  // Never throws; a file that cannot be read gives an empty CtdFile with problem() set.
+  // Never throws; a file that cannot be read or trusted gives an empty CtdFile with problem() set.
   static CtdFile open(const std::string& fileName);
 
   const std::string& fileName() const { return fileName_; }

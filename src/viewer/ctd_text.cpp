@@ -1,20 +1,12 @@
 #include "viewer/ctd_text.h"
 
-#include <cmath>
 #include <string>
 
-#include "devices/framework/date_time.h"
-#include "devices/framework/value_text.h"
+#include "viewer/record_text.h"
 
 namespace vantrel {
 
 namespace {
-
-// Date-times of years 1 to 9999; anything else (a damaged field) is shown as the raw number.
-std::string stampText(double stamp) {
-  if (!std::isfinite(stamp) || stamp < -693593 || stamp >= 2958466) return formatGeneral(stamp);
-  return formatDateTime("yyyy-mm-dd hh:nn:ss", stamp);
-}
 
 bool filled(const ChannelRecord& r, int i) {
   return r.readingStatus[i] != kStatusEmpty || !r.setpoints[i].empty() || !r.referenceReadings[i].empty() ||
@@ -77,25 +69,49 @@ std::size_t writeCtdText(const CtdFile& file, std::ostream& out) {
   return written;
 }
 
-std::size_t writeCtdCsv(const CtdFile& file, std::ostream& out) {
+namespace {
+
+void writeCsvHeading(std::ostream& out) {
   out << "test point,label,time stamp";
   for (const char* column : kEntryColumns) out << ',' << column;
   out << "\n";
+}
+
+// A CSV cell of a record's text: UTF-8, and "." in a number logged with a decimal comma.
+std::string csvText(const std::string& text) { return csvField(latin1ToUtf8(withDecimalPoint(text))); }
+
+// One line per filled entry of record k (from 0).
+void writeCsvRecord(std::size_t k, const ChannelRecord& r, std::ostream& out) {
+  const std::string lead =
+      std::to_string(k + 1) + "," + csvText(r.channelLabel) + "," + csvText(stampText(r.timeStamp));
+  for (int i = 0; i < ChannelRecord::kEntries; ++i) {
+    if (!filled(r, i)) continue;
+    out << lead;
+    for (const std::string& field : entryFields(r, i)) out << ',' << csvText(field);
+    out << "\n";
+  }
+}
+
+}  // namespace
+
+std::size_t writeCtdCsv(const CtdFile& file, std::ostream& out) {
+  writeCsvHeading(out);
   std::size_t written = 0;
   for (std::size_t k = 0; k < file.recordCount(); ++k) {
     const auto record = file.record(k);
     if (!record) break;
-    const ChannelRecord& r = *record;
-    const std::string lead = std::to_string(k + 1) + "," + csvField(r.channelLabel) + "," + stampText(r.timeStamp);
-    for (int i = 0; i < ChannelRecord::kEntries; ++i) {
-      if (!filled(r, i)) continue;
-      out << lead;
-      for (const std::string& field : entryFields(r, i)) out << ',' << csvField(field);
-      out << "\n";
-    }
+    writeCsvRecord(k, *record, out);
     ++written;
   }
   return written;
+}
+
+bool writeTestPointCsv(const CtdFile& file, std::size_t k, std::ostream& out) {
+  const auto record = file.record(k);
+  if (!record) return false;
+  writeCsvHeading(out);
+  writeCsvRecord(k, *record, out);
+  return true;
 }
 
 }  // namespace vantrel

@@ -1,6 +1,7 @@
 #pragma once
 // A temperature-data file as text for the command line: a block per test point, or CSV with one
-// line per recorded entry.
+// line per recorded entry. The CSV is what the data viewer exports too: one heading line, UTF-8,
+// "." as decimal point whatever separator the record was logged with.
 #include <ostream>
 
 #include "viewer/ctd_file.h"
@@ -11,5 +12,8 @@ namespace vantrel {
 // out. Returns the number of records written.
 std::size_t writeCtdText(const CtdFile& file, std::ostream& out);
 std::size_t writeCtdCsv(const CtdFile& file, std::ostream& out);
+// The same CSV for test point k alone (from 0, in file order): the heading line and its entries.
+// False, with nothing written, when the file has no such record any more.
+bool writeTestPointCsv(const CtdFile& file, std::size_t k, std::ostream& out);
 
 }  // namespace vantrel

@@ -39,10 +39,42 @@ coeffs its90.txt 0 0 0 0 9 0 1 1 SPRT 0 25.5 0 0
 near its90.txt 25.5 0.01 0.00015
 expect its90.txt "-2000 -5000" 0 x
 
-# A coefficient that is not a number is reported and loaded as no correction.
+# A coefficient that is not a number is reported, and nothing is corrected with a damaged file.
 coeffs badcoeff.txt 0 0 x 0 0 0 1 1 SN4 0 0 0 0
-expect badcoeff.txt "7"  7
+expect badcoeff.txt "" 7
 grep -q "Invalid Coefficient C" "$dir/err" || { echo "invalid coefficient not reported"; fail=1; }
+
+# Values outside the published range of the chosen function still get the outermost polynomial's
+# result, with a warning naming the range as the reference data publish it; values that cannot
+# be converted print the fault code and end non-zero.
+data="$(dirname "$0")/../../src/datalogger/reference_data"
+k_range="$(awk '$1 == "TYPE" && $2 == "K" { if (lo == "") lo = $4; hi = $5 } END { print lo " mV to " hi " mV" }' \
+  "$data/tc_inverse_coefficients.txt")"
+sprt_range="$(awk '$1 == "FIXEDPOINT" { for (i = 1; i < NF; i++) if ($i == "T90_C") t[++n] = $(i + 1) }
+  END { print t[1] " °C to " t[n] " °C" }' "$data/its90_prt.txt")"
+outside="lies outside the published range of the"
+#   file | value | exit code | the one stderr line (a pattern; empty: nothing on stderr)
+while IFS='|' read -r file value code line; do
+  "$bin/vantrel-cli" correct "$dir/$file" "$value" >"$dir/out" 2>"$dir/err"
+  got=$?
+  [ "$got" -eq "$code" ] || { echo "$file $value: exit $got, expected $code"; fail=1; }
+  [ -s "$dir/out" ] || { echo "$file $value: no result printed"; fail=1; }
+  if [ -z "$line" ]; then
+    [ -s "$dir/err" ] && { echo "$file $value: unexpected '$(cat "$dir/err")'"; fail=1; }
+  else
+    [ "$(wc -l <"$dir/err")" -eq 1 ] && grep -qxE -- "$line" "$dir/err" ||
+      { echo "$file $value: '$(cat "$dir/err")', expected /$line/"; fail=1; }
+  fi
+done <<TABLE
+typek.txt|-10|0|vantrel-cli: warning: -10 mV $outside Type K Thermocouple inverse polynomials \($k_range\); the outermost polynomial's result is given
+typek.txt|60|0|vantrel-cli: warning: 60 mV $outside Type K Thermocouple inverse polynomials \($k_range\); the outermost polynomial's result is given
+typek.txt|10|0|
+its90.txt|200|0|vantrel-cli: warning: 4820\.[0-9]+ °C $outside ITS-90 SPRT reference functions \($sprt_range\); the outermost polynomial's result is given
+its90.txt|25.5|0|
+its90.txt|0|1|vantrel-cli: "0" cannot be converted \(-2000\)
+none.txt|abc|1|vantrel-cli: "abc" cannot be converted \(-5000\)
+TABLE
+[ "$k_range" = " mV to  mV" ] && { echo "no Type K range in the reference data"; fail=1; }
 
 # Short and missing files are refused with a reason.
 coeffs short.txt 1 2 3

@@ -29,7 +29,8 @@ sed -n 2p "$txt" | grep -q "3 HART 1529  " || { echo "Hart 1502 label missing"; 
 # Ctrl-C: the scans logged so far stay, the heading is not written twice.
 "$bin/vantrel-cli" log "$dir/lab.int" --interval 0 --out "$dir/run" >/dev/null 2>&1 &
 log=$!
-sleep 5
+# Interrupt once it has logged (it starts when every device has answered).
+for _ in $(seq 200); do [ "$(wc -l <"$txt")" -gt $((lines + 1)) ] && break; sleep 0.1; done
 kill -INT $log
 wait $log || { echo "interrupted log did not end cleanly"; fail=1; }
 [ "$(wc -l <"$txt")" -gt "$lines" ] || { echo "interrupted log added no scans"; fail=1; }

@@ -230,6 +230,17 @@ TEST_F(RecordAppend, TornLastRecordIsOverwrittenNotShifted) {
   EXPECT_EQ(readBytes(file), first + encodeChannelRecord(sampleRecord(1)));
 }
 
+// A crash may tear a current file where a whole number of earlier records would end: its first
+// record shows it is current, so the torn bytes are overwritten as any torn record is.
+TEST_F(RecordAppend, CurrentFileTornAtAnEarlierRecordBoundaryIsContinued) {
+  const std::string file = folder_.file("torn-5560.ctd");
+  std::string whole;
+  for (int point = 0; point < 3; ++point) whole += encodeChannelRecord(sampleRecord(point));
+  writeBytes(file, whole.substr(0, 5 * kOldChannelRecordSize));  // 2 records and 7672 torn bytes
+  ASSERT_EQ(appendChannelRecord(file, sampleRecord(5)), "");
+  EXPECT_EQ(readBytes(file), whole.substr(0, 2 * kChannelRecordSize) + encodeChannelRecord(sampleRecord(5)));
+}
+
 TEST_F(RecordAppend, FileOfTheEarlierLayoutIsLeftAlone) {
   const std::string file = folder_.file("old.ctd");
   const std::string old(kOldChannelRecordSize * 2, 'o');

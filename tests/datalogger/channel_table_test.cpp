@@ -4,8 +4,8 @@
 
 #include <set>
 
-#include "app/app_state.h"
-#include "app/text_tables.h"
+#include "base/app_state.h"
+#include "base/text_tables.h"
 #include "datalogger/device_kinds.h"
 #include "datalogger_fakes.h"
 #include "support/scratch_program_folder.h"

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/program_folder.h"
+#include "base/program_folder.h"
 #include "support/scratch_program_folder.h"
 
 namespace vantrel {

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/program_folder.h"
+#include "base/program_folder.h"
 #include "datalogger_fakes.h"
 #include "support/scratch_program_folder.h"
 

@@ -1,8 +1,8 @@
 // The datalogger reads a poll engine through the adapter and hands set-points to it.
 #include <gtest/gtest.h>
 
-#include "app/app_state.h"
-#include "app/text_tables.h"
+#include "base/app_state.h"
+#include "base/text_tables.h"
 #include "datalogger/engine_channel_source.h"
 #include "support/fake_serial_port.h"
 #include "support/test_instruments.h"

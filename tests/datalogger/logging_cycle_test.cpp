@@ -74,6 +74,22 @@ TEST_F(LoggingCycle, ImmediateScansWhenTheTriggerChangesWithoutShiftingTheRegula
   EXPECT_EQ(rig.logger->records()[0].channelValues[0], "100.000000");
 }
 
+// Scans within the same second show the same time text; the count still tells every one apart,
+// so a caller printing one line per scan misses none.
+TEST_F(LoggingCycle, EveryScanIsCountedEvenWithinOneSecond) {
+  settings.loggingInterval = 0;
+  apply();
+  logOnly();
+  ASSERT_TRUE(start());
+  const std::uint64_t before = rig.logger->scansTaken();
+  for (const char* value : {"101.0", "102.0", "103.0"}) {
+    meter->at(0).value = value;
+    rig.runFor(400);
+  }
+  EXPECT_EQ(lines(), 3u);
+  EXPECT_EQ(rig.logger->scansTaken() - before, 3u);
+}
+
 TEST_F(LoggingCycle, ALateCycleTakesOneScanAndRestartsTheInterval) {
   logOnly();
   ASSERT_TRUE(start());
@@ -107,6 +123,7 @@ TEST_F(LoggingCycle, AStoreFileThatCannotBeWrittenIsReportedOnceAndCaughtUpLater
   ASSERT_TRUE(start());
   for (int i = 0; i < 4; ++i) scan("100");
   EXPECT_EQ(lines(), 0u);
+  EXPECT_EQ(rig.logger->unwrittenStoreLines(), 4u);
   ASSERT_EQ(rig.host.warned.size(), 1u);
   EXPECT_NE(rig.host.warned[0].find(storePath()), std::string::npos);
   EXPECT_EQ(rig.logger->records()[0].channelValues[3], "100.000000");  // logging went on
@@ -114,6 +131,7 @@ TEST_F(LoggingCycle, AStoreFileThatCannotBeWrittenIsReportedOnceAndCaughtUpLater
   rig.files.failing.clear();
   scan("101");
   ASSERT_EQ(lines(), 5u);
+  EXPECT_EQ(rig.logger->unwrittenStoreLines(), 0u);
   EXPECT_EQ(rig.files.storeLines.at(storePath())[4].rows[2].value, "101.000000");
   EXPECT_LT(rig.files.storeLines.at(storePath())[0].now, rig.files.storeLines.at(storePath())[1].now);
 

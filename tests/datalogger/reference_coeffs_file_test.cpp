@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/text_tables.h"
+#include "base/text_tables.h"
 #include "support/scratch_program_folder.h"
 
 namespace vantrel {

@@ -1,10 +1,13 @@
 #include "datalogger/store_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
+#include <csignal>
 #include <filesystem>
 
-#include "app/text_tables.h"
+#include "base/text_tables.h"
 #include "devices/framework/date_time.h"
 #include "support/temp_folder.h"
 
@@ -94,6 +97,35 @@ TEST_F(StoreFile, UnwritablePlaceGivesAMessageNamingTheFile) {
   const std::string folderAsFile = folder_.file("folder.txt");
   std::filesystem::create_directory(folderAsFile);
   EXPECT_NE(appendStoreFileLine(folderAsFile, now_, rows_, "0").find(folderAsFile), std::string::npos);
+  // A pipe in place of the file is refused without waiting for a reader.
+  const std::string pipe = folder_.file("pipe.txt");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_NE(appendStoreFileLine(pipe, now_, rows_, "0").find(pipe), std::string::npos);
+}
+
+// The disk takes only part of a line (here a file-size limit stops the write part-way, as a full
+// disk would): the part is taken back, so the file keeps only whole lines.
+TEST_F(StoreFile, LineTheDiskTakesOnlyPartOfIsTakenBack) {
+  const std::string file = folder_.file("full.txt");
+  ASSERT_EQ(appendStoreFileLine(file, now_, rows_, "1"), "");
+  const std::string before = readBytes(file);
+
+  struct sigaction ignore {}, saved {};
+  ignore.sa_handler = SIG_IGN;
+  ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &saved), 0);
+  rlimit limit{}, savedLimit{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &savedLimit), 0);
+  limit = savedLimit;
+  limit.rlim_cur = before.size() + 40;  // room for part of the next line only
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+  const std::string error = appendStoreFileLine(file, now_, rows_, "2");
+  ::setrlimit(RLIMIT_FSIZE, &savedLimit);
+  ::sigaction(SIGXFSZ, &saved, nullptr);
+
+  EXPECT_NE(error.find(file), std::string::npos) << error;
+  EXPECT_EQ(readBytes(file), before);
+  ASSERT_EQ(appendStoreFileLine(file, now_, rows_, "3"), "");
+  EXPECT_EQ(readBytes(file), before + storeFileLine(now_, rows_, "3"));
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 // 15 seconds, for tests of the logging cycle and the calibration test.
 #include <gtest/gtest.h>
 
-#include "app/app_state.h"
-#include "app/text_tables.h"
+#include "base/app_state.h"
+#include "base/text_tables.h"
 #include "datalogger_fakes.h"
 #include "devices/framework/date_time.h"
 #include "support/scratch_program_folder.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/text_tables.h"
+#include "base/text_tables.h"
 #include "interface/drop_rules.h"
 #include "interface/catalogue.h"
 

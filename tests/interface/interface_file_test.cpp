@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "app/text_tables.h"
+#include "base/text_tables.h"
 #include "fake_selector_host.h"
-#include "app/file_io.h"
+#include "base/file_io.h"
 #include "interface/interface_record.h"
 
 namespace vantrel {

@@ -4,7 +4,7 @@
 #include <QStringList>
 
 #include "app/qt/main_form.h"
-#include "app/qt/message_boxes.h"
+#include "base/qt/message_boxes.h"
 
 namespace vantrel::testing_support {
 

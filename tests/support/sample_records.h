@@ -1,6 +1,9 @@
 #pragma once
 // Channel records for file tests: every field holds a value that tells it apart from the others,
-// so a field written or read at the wrong place shows up.
+// so a field written or read at the wrong place shows up. Also the bytes of records built by hand
+// in either layout, as files written by other program versions hold them.
+#include <bit>
+#include <cstdint>
 #include <string>
 
 #include "datalogger/channel_record.h"
@@ -44,6 +47,39 @@ inline ChannelRecord sampleRecord(int point = 0) {
   r.curveFit = {"A0", "B1", "C2", "D3"};
   r.reservedLast = 0x01020304;
   return r;
+}
+
+// Where hand-built records put the fields they fill (entry 0 of each array), in each layout.
+struct RecordPlaces {
+  std::size_t size, referenceReadings, offsetFlags, spreadFlags, channelValues, status, referenceMeans, channelMeans,
+      setpoints, label, meanCount, testSettings, timeStamp;
+};
+inline constexpr RecordPlaces kCurrentPlaces{kChannelRecordSize, 0, 840, 860, 880, 1300, 3336, 3756,
+                                             4176, 7146, 7167, 9736, 9968};
+inline constexpr RecordPlaces kEarlierPlaces{kOldChannelRecordSize, 0, 840, 860, 880, 1300, 1380, 1800,
+                                             2220, 2640, 2661, 5232, 5464};
+inline constexpr std::size_t kTextEntrySize = 21;  // string[20]: a length byte and 20 characters
+
+// A length-prefixed text at `offset`.
+inline void put(std::string& bytes, std::size_t offset, const std::string& text) {
+  bytes[offset] = static_cast<char>(text.size());
+  bytes.replace(offset + 1, text.size(), text);
+}
+
+inline void putInt32(std::string& bytes, std::size_t offset, std::int32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<char>((static_cast<std::uint32_t>(value) >> (8 * i)) & 0xFF);
+}
+
+inline void putDouble(std::string& bytes, std::size_t offset, double value) {
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  for (int i = 0; i < 8; ++i) bytes[offset + i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
+}
+
+// A record of the given layout without readings: zeros, every status -1.
+inline std::string blankRecordBytes(const RecordPlaces& places) {
+  std::string bytes(places.size, '\0');
+  for (int i = 0; i < ChannelRecord::kEntries; ++i) putInt32(bytes, places.status + 4 * i, kStatusEmpty);
+  return bytes;
 }
 
 }  // namespace vantrel::testing_support

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "app/program_folder.h"
+#include "base/program_folder.h"
 
 namespace vantrel::testing_support {
 

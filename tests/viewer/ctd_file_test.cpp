@@ -19,15 +19,8 @@ using testing_support::sampleRecord;
 using testing_support::TempFolder;
 using testing_support::writeBytes;
 
-void put(std::string& bytes, std::size_t offset, const std::string& text) {
-  bytes[offset] = static_cast<char>(text.size());
-  bytes.replace(offset + 1, text.size(), text);
-}
-
-void putDouble(std::string& bytes, std::size_t offset, double value) {
-  const auto bits = std::bit_cast<std::uint64_t>(value);
-  for (int i = 0; i < 8; ++i) bytes[offset + i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
-}
+using testing_support::put;
+using testing_support::putDouble;
 
 // An earlier-layout record built byte by byte, as old files hold them.
 std::string earlierRecord(const std::string& setpoint, const std::string& label) {
@@ -98,19 +91,26 @@ struct Damage {
   RecordLayout layout;
   std::size_t records;
   std::uint64_t trailing;
-  const char* firstSetpoint;  // nullptr: no record
+  std::string firstSetpoint;  // empty: no record
 };
+
+// A sound record whose summary texts claim 255 characters: each is read to its field's end only.
+std::string summaryLengthsPastTheirFields() {
+  std::string bytes = encodeChannelRecord(sampleRecord(0));
+  for (std::size_t offset : {3336, 3756, 4176}) bytes[offset] = '\xFF';
+  return bytes;
+}
 
 TEST_F(CtdFileTest, DamagedFilesOpenWhatIsSound) {
   const std::string good = testing_support::sampleRecord(0).setpoints[0];
   auto current = [](int point) { return encodeChannelRecord(sampleRecord(point)); };
   const Damage cases[] = {
-      {"empty file", [] { return std::string(); }, RecordLayout::Current, 0, 0, nullptr},
+      {"empty file", [] { return std::string(); }, RecordLayout::Current, 0, 0, ""},
       {"torn last record", [&] { return current(0) + current(1) + current(2).substr(0, 5000); }, RecordLayout::Current, 2,
        5000, "05.000"},
-      {"a few bytes", [] { return std::string(100, 'x'); }, RecordLayout::Current, 0, 100, nullptr},
-      {"length bytes past their fields", [] { return std::string(kChannelRecordSize, '\xFF'); }, RecordLayout::Current,
-       1, 0, "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF"},
+      {"a few bytes", [] { return std::string(100, 'x'); }, RecordLayout::Current, 0, 100, ""},
+      {"length bytes past their fields", summaryLengthsPastTheirFields, RecordLayout::Current, 1, 0,
+       "05.000" + std::string(14, '\0')},
       {"torn earlier record", [] { return earlierRecord("25.00", "X") + std::string(10, '\0'); }, RecordLayout::Earlier,
        1, 10, "25.00"},
       {"torn record after an earlier one", [] { return earlierRecord("25.00", "X") + earlierRecord("30.00", "X").substr(0, 4000); },
@@ -129,7 +129,7 @@ TEST_F(CtdFileTest, DamagedFilesOpenWhatIsSound) {
       EXPECT_NE(ctd.problem().find(file), std::string::npos) << c.what;
       EXPECT_NE(ctd.problem().find(std::to_string(c.trailing)), std::string::npos) << c.what;
     }
-    if (c.firstSetpoint) {
+    if (!c.firstSetpoint.empty()) {
       EXPECT_EQ(ctd.summaries()[0].setpoint, c.firstSetpoint) << c.what;
       EXPECT_TRUE(ctd.record(0).has_value()) << c.what;
     }
@@ -142,8 +142,17 @@ TEST_F(CtdFileTest, WhatCannotBeReadIsSaidAndHoldsNothing) {
     std::string path;
   } cases[] = {{"missing file", folder_.file("missing.ctd")},
                {"a folder", folder_.path().string()},
-               {"a pipe nobody writes to", folder_.file("pipe.ctd")}};
+               {"a pipe nobody writes to", folder_.file("pipe.ctd")},
+               {"a record of nothing but 0xFF", folder_.file("ff.ctd")},
+               {"a record of zeros", folder_.file("zeros.ctd")},
+               {"earlier records of random bytes", folder_.file("random.ctd")}};
   ASSERT_EQ(::mkfifo(cases[2].path.c_str(), 0600), 0);
+  writeBytes(cases[3].path, std::string(kChannelRecordSize, '\xFF'));
+  writeBytes(cases[4].path, std::string(kChannelRecordSize, '\0'));
+  std::string random(3 * kOldChannelRecordSize, '\0');
+  std::uint32_t state = 12345;
+  for (char& c : random) c = static_cast<char>((state = state * 1103515245 + 12345) >> 24);
+  writeBytes(cases[5].path, random);
   for (const auto& c : cases) {
     const CtdFile ctd = CtdFile::open(c.path);
     EXPECT_FALSE(ctd.readable()) << c.what;
@@ -187,8 +196,12 @@ TEST_F(CtdFileTest, LayoutChoice) {
     std::string head;
     RecordLayout layout;
   } cases[] = {
-      {"size of current records only", kChannelRecordSize * 3, earlier, RecordLayout::Current},
-      {"size of earlier records only", kOldChannelRecordSize * 3, current, RecordLayout::Earlier},
+      {"size of current records only", kChannelRecordSize * 3, current, RecordLayout::Current},
+      {"size of earlier records only", kOldChannelRecordSize * 3, earlier, RecordLayout::Earlier},
+      // Torn files whose size happens to fit the other layout's records.
+      {"size of current records only, earlier content", kChannelRecordSize * 3, earlier, RecordLayout::Earlier},
+      {"size of earlier records only, current content", kOldChannelRecordSize * 3, current, RecordLayout::Current},
+      {"size of earlier records only, blank current content", kOldChannelRecordSize * 3, blank, RecordLayout::Current},
       {"both, current content", kChannelRecordSize * 695, current, RecordLayout::Current},
       {"both, earlier content", kChannelRecordSize * 695, earlier, RecordLayout::Earlier},
       {"both, blank content", kChannelRecordSize * 695, blank, RecordLayout::Current},
@@ -197,6 +210,38 @@ TEST_F(CtdFileTest, LayoutChoice) {
       {"empty", 0, std::string(), RecordLayout::Current},
   };
   for (const auto& c : cases) EXPECT_EQ(chooseLayout(c.size, c.head), c.layout) << c.what;
+}
+
+// A file torn where a record of the other layout would end is read in its own layout, with the
+// torn bytes reported; one whose only record is torn there is not trusted at all.
+TEST_F(CtdFileTest, TornFileWhoseSizeFitsTheOtherLayout) {
+  std::string current;
+  for (int point = 0; point < 3; ++point) current += encodeChannelRecord(sampleRecord(point));
+  const std::string earlier = earlierRecord("25.00", "A") + earlierRecord("30.00", "A") + earlierRecord("35.00", "A");
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool readable;
+    RecordLayout layout;
+    std::size_t records;
+  } cases[] = {
+      {"current records cut at 5 earlier ones", current.substr(0, 5 * kOldChannelRecordSize), true,
+       RecordLayout::Current, 2},
+      {"earlier records cut at 1 current one", earlier.substr(0, kChannelRecordSize), true, RecordLayout::Earlier, 1},
+      {"a lone current record cut at 1 earlier one", current.substr(0, kOldChannelRecordSize), false,
+       RecordLayout::Current, 0},
+  };
+  const std::string file = folder_.file("torn.ctd");
+  for (const auto& c : cases) {
+    writeBytes(file, c.bytes);
+    const CtdFile ctd = CtdFile::open(file);
+    EXPECT_EQ(ctd.readable(), c.readable) << c.what;
+    EXPECT_EQ(ctd.recordCount(), c.records) << c.what;
+    EXPECT_NE(ctd.problem().find(file), std::string::npos) << c.what << ": " << ctd.problem();
+    if (!c.readable) continue;
+    EXPECT_EQ(ctd.layout(), c.layout) << c.what;
+    EXPECT_EQ(ctd.trailingBytes(), c.bytes.size() - c.records * ctd.recordSize()) << c.what;
+  }
 }
 
 TEST_F(CtdFileTest, FileThatGrowsShowsTheNewRecordWhenOpenedAgain) {

@@ -3,10 +3,11 @@
 #include <QLocale>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
-#include "app/locale_formats.h"
+#include "base/locale_formats.h"
 #include "app/main/unattended_start.h"
-#include "app/program_folder.h"
+#include "base/program_folder.h"
 #include "app/qt/help_window.h"
 #include "app/qt/main_form.h"
 #include "devices/framework/date_time.h"
@@ -50,9 +51,37 @@ void takeUserFormats() {
   formats.shortDateFormat = vantrel::PatternFromToolkitFormat(locale.dateFormat(QLocale::ShortFormat).toStdString());
 }
 
+constexpr const char* kUsage = "usage: vantrel [--start-devices] [--log BASE] | --help | --version\n";
+
+// --help and --version answer on the terminal: they need no display and no window system.
+bool answeredOnTerminal(int argc, char** argv, int& code) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--help" || a == "-h") {
+      std::printf("%s", kUsage);
+      std::printf(
+          "Brenlow Vantrel: serial thermometers and sources, the datalogger and calibration tests.\n"
+          "  --start-devices  press \"Start\" in every device window of the default interface\n"
+          "  --log BASE       then log in \"Immediate\" mode to BASE.txt, answering the usual questions Yes\n"
+          "  --help           this text\n"
+          "  --version        the program's version\n"
+          "The command-line tool vantrel-cli reads instruments and runs tests without windows.\n");
+      code = 0;
+      return true;
+    }
+    if (a == "--version") {
+      std::printf("vantrel %s\n", VANTREL_VERSION);
+      code = 0;
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (int code = 0; answeredOnTerminal(argc, argv, code)) return code;
   if (!displayAvailable()) {
     std::fprintf(stderr,
                  "vantrel: no display found (DISPLAY and WAYLAND_DISPLAY are not set); start it from a desktop "
@@ -67,7 +96,7 @@ int main(int argc, char** argv) {
   vantrel::UnattendedStart unattended;
   QString argumentError;
   if (!vantrel::parseUnattendedStart(QCoreApplication::arguments(), unattended, argumentError)) {
-    std::fprintf(stderr, "vantrel: %s\n", argumentError.toLocal8Bit().constData());
+    std::fprintf(stderr, "vantrel: %s\n%s", argumentError.toLocal8Bit().constData(), kUsage);
     return 2;
   }
 
@@ -78,7 +107,7 @@ int main(int argc, char** argv) {
   vantrel::registerThermometers();
   vantrel::registerSources();
   mainForm.setDeviceSelectorFactory(
-      [](vantrel::TMainForm& form) -> QWidget* { return new vantrel::TInterfaceWindow(form); });
+      [](vantrel::MainFormHost& form) -> QWidget* { return new vantrel::TInterfaceWindow(form); });
   vantrel::installDataloggerFactory(mainForm, unattended);
   mainForm.setViewerFactory(vantrel::createViewerForm);
   mainForm.setHelpFactory(vantrel::createHelpWindow);

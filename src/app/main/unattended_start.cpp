@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "app/qt/main_form.h"
-#include "app/qt/message_boxes.h"
+#include "base/qt/message_boxes.h"
 #include "datalogger/datalogger_trend.h"
 #include "datalogger/qt/datalogger_trend_widget.h"
 #include "datalogger/qt/datalogger_window.h"
@@ -97,7 +97,7 @@ void installDataloggerFactory(TMainForm& form, const UnattendedStart& start) {
   choice.folder = slash == std::string::npos ? std::string("./") : start.logBase.substr(0, slash + 1);
   choice.name = slash == std::string::npos ? start.logBase : start.logBase.substr(slash + 1);
   choice.comparisonFile = false;
-  form.setDataloggerFactory([choice](TMainForm& owner) -> QWidget* {
+  form.setDataloggerFactory([choice](MainFormHost& owner) -> QWidget* {
     DataloggerWindowOptions options;
     options.chooseDataFolder = [choice] { return std::optional<DataFolderChoice>(choice); };
     return new TDataloggerWindow(&owner, options);

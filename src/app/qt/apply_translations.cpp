@@ -5,9 +5,9 @@
 #include <QSet>
 #include <QWidget>
 
-#include "app/program_folder.h"
-#include "app/qt/message_boxes.h"
-#include "app/qt/translatable_windows.h"
+#include "base/program_folder.h"
+#include "base/qt/message_boxes.h"
+#include "base/qt/translatable_windows.h"
 
 namespace vantrel {
 namespace {

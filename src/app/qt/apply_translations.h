@@ -5,7 +5,7 @@
 #include <QList>
 #include <span>
 
-#include "app/text_tables.h"
+#include "base/text_tables.h"
 
 class QWidget;
 

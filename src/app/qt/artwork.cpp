@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "app/app_state.h"
+#include "base/app_state.h"
 
 namespace vantrel {
 namespace {

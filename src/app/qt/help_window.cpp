@@ -11,8 +11,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "app/app_state.h"
-#include "app/program_folder.h"
+#include "base/app_state.h"
+#include "base/program_folder.h"
 #include "app/qt/main_form.h"
 
 namespace vantrel {
@@ -38,7 +38,7 @@ const QStringList& HelpHTMLWindow::linkCaptions() {
   return c;
 }
 
-HelpHTMLWindow::HelpHTMLWindow(TMainForm* form, QWidget* parent) : QWidget(parent), form_(form) {
+HelpHTMLWindow::HelpHTMLWindow(MainFormHost* form, QWidget* parent) : QWidget(parent), form_(form) {
   setObjectName(QStringLiteral("HelpHTMLWindow"));
   setWindowTitle(QStringLiteral("HelpHTMLWindow"));
   setAutoFillBackground(true);
@@ -101,6 +101,6 @@ bool HelpHTMLWindow::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-QWidget* createHelpWindow(TMainForm& form) { return new HelpHTMLWindow(&form); }
+QWidget* createHelpWindow(MainFormHost& form) { return new HelpHTMLWindow(&form); }
 
 }  // namespace vantrel

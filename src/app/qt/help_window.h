@@ -8,14 +8,14 @@
 #include <QString>
 #include <QWidget>
 
-#include "app/qt/main_form_child.h"
+#include "base/qt/main_form_host.h"
 
 class QLabel;
 class QTextBrowser;
 
 namespace vantrel {
 
-class TMainForm;
+class MainFormHost;
 
 class HelpHTMLWindow : public QWidget, public MainFormChild {
   Q_OBJECT
@@ -26,7 +26,7 @@ class HelpHTMLWindow : public QWidget, public MainFormChild {
   static const QStringList& linkCaptions();  // "Contents", "Introduction", ...
 
   // Opens "HelpHTML/contents.htm". Without a main window (tests) it keeps its own size.
-  explicit HelpHTMLWindow(TMainForm* form = nullptr, QWidget* parent = nullptr);
+  explicit HelpHTMLWindow(MainFormHost* form = nullptr, QWidget* parent = nullptr);
 
   // Left 0, top 0, the full child height; the main window's client width less 4 pixels.
   void prepareFirstShow() override;
@@ -45,12 +45,12 @@ class HelpHTMLWindow : public QWidget, public MainFormChild {
   void place();
   void highlight(QLabel* label);
 
-  TMainForm* form_;
+  MainFormHost* form_;
   QTextBrowser* browser_ = nullptr;
   QList<QLabel*> links_;
 };
 
 // Factory for TMainForm::setHelpFactory.
-QWidget* createHelpWindow(TMainForm& form);
+QWidget* createHelpWindow(MainFormHost& form);
 
 }  // namespace vantrel

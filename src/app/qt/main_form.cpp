@@ -21,18 +21,18 @@
 #include <QUrl>
 #include <algorithm>
 
-#include "app/app_state.h"
-#include "app/program_folder.h"
+#include "base/app_state.h"
+#include "base/program_folder.h"
 #include "app/qt/about_box.h"
 #include "app/qt/apply_translations.h"
 #include "app/qt/artwork.h"
-#include "app/qt/logging_guard.h"
-#include "app/qt/main_form_child.h"
-#include "app/qt/message_boxes.h"
+#include "base/qt/logging_guard.h"
+#include "base/qt/main_form_host.h"
+#include "base/qt/message_boxes.h"
 #include "app/qt/named_marker.h"
 #include "app/qt/no_devices_panel.h"
-#include "app/qt/translatable_windows.h"
-#include "app/text_tables.h"
+#include "base/qt/translatable_windows.h"
+#include "base/text_tables.h"
 
 namespace vantrel {
 namespace {

@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 
+#include "base/qt/main_form_host.h"
+
 class QAction;
 class QLabel;
 class QMdiArea;
@@ -27,9 +29,9 @@ class NamedMarker;
 class TMainForm;
 
 // Creates one kind of child window; the main window adds it under its caption.
-using ChildFactory = std::function<QWidget*(TMainForm&)>;
+using ChildFactory = std::function<QWidget*(MainFormHost&)>;
 
-class TMainForm : public QMainWindow {
+class TMainForm : public QMainWindow, public MainFormHost {
   Q_OBJECT
 
  public:
@@ -42,18 +44,21 @@ class TMainForm : public QMainWindow {
   // Adds `widget` as a child window captioned `caption` (its window title) and registers it for
   // static caption translation. Borderless children (device selector, "NoDevices", help viewer,
   // device windows) have no frame. The child is not shown; the caller shows it.
-  QMdiSubWindow* addChild(QWidget* widget, const QString& caption, bool borderless = false);
+  QMdiSubWindow* addChild(QWidget* widget, const QString& caption, bool borderless = false) override;
   // Open child windows in creation order (closed ones are gone at once).
-  QList<QMdiSubWindow*> childWindows() const;
+  QList<QMdiSubWindow*> childWindows() const override;
   // The first open child window with this caption, or nullptr.
   QMdiSubWindow* findChildWindow(const QString& caption) const;
   QWidget* findChildWidget(const QString& caption) const;
   // Height available to a full-height child: client height less tool bar, status panel and 4.
-  int childClientHeight() const;
+  int childClientHeight() const override;
+  QWidget* hostWidget() override { return this; }
+  QMdiArea* childArea() const override { return mdi_; }
+  QString caption() const override { return windowTitle(); }
 
   // --- Status panel ------------------------------------------------------------------------
-  void setStatusText(const QString& text);
-  QString statusText() const;
+  void setStatusText(const QString& text) override;
+  QString statusText() const override;
 
   // --- Windows that other modules provide ---------------------------------------------------
   // Until a factory is set, its commands do nothing and their buttons and menu items are
@@ -74,7 +79,7 @@ class TMainForm : public QMainWindow {
   // once the viewer has been opened.
   void ShowView(int view);
   // Closes every child except "Device Selector" and "NoDevices", last to first.
-  void ClearAll();
+  void ClearAll() override;
   // Paints the background tile over an area as large as the main window's client area.
   void TileBackground(QPainter& painter) const;
   bool tipsOn() const;
@@ -96,7 +101,7 @@ class TMainForm : public QMainWindow {
 
   // Menu items and tool buttons by object name (tests and translation tooling).
   QAction* menuItem(const QString& objectName) const;
-  QToolButton* toolButton(const QString& objectName) const;
+  QToolButton* toolButton(const QString& objectName) const override;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

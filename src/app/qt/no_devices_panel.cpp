@@ -2,8 +2,8 @@
 
 #include <QPainter>
 
-#include "app/app_state.h"
-#include "app/text_tables.h"
+#include "base/app_state.h"
+#include "base/text_tables.h"
 
 namespace vantrel {
 

@@ -13,9 +13,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "app/qt/balloon_tips.h"
-#include "app/qt/message_boxes.h"
-#include "app/text_tables.h"
+#include "base/qt/balloon_tips.h"
+#include "base/qt/message_boxes.h"
+#include "base/text_tables.h"
 #include "devices/framework/value_text.h"
 
 namespace vantrel {

@@ -27,13 +27,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/app_state.h"
-#include "app/program_folder.h"
-#include "app/qt/balloon_tips.h"
-#include "app/qt/logging_guard.h"
-#include "app/qt/main_form.h"
-#include "app/qt/message_boxes.h"
-#include "app/qt/translatable_windows.h"
+#include "base/app_state.h"
+#include "base/program_folder.h"
+#include "base/qt/balloon_tips.h"
+#include "base/qt/coalesced_refresh.h"
+#include "base/qt/logging_guard.h"
+#include "base/qt/message_boxes.h"
+#include "base/qt/translatable_windows.h"
 #include "datalogger/device_kinds.h"
 #include "datalogger/engine_channel_source.h"
 #include "datalogger/file_log_files.h"
@@ -75,32 +75,6 @@ const char* const kStopLoggingQuestion = "\r\n\r\nStop logging now? Everything l
 // dialog's notice); only it removes them again.
 TDataloggerWindow* hooksOwner = nullptr;
 
-// The decimal-places dialog of a channel-table row.
-std::optional<std::string> runRowFormatDialog(QWidget* parent, const std::string& text,
-                                              const std::vector<std::string>& items, const std::string& preset) {
-  QDialog dialog(parent);
-  dialog.setObjectName(QStringLiteral("DecimalPlacesDialog"));
-  dialog.setWindowTitle(latin1(appState().MainTitle));
-  auto* layout = new QVBoxLayout(&dialog);
-  layout->addWidget(new QLabel(latin1(text), &dialog));
-  auto* list = new QComboBox(&dialog);
-  for (const std::string& item : items) list->addItem(latin1(item));
-  if (const int i = list->findText(latin1(preset)); i >= 0) list->setCurrentIndex(i);
-  layout->addWidget(list);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-  layout->addWidget(buttons);
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-  return bytes(list->currentText());
-}
-
-QStringList labelsOf(const std::vector<ChannelTableRow>& table) {
-  QStringList labels;
-  for (std::size_t r = 1; r < table.size(); ++r) labels.append(latin1(table[r][0]));
-  return labels;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -118,7 +92,7 @@ class TDataloggerWindow::Host final : public DataloggerHost {
       w_.options_.captureScreen(jpegPath, stamp);
       return;
     }
-    const std::string failure = takeScreenCapture(w_.form_, CapturePlan{jpegPath, stamp});
+    const std::string failure = takeScreenCapture(w_.form_ ? w_.form_->hostWidget() : nullptr, CapturePlan{jpegPath, stamp});
     if (!failure.empty()) messageBoxes().warning(&w_, latin1(failure));
   }
   void displayChanged() override { w_.showState(); }
@@ -148,7 +122,7 @@ class TDataloggerWindow::Trend final : public TrendFeed {
 
 // ---------------------------------------------------------------------------------------------
 
-TDataloggerWindow::TDataloggerWindow(TMainForm* form, DataloggerWindowOptions options)
+TDataloggerWindow::TDataloggerWindow(MainFormHost* form, DataloggerWindowOptions options)
     : form_(form), options_(std::move(options)) {
   setObjectName(QStringLiteral("DataloggerWindow"));
   setWindowClassName(this, QStringLiteral("TDataloggerWindow"));
@@ -168,6 +142,9 @@ TDataloggerWindow::TDataloggerWindow(TMainForm* form, DataloggerWindowOptions op
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(2, 2, 2, 2);
   buildPages();
+  rebuildSoon_ = new CoalescedRefresh(this, [this] { RefreshChannelTable(); }, options_.rebuildIntervalMs,
+                                      CoalescedRefresh::WhenHidden::Run);
+  tableFill_ = new CoalescedRefresh(table_, [this] { showChannelTable(); }, 0);
   layout->addWidget(pages_, 1);
   buildBar();
 
@@ -196,7 +173,7 @@ TDataloggerWindow::TDataloggerWindow(TMainForm* form, DataloggerWindowOptions op
   SetpointDialog::setpointChanged() = [this](DeviceWindow* window, double value) { setpointSent(window, value); };
 
   if (form_)
-    if (auto* mdi = form_->findChild<QMdiArea*>()) mdi->viewport()->installEventFilter(this);
+    if (auto* mdi = form_->childArea()) mdi->viewport()->installEventFilter(this);
   trackDeviceWindows();
   showButtons();
   showState();
@@ -212,7 +189,7 @@ TDataloggerWindow::~TDataloggerWindow() {
   datalogger_->setTrendFeed(nullptr);
 }
 
-QWidget* createDataloggerWindow(TMainForm& form) { return new TDataloggerWindow(&form); }
+QWidget* createDataloggerWindow(MainFormHost& form) { return new TDataloggerWindow(&form); }
 
 // ---------------------------------------------------------------------------------------------
 // Building.
@@ -416,379 +393,6 @@ void TDataloggerWindow::setTipsShown(bool on) {
   tip(referencePage_->optionButton(ReferenceOption::Thermocouple), 28);
   tip(referencePage_->unitsList(), 29);
   tip(referencePage_->optionButton(ReferenceOption::CurveFit), 30);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Device windows.
-
-std::vector<DeviceWindow*> TDataloggerWindow::deviceWindows() const {
-  std::vector<DeviceWindow*> all;
-  if (options_.deviceWindows) all = options_.deviceWindows();
-  else for (DeviceWindow* w : DeviceWindow::all()) all.push_back(w);
-  std::erase_if(all, [this](DeviceWindow* w) { return !w || closing_.contains(w); });
-  return all;
-}
-
-void TDataloggerWindow::trackDeviceWindows() {
-  for (DeviceWindow* window : deviceWindows()) {
-    if (tracked_.contains(window)) continue;
-    tracked_.insert(window);
-    connect(window, &DeviceWindow::readingPublished, this, [this] { RefreshChannelTable(); });
-    connect(window, &DeviceWindow::closing, this, [this, window] {
-      // Its rows leave the table at once; the window itself goes a little later.
-      closing_.insert(window);
-      sources_.erase(window);
-      shownRefusals_.erase(window);
-      RefreshChannelTable();
-    });
-    connect(window, &QObject::destroyed, this, [this, window] {
-      tracked_.remove(window);
-      closing_.remove(window);
-      sources_.erase(window);
-      shownRefusals_.erase(window);
-    });
-  }
-}
-
-bool TDataloggerWindow::eventFilter(QObject* watched, QEvent* event) {
-  // A child window joined the main window: a device window among them is watched from now on.
-  if (event->type() == QEvent::ChildAdded) QTimer::singleShot(0, this, [this] { trackDeviceWindows(); });
-  return QWidget::eventFilter(watched, event);
-}
-
-void TDataloggerWindow::RefreshChannelTable() {
-  if (appState().ClosingFlag || refreshing_) return;
-  refreshing_ = true;
-  trackDeviceWindows();
-  std::vector<ChannelSource*> sources;
-  for (DeviceWindow* window : deviceWindows()) {
-    std::unique_ptr<EngineChannelSource>& source = sources_[window];
-    if (!source)
-      source = std::make_unique<EngineChannelSource>(window->engine(), window->deviceNumber(),
-                                                     bytes(window->windowClass()), bytes(window->portName()));
-    sources.push_back(source.get());
-  }
-  datalogger_->RefreshChannelTable(sources);
-  refreshing_ = false;
-  showRefusals();
-}
-
-void TDataloggerWindow::showRefusals() {
-  // A set-point the source refuses (out of its range) is named in the status panel, once per
-  // refusal: the rebuild runs after every reading and never opens a box.
-  for (auto& [window, source] : sources_) {
-    std::string& shown = shownRefusals_[window];
-    if (source->lastRefusal() == shown) continue;
-    shown = source->lastRefusal();
-    if (!shown.empty()) showStatus(window->caption() + QStringLiteral(": ") + latin1(shown));
-  }
-}
-
-DeviceWindow* TDataloggerWindow::setpointProvider() const {
-  const int device = datalogger_->setpointDeviceNumber();
-  if (device == 0) return nullptr;
-  for (DeviceWindow* window : deviceWindows())
-    if (window->deviceNumber() == device) return window;
-  return nullptr;
-}
-
-void TDataloggerWindow::setpointSent(DeviceWindow* window, double value) {
-  if (!window || window != setpointProvider()) return;
-  datalogger_->setCurrentSetpoint(value);
-  showState();
-}
-
-// ---------------------------------------------------------------------------------------------
-// Showing the datalogger.
-
-// What the scans left: the "Last Scan" table, the run data and the data files. They change only
-// at a scan, Start, Stop and a record write, never at a rebuild.
-void TDataloggerWindow::showLoggedData() {
-  const Datalogger& d = *datalogger_;
-  const auto& lastScan = d.lastScanTable();
-  lastLogged_->showLastScan(std::vector<LastScanRow>(lastScan.begin() + std::min<std::size_t>(1, lastScan.size()),
-                                                     lastScan.end()));
-  RunDataView* runData = lastLogged_->runData();
-  const auto& records = d.records();
-  QStringList recordLabels;
-  for (const ChannelRecord& record : records) recordLabels.append(latin1(record.channelLabel));
-  QStringList tabLabels;
-  for (int t = 0; t < runData->count(); ++t) tabLabels.append(runData->tabText(t));
-  if (tabLabels != recordLabels) runData->makeTabs(recordLabels);
-  runData->showRecords(records, d.ReferenceRow(), d.SetpointRow());
-  lastLogged_->showDataFiles(d.dataFiles());
-}
-
-void TDataloggerWindow::showState() {
-  if (showingState_) return;
-  showingState_ = true;
-  const Datalogger& d = *datalogger_;
-
-  const auto& table = d.channelTable();
-  table_->setTableRows(std::max<int>(int(table.size()), 2));
-  for (int r = 1; r < int(table.size()); ++r) {
-    for (int c = 0; c < ChannelTableView::kDecimals; ++c) table_->setCellText(r, c, latin1(table[r][c]));
-    table_->setCellText(r, ChannelTableView::kDecimals, latin1(d.rowFormat(r)));
-  }
-  table_->setChosenRows(d.ReferenceRow(), d.SetpointRow());
-
-  const auto setBar = [this](const char* name, const QString& text) {
-    QLabel* label = bar_.at(QString::fromLatin1(name));
-    if (label->text() != text) label->setText(text);
-  };
-  setBar("Uncorrected Standard:", latin1(d.uncorrectedStandardText()));
-  setBar("PV Mean", latin1(d.pvMeanText()));
-  setBar("Setpoint", d.setpointBanner().empty() ? captionText(9) : latin1(d.setpointBanner()));
-  setBar("Reference", d.referenceBanner().empty() ? captionText(8) : latin1(d.referenceBanner()));
-  setBar("Point", latin1(d.pointBanner()));
-  setBar("Next Scan Due:", d.nextScanDueText().empty() ? captionText(13) : latin1(d.nextScanDueText()));
-  setBar("Time Now:", latin1(d.timeNowText()));
-  setBar("Last Scan:", latin1(d.lastScanText()));
-  setBar("Spread Error:", latin1(d.spreadErrorText()));
-  setBar("Offset Error:", latin1(d.offsetErrorText()));
-  setBar("Spread Tol", latin1(d.spreadTolText()));
-  setBar("Offset Tol:", latin1(d.offsetTolText()));
-  setBar("Trigger", latin1(d.triggerStatus()));
-
-  if (d.loggedDataVersion() != shownLoggedData_) {
-    shownLoggedData_ = d.loggedDataVersion();
-    showLoggedData();
-  }
-
-  unitsPage_->showUnits(labelsOf(table), d.unitsUnderTest());
-  if (testParameters_->settings().setTemperatureManually != d.settings().setTemperatureManually)
-    testParameters_->showSettings(d.settings());
-  showButtons();
-  syncTimer();
-  showingState_ = false;
-}
-
-void TDataloggerWindow::showButtons() {
-  QPushButton* down = nullptr;
-  switch (datalogger_->state()) {
-    case Datalogger::State::Running: down = start_; break;
-    case Datalogger::State::Paused: down = pause_; break;
-    case Datalogger::State::Off: down = stop_; break;
-    case Datalogger::State::Complete: break;  // all three up
-  }
-  if (down) {
-    if (!down->isChecked()) down->setChecked(true);
-    return;
-  }
-  runGroup_->setExclusive(false);
-  for (QAbstractButton* button : runGroup_->buttons()) button->setChecked(false);
-  runGroup_->setExclusive(true);
-}
-
-void TDataloggerWindow::syncTimer() {
-  const bool run = datalogger_->isLoggingRunning() && !appState().ClosingFlag;
-  if (run && !timer_->isActive()) timer_->start();
-  if (!run && timer_->isActive()) timer_->stop();
-}
-
-// ---------------------------------------------------------------------------------------------
-// Settings from the pages.
-
-void TDataloggerWindow::pushSettings() {
-  datalogger_->setSettings(testParameters_->settings());
-  showState();
-}
-
-void TDataloggerWindow::pushUnits() {
-  for (int row = 1; row <= unitsPage_->dataRows(); ++row) datalogger_->setUnitUnderTest(row, unitsPage_->unit(row));
-  datalogger_->setTestComments(unitsPage_->testComments());
-  datalogger_->setTestMemo(bytes(unitsPage_->testMemo()));
-}
-
-void TDataloggerWindow::pushReference() {
-  referenceStandard_ = referencePage_->standard();
-  datalogger_->setReferenceCorrection(
-      [this](double raw) { return ApplyReferenceCorrection(raw, referenceStandard_); },
-      ReferenceCorrectionSetsCelsius(referenceStandard_) ? kIts90Units : "");
-  datalogger_->setReferenceDetails(ReferenceDetails{referenceStandard_.serialNumber, referenceStandard_.recordCoeffTexts});
-}
-
-void TDataloggerWindow::loadReferenceStandard() {
-  const ReferenceCoeffsLoad load = LoadReferenceCoeffs();
-  referencePage_->showStandard(load.standard);
-  pushReference();
-  for (const std::string& message : load.messages) messageBoxes().information(this, latin1(message));
-}
-
-void TDataloggerWindow::saveReferenceStandard() {
-  const ReferenceCoeffsSave save = SaveReferenceCoeffs(referencePage_->standard());
-  if (save.message) messageBoxes().information(this, latin1(*save.message));
-  if (!save.saved) return;
-  referencePage_->showStandard(save.reloaded.standard);
-  pushReference();
-  for (const std::string& message : save.reloaded.messages) messageBoxes().information(this, latin1(message));
-}
-
-void TDataloggerWindow::saveDecimalDefaults() {
-  const DecimalDefaults wanted{bytes(decimalsPage_->valueFormat()), bytes(decimalsPage_->probeFormat()),
-                               decimalsPage_->useForAll()};
-  if (!datalogger_->saveDecimalDefaults(wanted)) messageBoxes().warning(this, messageText(13));
-  cancelDecimalDefaults();
-}
-
-void TDataloggerWindow::cancelDecimalDefaults() {
-  datalogger_->loadDecimalDefaults();
-  const DecimalDefaults& d = datalogger_->decimalDefaults();
-  decimalsPage_->showSettings(latin1(d.valueFormat), latin1(d.probeFormat), d.useForAllChannels);
-  RefreshChannelTable();
-}
-
-// ---------------------------------------------------------------------------------------------
-// The user's actions.
-
-std::optional<DataFolderChoice> TDataloggerWindow::chooseDataFolder() {
-  if (options_.chooseDataFolder) return options_.chooseDataFolder();
-  if (!folderDialog_) folderDialog_ = new SelectDataFolderDialog(this);
-  if (!folderDialog_->choose()) return std::nullopt;
-  const DataFolder& state = folderDialog_->state();
-  return DataFolderChoice{state.currentFolder(), state.dataBlockName(), state.comparisonFileWanted()};
-}
-
-void TDataloggerWindow::pressStart() {
-  if (datalogger_->isLoggingRunning()) {
-    showButtons();
-    return;
-  }
-  // Everything typed so far goes with the test.
-  datalogger_->setSettings(testParameters_->settings());
-  pushUnits();
-  pushReference();
-  if (!start_->isChecked()) start_->setChecked(true);
-  datalogger_->start();
-  showState();
-}
-
-void TDataloggerWindow::pressPause() {
-  datalogger_->pause();
-  showState();
-}
-
-void TDataloggerWindow::pressStop() {
-  datalogger_->stop();
-  showState();
-}
-
-void TDataloggerWindow::pressBack() {
-  datalogger_->requestBack();
-  showState();
-}
-
-void TDataloggerWindow::pressForward() {
-  datalogger_->requestForward();
-  showState();
-}
-
-void TDataloggerWindow::cycleTick() {
-  if (appState().ClosingFlag) return;
-  datalogger_->tick();
-  showState();
-}
-
-void TDataloggerWindow::releaseTableCell(int row, int column, Qt::MouseButton button) {
-  if (button != Qt::LeftButton && button != Qt::RightButton) return;
-  const Datalogger::CellClick click = datalogger_->clickCell(row, column, button == Qt::RightButton);
-  if (click == Datalogger::CellClick::OpenDecimalDialog) {
-    const std::string text = datalogger_->decimalDialogText(row);
-    const std::string preset = datalogger_->rowFormat(row);
-    const std::optional<std::string> chosen =
-        options_.chooseRowFormat ? options_.chooseRowFormat(text, RowDecimalChoices(), preset)
-                                 : runRowFormatDialog(this, text, RowDecimalChoices(), preset);
-    if (chosen) datalogger_->setRowFormat(row, *chosen);
-  }
-  // The banners and the reference correction follow the new choice at once.
-  if (click != Datalogger::CellClick::Nothing) RefreshChannelTable();
-  else showState();
-}
-
-// ---------------------------------------------------------------------------------------------
-// Test set-up files.
-
-QString TDataloggerWindow::chooseSetupFile(bool save) {
-  if (options_.chooseSetupFile) return options_.chooseSetupFile(save);
-  return save ? QFileDialog::getSaveFileName(this, QStringLiteral("Save Test Setup"), QString(),
-                                             QStringLiteral("Test Setup File (*.tsu)"))
-              : QFileDialog::getOpenFileName(this, QStringLiteral("Load Test Setup"), QString(),
-                                             QStringLiteral("Test SetupFile (*.tsu)"));
-}
-
-void TDataloggerWindow::loadTestSetup() {
-  const QString path = chooseSetupFile(false);
-  if (!path.isEmpty()) loadSetupFile(path);
-}
-
-void TDataloggerWindow::loadDefaultTestSetup() {
-  const std::string path = readPath(kDefaultTestSetupName);
-  const QString local = QFile::decodeName(QByteArray::fromStdString(path));
-  if (!QFileInfo::exists(local)) {
-    messageBoxes().information(this, latin1(DefaultTestSetupMissingText(path)));
-    return;
-  }
-  loadSetupFile(local);
-}
-
-void TDataloggerWindow::saveTestSetup() {
-  const QString path = chooseSetupFile(true);
-  if (!path.isEmpty()) saveSetupFile(path);
-}
-
-void TDataloggerWindow::saveDefaultTestSetup() {
-  const std::string path = writePath(kDefaultTestSetupName);
-  const QString local = QFile::decodeName(QByteArray::fromStdString(path));
-  if (QFileInfo::exists(local) && !messageBoxes().confirm(this, latin1(DefaultTestSetupReplaceQuestion(path))))
-    return;
-  saveSetupFile(local);
-}
-
-void TDataloggerWindow::loadSetupFile(const QString& path) {
-  const TestSetupLoad load = LoadTestSetup(QFile::encodeName(path).toStdString());
-  if (load.loaded) applySetup(load.loaded->setup);
-  messageBoxes().information(this, latin1(load.message));
-}
-
-void TDataloggerWindow::saveSetupFile(const QString& path) {
-  std::string error;
-  if (!SaveTestSetup(QFile::encodeName(path).toStdString(), currentSetup(), &error))
-    messageBoxes().warning(this, messageText(13) + (error.empty() ? QString() : "\r\n" + latin1(error)));
-}
-
-TestSetup TDataloggerWindow::currentSetup() const {
-  const TestSettings settings = testParameters_->settings();
-  TestSetup setup;
-  setup.numberOfTestPoints = settings.numberOfTestPoints;
-  setup.stabilityCount = settings.stabilityCount;
-  setup.readingsPerPoint = settings.readingsAfterStability;
-  setup.loggingInterval = settings.loggingInterval;
-  setup.setpointRow = datalogger_->SetpointRow();
-  setup.referenceRow = datalogger_->ReferenceRow();
-  const ReferenceStandard& reference = referenceStandard_;
-  switch (reference.option) {
-    case ReferenceOption::Thermocouple: setup.referenceConversion = int(reference.thermocoupleType) + 1; break;
-    case ReferenceOption::Its90: setup.referenceConversion = 9; break;
-    default: setup.referenceConversion = 0; break;
-  }
-  setup.referenceOutputUnits = int(reference.outputUnits);
-  for (std::size_t i = 0; i < settings.setpoints.size() && i < setup.setpoints.size(); ++i)
-    setup.setpoints[i] = settings.setpoints[i];
-  setup.parkWhenFinished = settings.parkWhenFinished;
-  setup.setTemperatureManually = settings.setTemperatureManually;
-  setup.useDefaultSettingsForAll = decimalsPage_->useForAll();
-  setup.spreadTolerance = settings.spreadTolerance;
-  setup.offsetLimit = settings.offsetLimit;
-  setup.parkingTemperature = settings.parkingTemperature;
-  return setup;
-}
-
-void TDataloggerWindow::applySetup(const TestSetup& setup) {
-  datalogger_->setSettings(testParameters_->settings());
-  ApplyTestSetup(*datalogger_, setup);
-  testParameters_->showSettings(datalogger_->settings());
-  decimalsPage_->showSettings(decimalsPage_->valueFormat(), decimalsPage_->probeFormat(), setup.useDefaultSettingsForAll);
-  showState();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -14,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/qt/main_form_child.h"
+#include "base/qt/main_form_host.h"
 #include "datalogger/datalogger.h"
 #include "datalogger/reference_correction.h"
 
@@ -27,6 +27,7 @@ class QTimer;
 namespace vantrel {
 
 class ChannelTableView;
+class CoalescedRefresh;
 class DataloggerTrendWidget;
 class EngineChannelSource;
 class DefaultDecimalsPage;
@@ -34,7 +35,7 @@ class DeviceWindow;
 class LastDataLoggedPage;
 class ReferenceStandardPage;
 class SelectDataFolderDialog;
-class TMainForm;
+class MainFormHost;
 class TestParametersPage;
 struct TestSetup;
 class UnitsUnderTestPage;
@@ -56,6 +57,8 @@ struct DataloggerWindowOptions {
   // A test set-up file to open (save false) or to save to; an empty answer cancels. The file
   // dialogs when empty.
   std::function<QString(bool save)> chooseSetupFile;
+  // Readings closer together than this share one channel-table rebuild (0: every reading rebuilds).
+  int rebuildIntervalMs = 100;
   // The screen capture at stability; takeScreenCapture when empty.
   std::function<void(const std::string& jpegPath, const std::string& stamp)> captureScreen;
 };
@@ -64,7 +67,7 @@ class TDataloggerWindow : public QWidget, public MainFormChild, public Datalogge
   Q_OBJECT
  public:
   // `form` may be null (tests of the window alone): then nothing is shown in a status panel.
-  explicit TDataloggerWindow(TMainForm* form, DataloggerWindowOptions options = {});
+  explicit TDataloggerWindow(MainFormHost* form, DataloggerWindowOptions options = {});
   ~TDataloggerWindow() override;
 
   Datalogger& datalogger() { return *datalogger_; }
@@ -130,6 +133,7 @@ class TDataloggerWindow : public QWidget, public MainFormChild, public Datalogge
 
   void buildPages();
   void showLoggedData();
+  void showChannelTable();
   std::uint64_t shownLoggedData_ = ~std::uint64_t{0};
   void buildBar();
   void connectPages();
@@ -158,7 +162,7 @@ class TDataloggerWindow : public QWidget, public MainFormChild, public Datalogge
   void showStatus(const QString& text);
   QLabel* addBarLabel(const QString& name);
 
-  TMainForm* form_;
+  MainFormHost* form_;
   DataloggerWindowOptions options_;
   std::unique_ptr<Clock> ownClock_;
   std::unique_ptr<LogFiles> ownFiles_;
@@ -172,6 +176,10 @@ class TDataloggerWindow : public QWidget, public MainFormChild, public Datalogge
   ReferenceStandard referenceStandard_;
   bool showingState_ = false;
   bool refreshing_ = false;
+  // Readings of many instruments rebuild the table at most about ten times a second (the cycle
+  // takes a pending rebuild before it scans); the table page is filled only while it is seen.
+  CoalescedRefresh* rebuildSoon_ = nullptr;
+  CoalescedRefresh* tableFill_ = nullptr;
 
   QTabWidget* pages_ = nullptr;
   QTabWidget* setupPages_ = nullptr;
@@ -194,6 +202,6 @@ class TDataloggerWindow : public QWidget, public MainFormChild, public Datalogge
 };
 
 // The window the main window's Datalogger command creates.
-QWidget* createDataloggerWindow(TMainForm& form);
+QWidget* createDataloggerWindow(MainFormHost& form);
 
 }  // namespace vantrel

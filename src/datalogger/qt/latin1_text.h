@@ -3,7 +3,7 @@
 #include <QString>
 #include <string>
 
-#include "app/text_tables.h"
+#include "base/text_tables.h"
 
 namespace vantrel::datalogger_qt {
 

@@ -12,7 +12,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "app/qt/translatable_windows.h"
+#include "base/qt/translatable_windows.h"
 #include "datalogger/qt/latin1_text.h"
 
 namespace vantrel {

@@ -15,9 +15,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "app/program_folder.h"
-#include "app/qt/message_boxes.h"
-#include "app/text_tables.h"
+#include "base/program_folder.h"
+#include "base/qt/message_boxes.h"
+#include "base/text_tables.h"
 
 namespace vantrel {
 namespace {

@@ -13,7 +13,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "app/qt/translatable_windows.h"
+#include "base/qt/translatable_windows.h"
 #include "datalogger/qt/latin1_text.h"
 
 namespace vantrel {

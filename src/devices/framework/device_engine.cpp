@@ -3,46 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/app_state.h"
-#include "app/text_tables.h"
+#include "base/app_state.h"
+#include "base/text_tables.h"
 #include "devices/framework/date_time.h"
+#include "devices/framework/setpoint_text.h"
 #include "devices/framework/value_text.h"
 
 namespace vantrel {
-
-namespace {
-
-// The field as the instrument must receive it: blanks trimmed, the user's decimal separator (or a
-// ".") turned into ".", and only a sign, digits and one point allowed, so that a text the number
-// parser would take ("1e3") but an instrument might not never goes out. Empty when it is no such
-// number.
-std::string instrumentSetpointText(std::string_view field) {
-  std::size_t b = 0, e = field.size();
-  while (b < e && (field[b] == ' ' || field[b] == '\t')) ++b;
-  while (e > b && (field[e - 1] == ' ' || field[e - 1] == '\t')) --e;
-  std::string text;
-  bool digit = false, point = false;
-  for (std::size_t i = b; i < e; ++i) {
-    const char c = field[i];
-    if (c >= '0' && c <= '9') {
-      digit = true;
-      text += c;
-    } else if (c == '-' && i == b) {
-      text += c;
-    } else if (c == '+' && i == b) {
-      // a plain number needs no plus sign
-    } else if ((c == '.' || c == userFormats().decimalSeparator) && !point) {
-      point = true;
-      text += '.';
-    } else {
-      return {};
-    }
-  }
-  if (!digit || !parseInstrumentFloat(text)) return {};
-  return text;
-}
-
-}  // namespace
 
 DeviceEngine::DeviceEngine(std::unique_ptr<Instrument> instrument, SerialPort& port,
                            const Clock& clock)

@@ -1,6 +1,6 @@
 #include "devices/sources/source_common.h"
 
-#include "app/text_tables.h"
+#include "base/text_tables.h"
 #include "devices/framework/channel_row.h"
 #include "devices/framework/value_text.h"
 

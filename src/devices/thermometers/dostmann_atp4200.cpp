@@ -1,8 +1,6 @@
 #include "devices/thermometers/dostmann_atp4200.h"
 
-#include <bit>
-#include <cmath>
-
+#include "devices/framework/binary_reading.h"
 #include "devices/framework/channel_row.h"
 #include "devices/framework/device_engine.h"
 #include "devices/framework/value_text.h"
@@ -47,11 +45,8 @@ std::string parseAtp4200Reading(std::string_view reply) {
   // A read is answered by ACK and four float bytes; a reply of any other shape is out of step
   // with the command and must not be shown as a temperature.
   if (reply.size() != 5 || static_cast<std::uint8_t>(reply[0]) != DostmannAtp4200::kAck) return kInvalidReading;
-  std::uint32_t bits = 0;
-  for (int i = 4; i >= 1; --i) bits = (bits << 8) | static_cast<std::uint8_t>(reply[i]);
-  const float value = std::bit_cast<float>(bits);
-  if (!std::isfinite(value) || value < -274.0f) return kInvalidReading;
-  return formatFixed(value, 4);
+  const auto value = plausibleFloat(reply.substr(1), false, -274.0);
+  return value ? formatFixed(*value, 4) : kInvalidReading;
 }
 
 const char* atp4200UnitText(int code) {

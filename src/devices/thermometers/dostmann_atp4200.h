@@ -22,8 +22,8 @@ const Atp4200Model& atp4200Model();
 const Atp4200Model& ddm1000Model();
 
 // The value of a 5-byte read reply: an ACK, then a little-endian IEEE float, as "0.0000" with the
-// user's decimal separator. Anything else (wrong length, no ACK, NaN, infinity, below -274) reads
-// "-1000".
+// user's decimal separator. Anything else (wrong length, no ACK, NaN, infinity, below -274, a
+// magnitude no thermometer shows) reads "-1000".
 std::string parseAtp4200Reading(std::string_view reply);
 
 // Unit codes the instrument takes with the "set units" command, and their unit texts.

@@ -1,9 +1,6 @@
 #include "devices/thermometers/jofra_dti.h"
 
-#include <bit>
-#include <cmath>
-#include <cstdint>
-
+#include "devices/framework/binary_reading.h"
 #include "devices/framework/channel_row.h"
 #include "devices/framework/device_engine.h"
 #include "devices/framework/value_text.h"
@@ -35,11 +32,8 @@ constexpr float kLowestResistance = 0.0f;
 constexpr float kLowestTemperature = -273.15f;
 
 std::string floatText(std::string_view four, float lowest) {
-  std::uint32_t bits = 0;
-  for (char c : four) bits = (bits << 8) | static_cast<std::uint8_t>(c);
-  const float value = std::bit_cast<float>(bits);
-  if (!std::isfinite(value) || value < lowest) return kInvalidReading;
-  return formatFixed(value, 2);
+  const auto value = plausibleFloat(four, true, lowest);
+  return value ? formatFixed(*value, 2) : kInvalidReading;
 }
 
 std::string printable(std::string_view text) {
@@ -56,7 +50,10 @@ const char* kUnitsB = "Channel B Units";
 }  // namespace
 
 std::pair<std::string, std::string> parseJofraPair(std::string_view reply, bool resistances) {
-  if (reply.size() != JofraDti::kPairLength) return {kInvalidReading, kInvalidReading};
+  // The first byte repeats the command: a reply that does not is out of step or damaged, and its
+  // floats are not believed.
+  const char command = resistances ? 'a' : 'b';
+  if (reply.size() != JofraDti::kPairLength || reply[0] != command) return {kInvalidReading, kInvalidReading};
   const float lowest = resistances ? kLowestResistance : kLowestTemperature;
   return {floatText(reply.substr(1, 4), lowest), floatText(reply.substr(5, 4), lowest)};
 }

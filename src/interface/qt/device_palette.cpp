@@ -12,7 +12,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "app/app_state.h"
+#include "base/app_state.h"
 #include "interface/catalogue.h"
 #include "interface/qt/palette_icons.h"
 

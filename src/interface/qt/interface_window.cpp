@@ -14,14 +14,13 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/app_state.h"
-#include "app/program_folder.h"
-#include "app/qt/balloon_tips.h"
-#include "app/qt/logging_guard.h"
-#include "app/qt/main_form.h"
-#include "app/qt/message_boxes.h"
-#include "app/qt/translatable_windows.h"
-#include "app/text_tables.h"
+#include "base/app_state.h"
+#include "base/program_folder.h"
+#include "base/qt/balloon_tips.h"
+#include "base/qt/logging_guard.h"
+#include "base/qt/message_boxes.h"
+#include "base/qt/translatable_windows.h"
+#include "base/text_tables.h"
 #include "devices/framework/qt/device_window.h"
 #include "devices/framework/qt/device_window_factory.h"
 #include "interface/qt/connected_devices_view.h"
@@ -65,7 +64,7 @@ QLabel* panelHeader(const QString& text, const QString& name, QWidget* parent) {
 
 }  // namespace
 
-TInterfaceWindow::TInterfaceWindow(TMainForm& form, InterfaceWindowOptions options)
+TInterfaceWindow::TInterfaceWindow(MainFormHost& form, InterfaceWindowOptions options)
     : form_(form),
       options_(std::move(options)),
       selector_(*this, options_.comportsPath.empty() ? readPath("comports.txt") : options_.comportsPath) {

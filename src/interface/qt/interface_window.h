@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/qt/main_form_child.h"
+#include "base/qt/main_form_host.h"
 #include "interface/device_selector.h"
 
 class QLabel;
@@ -23,7 +23,7 @@ namespace vantrel {
 class ConnectedDevicesView;
 class DevicePalette;
 class DeviceWindow;
-class TMainForm;
+class MainFormHost;
 
 struct InterfaceWindowOptions {
   // The system's serial ports; empty: systemSerialPortNames().
@@ -45,7 +45,7 @@ class TInterfaceWindow : public QWidget,
                          private SelectorHost {
   Q_OBJECT
  public:
-  explicit TInterfaceWindow(TMainForm& form, InterfaceWindowOptions options = {});
+  explicit TInterfaceWindow(MainFormHost& form, InterfaceWindowOptions options = {});
   ~TInterfaceWindow() override;
 
   DeviceSelector& selector() { return selector_; }
@@ -107,7 +107,7 @@ class TInterfaceWindow : public QWidget,
   void loadDefaultAtStartup();
   QString chooseFile(bool save);
 
-  TMainForm& form_;
+  MainFormHost& form_;
   InterfaceWindowOptions options_;
   DeviceSelector selector_;
   DevicePalette* palette_ = nullptr;

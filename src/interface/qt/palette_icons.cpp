@@ -4,7 +4,7 @@
 #include <QPainterPath>
 #include <QStringList>
 
-#include "app/app_state.h"
+#include "base/app_state.h"
 #include "interface/catalogue.h"
 
 namespace vantrel {

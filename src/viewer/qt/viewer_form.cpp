@@ -1,8 +1,10 @@
 #include "viewer/qt/viewer_form.h"
 
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -11,20 +13,25 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <filesystem>
+#include <sstream>
 #include <system_error>
 
-#include "app/app_state.h"
-#include "app/qt/balloon_tips.h"
-#include "app/qt/main_form.h"
-#include "app/qt/message_boxes.h"
-#include "app/qt/translatable_windows.h"
-#include "app/text_tables.h"
+#include "base/app_state.h"
+#include "base/file_io.h"
+#include "base/qt/balloon_tips.h"
+#include "base/qt/message_boxes.h"
+#include "base/qt/translatable_windows.h"
+#include "base/text_tables.h"
 #include "datalogger/viewer_reload.h"
+#include "viewer/ctd_text.h"
 #include "viewer/qt/record_tabs.h"
+#include "viewer/qt/test_point_plot_painter.h"
+#include "viewer/qt/test_point_plot_view.h"
 #include "viewer/readings.h"
 
 namespace vantrel {
@@ -91,7 +98,7 @@ bool sameFile(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-TViewerForm::TViewerForm(TMainForm* form, ViewerFormOptions options) : form_(form), options_(std::move(options)) {
+TViewerForm::TViewerForm(MainFormHost* form, ViewerFormOptions options) : form_(form), options_(std::move(options)) {
   setWindowTitle(QStringLiteral("Data Viewer"));
   setWindowClassName(this, QStringLiteral("TViewerForm"));
   auto* layout = new QVBoxLayout(this);
@@ -113,6 +120,7 @@ TViewerForm::TViewerForm(TMainForm* form, ViewerFormOptions options) : form_(for
   bar->addWidget(new QLabel(QStringLiteral("Current File:"), this));
   fileLabel_ = valueLabel(this);
   bar->addWidget(fileLabel_, 1);
+  buildExportButtons(bar);
   layout->addLayout(bar);
   problem_ = valueLabel(this);
   problem_->setWordWrap(true);
@@ -134,7 +142,12 @@ void TViewerForm::buildRunDataPage(QWidget* page) {
   readings_->viewport()->setMouseTracking(true);
   readings_->viewport()->installEventFilter(this);
   connect(readings_, &QTableWidget::itemSelectionChanged, this, &TViewerForm::updateSelectionAverage);
-  layout->addWidget(readings_, 1);
+  // The plot of the chosen test point beside its readings.
+  auto* split = new QSplitter(Qt::Horizontal, page);
+  split->addWidget(readings_);
+  plot_ = new TestPointPlotView(split);
+  split->addWidget(plot_);
+  layout->addWidget(split, 1);
 
   tabs_ = new RecordTabs(page);
   tabs_->setObjectName(QStringLiteral("TestPointTabs"));
@@ -254,9 +267,8 @@ void TViewerForm::load(const QString& fileName, bool reportProblems, int keepTab
 
 void TViewerForm::showReadings() {
   clearData(readings_);
-  const int index = tabs_->currentIndex();
-  if (index < 0) return;
-  const auto record = file_.record(static_cast<std::size_t>(index));
+  const auto record = chosenRecord();
+  showChosenPlot(record);
   if (!record) return;
   const auto rows = readingRows(*record);
   for (std::size_t r = 0; r < rows.size() && static_cast<int>(r) + 1 < kRows; ++r)
@@ -282,6 +294,99 @@ bool TViewerForm::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-QWidget* createViewerForm(TMainForm& form) { return new TViewerForm(&form); }
+// --- Export commands -------------------------------------------------------------------------
+
+void TViewerForm::buildExportButtons(QLayout* bar) {
+  exportCsv_ = new QPushButton(QStringLiteral("Export CSV..."), this);
+  exportPoint_ = new QPushButton(QStringLiteral("Export test point..."), this);
+  savePlot_ = new QPushButton(QStringLiteral("Save plot..."), this);
+  for (QPushButton* button : {exportCsv_, exportPoint_, savePlot_}) {
+    button->setEnabled(false);
+    bar->addWidget(button);
+  }
+  connect(exportCsv_, &QPushButton::clicked, this, &TViewerForm::ExportCsv);
+  connect(exportPoint_, &QPushButton::clicked, this, &TViewerForm::ExportTestPoint);
+  connect(savePlot_, &QPushButton::clicked, this, &TViewerForm::SavePlot);
+}
+
+std::optional<ChannelRecord> TViewerForm::chosenRecord() const {
+  const int index = tabs_->currentIndex();
+  if (index < 0) return std::nullopt;
+  return file_.record(static_cast<std::size_t>(index));
+}
+
+void TViewerForm::showChosenPlot(const std::optional<ChannelRecord>& record) {
+  plot_->showTestPoint(record, tabs_->currentIndex() + 1);
+  exportCsv_->setEnabled(file_.readable() && !fileName_.isEmpty());
+  exportPoint_->setEnabled(record.has_value());
+  savePlot_->setEnabled(record.has_value());
+}
+
+QString TViewerForm::askSaveName(const QString& title, const QString& filter, const QString& suffix,
+                                 const QString& suggested) {
+  if (options_.chooseSaveFile) return options_.chooseSaveFile(title, suggested);
+  QFileDialog dialog(this, title, suggested);
+  dialog.setNameFilter(filter);
+  dialog.setDefaultSuffix(suffix);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().first();
+}
+
+// Beside the open file, named after it: "run-1-PRT-1.ctd" suggests "run-1-PRT-1<ending>".
+QString TViewerForm::suggestedName(const QString& ending) const {
+  const QFileInfo info(fileName_);
+  return info.dir().filePath(info.completeBaseName() + ending);
+}
+
+bool TViewerForm::writeExport(const QString& fileName, const std::string& bytes) {
+  std::string error;
+  if (writeFileAtomically(localName(fileName), bytes, &error)) return true;
+  warnNotWritten(error);
+  return false;
+}
+
+void TViewerForm::warnNotWritten(const std::string& error) {
+  messageBoxes().warning(this, QString::fromLocal8Bit(error.data(), static_cast<qsizetype>(error.size())));
+}
+
+bool TViewerForm::ExportCsv() {
+  if (fileName_.isEmpty() || !file_.readable()) return false;
+  const QString name = askSaveName(QStringLiteral("Export CSV"), QStringLiteral("CSV files (*.csv)"),
+                                   QStringLiteral("csv"), suggestedName(QStringLiteral(".csv")));
+  if (name.isEmpty()) return false;
+  std::ostringstream csv;
+  writeCtdCsv(file_, csv);
+  return writeExport(name, csv.str());
+}
+
+bool TViewerForm::ExportTestPoint() {
+  const int index = tabs_->currentIndex();
+  if (index < 0) return false;
+  const QString name =
+      askSaveName(QStringLiteral("Export Test Point"), QStringLiteral("CSV files (*.csv)"), QStringLiteral("csv"),
+                  suggestedName(QStringLiteral(" test point %1.csv").arg(index + 1)));
+  if (name.isEmpty()) return false;
+  std::ostringstream csv;
+  if (!writeTestPointCsv(file_, static_cast<std::size_t>(index), csv)) {
+    messageBoxes().warning(this, latin1("cannot read test point " + std::to_string(index + 1) + " of " + file_.fileName()));
+    return false;
+  }
+  return writeExport(name, csv.str());
+}
+
+bool TViewerForm::SavePlot() {
+  const auto plot = plot_->plot();
+  if (!plot) return false;
+  const QString name = askSaveName(QStringLiteral("Save Plot"), QStringLiteral("PNG images (*.png)"), QStringLiteral("png"),
+                                   suggestedName(QStringLiteral(" test point %1.png").arg(plot_->testPoint())));
+  if (name.isEmpty()) return false;
+  std::string error;
+  if (saveTestPointPlot(*plot, localName(name), &error)) return true;
+  warnNotWritten(error);
+  return false;
+}
+
+QWidget* createViewerForm(MainFormHost& form) { return new TViewerForm(&form); }
 
 }  // namespace vantrel

@@ -5,13 +5,15 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <string>
 
-#include "app/qt/main_form_child.h"
+#include "base/qt/main_form_host.h"
 #include "viewer/ctd_file.h"
 
 class QGroupBox;
 class QLabel;
+class QLayout;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
@@ -19,12 +21,16 @@ class QTableWidget;
 namespace vantrel {
 
 class RecordTabs;
-class TMainForm;
+class MainFormHost;
+class TestPointPlotView;
 
 struct ViewerFormOptions {
   // Asks for the file to open; an empty answer cancels. Empty: the "Open Temperature Data File"
   // dialog.
   std::function<QString()> chooseFile;
+  // Asks where to save an export or the plot, given the dialog's title and a suggested name; an
+  // empty answer cancels. Empty: a save dialog.
+  std::function<QString(const QString& title, const QString& suggested)> chooseSaveFile;
 };
 
 class TViewerForm : public QWidget, public MainFormChild, public ViewerCommands {
@@ -33,7 +39,7 @@ class TViewerForm : public QWidget, public MainFormChild, public ViewerCommands 
   static constexpr int kRows = 21;  // heading row and 20 data rows in both grids
 
   // `form` places the window in its client area; it may be null (the window is then not placed).
-  explicit TViewerForm(TMainForm* form, ViewerFormOptions options = {});
+  explicit TViewerForm(MainFormHost* form, ViewerFormOptions options = {});
   ~TViewerForm() override;
 
   // The open command: asks for a file and loads it.
@@ -59,8 +65,20 @@ class TViewerForm : public QWidget, public MainFormChild, public ViewerCommands 
   QLabel* problemText() const { return problem_; }
   QGroupBox* averageBox() const { return averageBox_; }
 
-  // Shows the readings of the chosen tab's test point.
+  // Shows the readings and the plot of the chosen tab's test point.
   void showReadings();
+
+  // "Export CSV...": the open file as CSV, as `vantrel-cli ctd --csv` writes it. "Export test
+  // point...": the chosen test point's entries in the same CSV. "Save plot...": the chosen test
+  // point's plot as PNG. Each asks for the name; a file that cannot be written is reported in a
+  // message box. True when a file was written.
+  bool ExportCsv();
+  bool ExportTestPoint();
+  bool SavePlot();
+  QPushButton* exportCsvButton() const { return exportCsv_; }
+  QPushButton* exportTestPointButton() const { return exportPoint_; }
+  QPushButton* savePlotButton() const { return savePlot_; }
+  TestPointPlotView* plotView() const { return plot_; }
   // Corners and average of the left column of the readings grid's selection.
   void updateSelectionAverage();
 
@@ -80,8 +98,16 @@ class TViewerForm : public QWidget, public MainFormChild, public ViewerCommands 
   void clearContent();
   void load(const QString& fileName, bool reportProblems, int keepTab);
   void placeSelf();
+  // Export commands
+  void buildExportButtons(QLayout* bar);
+  std::optional<ChannelRecord> chosenRecord() const;
+  void showChosenPlot(const std::optional<ChannelRecord>& record);
+  QString askSaveName(const QString& title, const QString& filter, const QString& suffix, const QString& suggested);
+  QString suggestedName(const QString& ending) const;
+  bool writeExport(const QString& fileName, const std::string& bytes);
+  void warnNotWritten(const std::string& error);
 
-  TMainForm* form_;
+  MainFormHost* form_;
   ViewerFormOptions options_;
   int reloadListener_ = 0;
   QString fileName_;
@@ -98,9 +124,13 @@ class TViewerForm : public QWidget, public MainFormChild, public ViewerCommands 
   QPushButton* open_ = nullptr;
   QLabel* fileLabel_ = nullptr;
   QLabel* problem_ = nullptr;
+  QPushButton* exportCsv_ = nullptr;
+  QPushButton* exportPoint_ = nullptr;
+  QPushButton* savePlot_ = nullptr;
+  TestPointPlotView* plot_ = nullptr;
 };
 
 // The main window's factory for the "Data Viewer" child.
-QWidget* createViewerForm(TMainForm& form);
+QWidget* createViewerForm(MainFormHost& form);
 
 }  // namespace vantrel

@@ -11,9 +11,9 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
-#include "app/program_folder.h"
+#include "base/program_folder.h"
 #include "app/qt/apply_translations.h"
-#include "app/qt/translatable_windows.h"
+#include "base/qt/translatable_windows.h"
 #include "support/qt_test_app.h"
 
 namespace vantrel {

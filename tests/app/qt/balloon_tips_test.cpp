@@ -1,6 +1,6 @@
 // The balloon-tip service: one service per window while tips are on, tips that carry title, icon
 // and text, and controls that get their own tool tips back when tips go off.
-#include "app/qt/balloon_tips.h"
+#include "base/qt/balloon_tips.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,8 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "app/qt/main_form_child.h"
-#include "app/text_tables.h"
+#include "base/qt/main_form_host.h"
+#include "base/text_tables.h"
 #include "main_form_fixture.h"
 #include "support/qt_test_app.h"
 

@@ -18,7 +18,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/program_folder.h"
+#include "base/program_folder.h"
 #include "main_form_fixture.h"
 
 namespace vantrel {

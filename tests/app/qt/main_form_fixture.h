@@ -13,12 +13,12 @@
 #include <optional>
 #include <string>
 
-#include "app/app_state.h"
-#include "app/program_folder.h"
+#include "base/app_state.h"
+#include "base/program_folder.h"
 #include "app/qt/main_form.h"
-#include "app/qt/main_form_child.h"
-#include "app/qt/message_boxes.h"
-#include "app/text_tables.h"
+#include "base/qt/main_form_host.h"
+#include "base/qt/message_boxes.h"
+#include "base/text_tables.h"
 #include "support/main_form_queries.h"
 #include "support/qt_test_app.h"
 #include "support/scratch_program_folder.h"
@@ -88,7 +88,7 @@ class MainFormTest : public ::testing::Test {
   // Registers stand-in factories for the device selector, datalogger, viewer and help viewer.
   void provideAllWindows() {
     const auto make = [this](StandInChild** slot, int* count) {
-      return [this, slot, count](TMainForm&) -> QWidget* {
+      return [this, slot, count](MainFormHost&) -> QWidget* {
         ++*count;
         *slot = new StandInChild(&closeOrder_);
         return *slot;

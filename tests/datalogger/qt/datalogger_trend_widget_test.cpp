@@ -13,9 +13,9 @@
 #include <QKeyEvent>
 #include <memory>
 
-#include "app/qt/balloon_tips.h"
-#include "app/qt/message_boxes.h"
-#include "app/text_tables.h"
+#include "base/qt/balloon_tips.h"
+#include "base/qt/message_boxes.h"
+#include "base/text_tables.h"
 #include "support/qt_test_app.h"
 
 namespace vantrel {

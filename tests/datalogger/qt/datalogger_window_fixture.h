@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
-#include "app/qt/message_boxes.h"
-#include "app/text_tables.h"
+#include "base/app_state.h"
+#include "base/qt/message_boxes.h"
+#include "base/text_tables.h"
 #include "datalogger/qt/channel_table_view.h"
 #include "datalogger/qt/datalogger_window.h"
 #include "devices/framework/clock.h"
@@ -85,6 +85,9 @@ class DataloggerWindowTest : public ::testing::Test {
   DataloggerWindowOptions options() {
     DataloggerWindowOptions o;
     o.clock = &clock_;
+    // Each reading rebuilds at once, so that a test sees every reading it publishes; the tests of
+    // coalesced rebuilds set their own interval.
+    o.rebuildIntervalMs = rebuildIntervalMs_;
     o.deviceWindows = [this] {
       std::vector<DeviceWindow*> out;
       for (const auto& d : devices_)
@@ -154,6 +157,7 @@ class DataloggerWindowTest : public ::testing::Test {
   ManualClock clock_;
   std::vector<std::unique_ptr<TestDevice>> devices_;
   std::unique_ptr<TDataloggerWindow> window_;
+  int rebuildIntervalMs_ = 0;
   bool folderAnswer_ = true;
   int folderQuestions_ = 0;
   std::optional<std::string> formatAnswer_;

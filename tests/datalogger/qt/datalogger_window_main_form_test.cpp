@@ -23,7 +23,7 @@ class InMainForm : public DataloggerWindowTest {
   void SetUp() override {
     DataloggerWindowTest::SetUp();
     form_ = std::make_unique<TMainForm>();
-    form_->setDataloggerFactory([this](TMainForm& form) -> QWidget* {
+    form_->setDataloggerFactory([this](MainFormHost& form) -> QWidget* {
       ++made_;
       DataloggerWindowOptions o = options();
       o.deviceWindows = nullptr;  // every live device window, as in the program

@@ -6,7 +6,7 @@
 #include <QTableWidget>
 #include <QTimer>
 
-#include "app/qt/balloon_tips.h"
+#include "base/qt/balloon_tips.h"
 #include "datalogger/qt/channel_table_view.h"
 #include "datalogger/qt/last_data_logged_page.h"
 #include "datalogger/qt/test_parameters_page.h"

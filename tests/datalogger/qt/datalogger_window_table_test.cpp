@@ -1,5 +1,9 @@
 // The "Current Interface Data" page: rows from the device windows, choosing the reference and
 // set-point rows with the mouse, clearing them, and the decimal places of a row.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTabWidget>
+
 #include "datalogger/qt/channel_table_view.h"
 #include "datalogger/qt/units_under_test_page.h"
 #include "datalogger_window_fixture.h"
@@ -135,6 +139,57 @@ TEST_F(DataloggerWindowTest, ActiveChannelMarkerIsDrawnAsAPicture) {
   device.publish({"1.0", "2.0"});
   EXPECT_FALSE(w.channelTable()->drawsMarker(1));
   EXPECT_TRUE(w.channelTable()->drawsMarker(2));
+}
+
+}  // namespace
+}  // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+template <class Condition>
+bool serveEventsUntil(Condition done, int boundMs = 3000) {
+  QElapsedTimer waited;
+  waited.start();
+  while (!done() && waited.elapsed() < boundMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  return done();
+}
+
+double shownValue(const TDataloggerWindow& w) { return w.channelTable()->cellText(1, ChannelTableView::kValue).toDouble(); }
+
+// Many instruments reporting at once: the burst shares one rebuild at the end of the interval
+// instead of one per reading, and a scan never misses the last readings.
+TEST_F(DataloggerWindowTest, ABurstOfReadingsSharesOneRebuildAndTheScanTakesTheLatest) {
+  rebuildIntervalMs_ = 60'000;  // nothing but the cycle or a direct rebuild takes the burst
+  TestDevice& device = addDevice("TDostmann600Window", "COM1", 1, {"Chan 1"}, {"20.000"});
+  TDataloggerWindow& w = makeWindowOverDevices();
+  EXPECT_EQ(shownValue(w), 20.000) << "a first reading shows at once";
+  for (const char* v : {"20.100", "20.200", "20.300"}) device.publish({v});
+  EXPECT_EQ(shownValue(w), 20.000) << "the burst waits";
+
+  w.cycleTick();
+  EXPECT_EQ(shownValue(w), 20.300);
+}
+
+TEST_F(DataloggerWindowTest, ABurstIsShownWithinTheInterval) {
+  rebuildIntervalMs_ = 50;
+  TestDevice& device = addDevice("TDostmann600Window", "COM1", 1, {"Chan 1"}, {"20.000"});
+  TDataloggerWindow& w = makeWindowOverDevices();
+  for (const char* v : {"20.100", "20.200", "20.300"}) device.publish({v});
+  EXPECT_TRUE(serveEventsUntil([&] { return shownValue(w) == 20.300; }));
+}
+
+// The table page is filled only while it is seen; it is up to date the moment it is shown.
+TEST_F(DataloggerWindowTest, AHiddenTablePageIsFilledWhenItIsShown) {
+  TestDevice& device = addDevice("TDostmann600Window", "COM1", 1, {"Chan 1"}, {"20.000"});
+  TDataloggerWindow& w = makeWindowOverDevices();
+  w.show();
+  w.pages()->setCurrentIndex(TDataloggerWindow::kTrendGraph);
+  device.publish({"21.500"});
+  EXPECT_EQ(shownValue(w), 20.000);
+
+  w.pages()->setCurrentIndex(TDataloggerWindow::kCurrentData);
+  EXPECT_TRUE(serveEventsUntil([&] { return shownValue(w) == 21.500; }));
 }
 
 }  // namespace

@@ -17,9 +17,9 @@
 #include <memory>
 #include <sstream>
 
-#include "app/program_folder.h"
-#include "app/qt/message_boxes.h"
-#include "app/text_tables.h"
+#include "base/program_folder.h"
+#include "base/qt/message_boxes.h"
+#include "base/text_tables.h"
 #include "support/qt_test_app.h"
 #include "support/scratch_program_folder.h"
 

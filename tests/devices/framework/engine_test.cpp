@@ -1,7 +1,7 @@
 // The two poll engines driven by a fake port and a hand-moved clock.
 #include <gtest/gtest.h>
 
-#include "app/app_state.h"
+#include "base/app_state.h"
 #include "devices/framework/device_engine.h"
 #include "support/fake_serial_port.h"
 #include "support/test_instruments.h"

@@ -1,7 +1,7 @@
 // The set-point field and "Send": the one path by which a set-point reaches an instrument.
 #include <gtest/gtest.h>
 
-#include "app/text_tables.h"
+#include "base/text_tables.h"
 #include "devices/framework/date_time.h"
 #include "devices/framework/device_engine.h"
 #include "support/fake_serial_port.h"

@@ -1,7 +1,7 @@
 // The Lauda and Haake baths: alternating polls, reply texts, set-point commands and time-outs.
 #include <gtest/gtest.h>
 
-#include "app/text_tables.h"
+#include "base/text_tables.h"
 #include "devices/sources/source_rig.h"
 #include "devices/sources/two_step_baths.h"
 

@@ -46,6 +46,11 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"Infinity", kAck + "\x00\x00\x80\x7F"s, "-1000"},
         ReadCase{"MinusInfinity", kAck + "\x00\x00\x80\xFF"s, "-1000"},
         ReadCase{"NoAck", "\x15\x00\x00\xC8\x41"s, "-1000"},
+        ReadCase{"OtherStatusByte", "X\x00\x00\xC8\x41"s, "-1000"},
+        ReadCase{"JunkReadAsAFloat", kAck + "XXXX"s, "-1000"},               // 9.5e14
+        ReadCase{"LargestReading", kAck + "\x80\x96\x18\x4B"s, "10000000.0000"},  // 1e7, a thermistor's ohms
+        ReadCase{"BeyondAnyThermometer", kAck + "\x81\x96\x18\x4B"s, "-1000"},
+        ReadCase{"HugeNegative", kAck + "\xFF\xFF\x7F\xFF"s, "-1000"},
         ReadCase{"Short", kAck + "\x00\xC8\x41"s, "-1000"},
         ReadCase{"Long", k25 + "\x00"s, "-1000"},
         ReadCase{"Empty", ""s, "-1000"}),

@@ -46,9 +46,21 @@ INSTANTIATE_TEST_SUITE_P(
         PairCase{"AbsoluteZero", "b\xC3\x88\x93\x33"s + k25, {"-273.15", "25.00"}},
         PairCase{"NegativeResistance", "a" + k109 + "\xBF\x80\x00\x00"s, {"109.75", "-1000"}},
         PairCase{"Short", "b" + k25, {"-1000", "-1000"}},
+        PairCase{"UnknownStatusByte", "X" + k25 + k25, {"-1000", "-1000"}},
+        PairCase{"NakStatusByte", "\x15" + k25 + k25, {"-1000", "-1000"}},
+        PairCase{"JunkReadAsFloats", "XXXXXXXXX", {"-1000", "-1000"}},  // 9.5e14 each
+        PairCase{"BeyondAnyThermometer", "a" + k109 + "\x4B\x18\x96\x81"s, {"109.75", "-1000"}},
         PairCase{"Long", "b" + k25 + k25 + "x", {"-1000", "-1000"}},
         PairCase{"Empty", "", {"-1000", "-1000"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The resistances of an "a" reply that arrives where temperatures were asked for are not
+// temperatures, nor the other way round.
+TEST(JofraPair, StatusByteMustRepeatTheCommand) {
+  const Pair invalid{"-1000", "-1000"};
+  EXPECT_EQ(parseJofraPair("a" + k25 + k25, false), invalid);
+  EXPECT_EQ(parseJofraPair("b" + k25 + k25, true), invalid);
+}
 
 class JofraEngine : public ::testing::Test {
  protected:

@@ -1,7 +1,8 @@
 // Hostile input for the thermometer and readout protocols: replies split at every byte,
 // truncated, overlong, a NAK where a value was due, seeded random bytes and the simulator's
 // fault modes. None may crash or hang; a row shows either a value the instrument really sent or
-// the invalid code, and the exchange recovers once the line is sound again.
+// the invalid code (binary replies too: their status byte, length and float are checked), and
+// the exchange recovers once the line is sound again.
 #include <functional>
 #include <random>
 #include <set>
@@ -38,8 +39,6 @@ struct Member {
   std::vector<std::string> replyValues;     // rows after it ("" = left alone)
   std::string nak;                          // a NAK in the protocol's framing
   std::vector<std::string> simValues;       // rows read from the simulator without noise
-  // Binary replies carry no check on the float bytes, so random bytes can read as a value.
-  bool binary = false;
 
   friend std::ostream& operator<<(std::ostream& os, const Member& m) { return os << m.name; }
 };
@@ -47,19 +46,25 @@ struct Member {
 const std::string kAtp25 = "\x06\x00\x00\xC8\x41"s;
 const std::string kJofra = "a\x42\xDB\x80\x00\x42\xDB\x80\x00"s;  // 109.75, 109.75
 
+// The ATP4200 and DDM1000 share their protocol and their simulator.
+Member atp4200Member(const Atp4200Model& model) {
+  return {model.catalogueName, [&model] { return std::make_unique<DostmannAtp4200>(model); },
+          [](ProtocolRig& r) {
+            r.start();
+            for (const std::string& reply : {"ATP4200 SN123456"s, "\x02"s, "\x06"s, "\x06"s}) r.answer(reply);
+          },
+          kAtp25, {"25.0000", ""}, "\x15",
+          {"25.0000", "109.7385"}};
+}
+
 std::vector<Member> members() {
   return {
       {"Dostmann 600", [] { return std::make_unique<DostmannP600>(p600Model()); },
        [](ProtocolRig& r) { r.start(); },
        " 25.000      25.010\r\n", {"25.000", "25.010"}, "\x15\n",
        {"25.000", "25.010"}},
-      {"Dostmann ATP4200", [] { return std::make_unique<DostmannAtp4200>(atp4200Model()); },
-       [](ProtocolRig& r) {
-         r.start();
-         for (const std::string& reply : {"ATP4200 SN123456"s, "\x02"s, "\x06"s, "\x06"s}) r.answer(reply);
-       },
-       kAtp25, {"25.0000", ""}, "\x15",
-       {"25.0000", "109.7385"}, true},
+      atp4200Member(atp4200Model()),
+      atp4200Member(ddm1000Model()),
       {"Anville 415", [] { return std::make_unique<Anville>(anvilleModel("Anville 415")); },
        [](ProtocolRig& r) {
          r.start();
@@ -75,7 +80,7 @@ std::vector<Member> members() {
          runToNextWrite(r);
        },
        kJofra, {"", "109.75"}, "\x15",
-       {"25.00", "109.74"}, true},
+       {"25.00", "109.74"}},
       {"Hart 1502 Readout", [] { return std::make_unique<Hart1502>(); },
        [](ProtocolRig& r) {
          r.start();
@@ -99,12 +104,11 @@ class ReadoutHostileTest : public ::testing::TestWithParam<Member> {
   ReadoutHostileTest() : rig(GetParam().make()) {}
 
   // Every row holds nothing, the invalid code, or a value the instrument really sent.
-  void expectNoWrongNumber(bool allowAnyNumber = false) {
+  void expectNoWrongNumber() {
     const Member& m = GetParam();
     for (std::size_t r = 0; r < rig.engine.rows().size(); ++r) {
       const std::string& v = rig.value(static_cast<int>(r));
       if (v.empty() || v == kInvalidReading) continue;
-      if (allowAnyNumber) continue;
       const bool sent = (r < m.replyValues.size() && v == m.replyValues[r]) || (r < m.simValues.size() && v == m.simValues[r]);
       EXPECT_TRUE(sent) << "row " << r << " shows " << v;
     }
@@ -167,9 +171,9 @@ TEST_P(ReadoutHostileTest, OverlongJunkBeforeTheReplyIsDiscarded) {
   GetParam().prime(rig);
   std::string junk(300, 'X');
   rig.answer(junk + GetParam().reply);
-  expectNoWrongNumber(GetParam().binary);
+  expectNoWrongNumber();
   rig.run(20000);
-  expectNoWrongNumber(GetParam().binary);
+  expectNoWrongNumber();
 }
 
 TEST_P(ReadoutHostileTest, NakWhereAValueWasDue) {
@@ -192,13 +196,13 @@ TEST_P(ReadoutHostileTest, SeededRandomBytesThenRecovery) {
     rig.port.receive(bytes);
     rig.run(100);
   }
-  expectNoWrongNumber(GetParam().binary);
+  expectNoWrongNumber();
   expectRecoveryFromSimulator();
 }
 
 TEST_P(ReadoutHostileTest, SimulatorFaultModesThenRecovery) {
-  for (sim::Fault fault : {sim::Fault::Garbage, sim::Fault::Truncate, sim::Fault::Overlong, sim::Fault::Split,
-                           sim::Fault::Silence}) {
+  for (sim::Fault fault : {sim::Fault::None, sim::Fault::Garbage, sim::Fault::Truncate, sim::Fault::Overlong,
+                           sim::Fault::Split, sim::Fault::Silence}) {
     SCOPED_TRACE(sim::faultName(fault));
     ProtocolRig r(GetParam().make());
     auto profile = sim::makeProfile(GetParam().name, {});
@@ -210,7 +214,6 @@ TEST_P(ReadoutHostileTest, SimulatorFaultModesThenRecovery) {
     for (std::size_t row = 0; row < r.engine.rows().size(); ++row) {
       const std::string& v = r.value(static_cast<int>(row));
       if (v.empty() || v == kInvalidReading) continue;
-      if ((fault == sim::Fault::Garbage || fault == sim::Fault::Overlong) && GetParam().binary) continue;
       EXPECT_EQ(v, GetParam().simValues.at(row)) << "row " << row;
     }
     bridge.setFault(sim::Fault::None);

@@ -3,7 +3,7 @@
 // start-up.
 #include <QAction>
 
-#include "app/file_io.h"
+#include "base/file_io.h"
 #include "interface/interface_record.h"
 #include "selector_window_fixture.h"
 
@@ -30,7 +30,7 @@ void writeFile(const std::string& path, const std::string& bytes) {
 }
 
 std::string readFile(const std::string& path) {
-  auto bytes = readWholeFile(path);
+  auto bytes = readWholeFile(path, kMaxInterfaceFileSize);
   return bytes ? *bytes : std::string();
 }
 

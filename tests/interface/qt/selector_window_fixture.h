@@ -19,15 +19,15 @@
 #include <optional>
 #include <string>
 
-#include "app/app_state.h"
-#include "app/program_folder.h"
+#include "base/app_state.h"
+#include "base/program_folder.h"
 #include "app/qt/main_form.h"
-#include "app/qt/main_form_child.h"
-#include "app/qt/message_boxes.h"
+#include "base/qt/main_form_host.h"
+#include "base/qt/message_boxes.h"
 #include "support/main_form_queries.h"
 #include "support/qt_test_app.h"
 #include "support/scratch_program_folder.h"
-#include "app/text_tables.h"
+#include "base/text_tables.h"
 #include "devices/framework/qt/device_window.h"
 #include "devices/thermometers/thermometer_registry.h"
 #include "interface/catalogue.h"
@@ -63,8 +63,8 @@ class SelectorWindowTest : public ::testing::Test {
     boxesGuard_ = std::make_unique<ScopedMessageBoxes>(boxes_);
     boxes_.defaultAnswer = true;
     form_ = std::make_unique<TMainForm>();
-    form_->setDataloggerFactory([this](TMainForm&) -> QWidget* { return datalogger_ = new StandInDatalogger; });
-    form_->setDeviceSelectorFactory([this](TMainForm& form) -> QWidget* {
+    form_->setDataloggerFactory([this](MainFormHost&) -> QWidget* { return datalogger_ = new StandInDatalogger; });
+    form_->setDeviceSelectorFactory([this](MainFormHost& form) -> QWidget* {
       InterfaceWindowOptions options;
       options.systemPorts = [] { return std::vector<std::string>{"COM1", "COM10"}; };
       options.chooseFile = [this](bool save) {

@@ -7,9 +7,10 @@
 #include <QTableWidget>
 #include <deque>
 #include <memory>
+#include <vector>
 
-#include "app/qt/message_boxes.h"
-#include "app/text_tables.h"
+#include "base/qt/message_boxes.h"
+#include "base/text_tables.h"
 #include "datalogger/channel_record_io.h"
 #include "support/qt_test_app.h"
 #include "support/sample_records.h"
@@ -29,6 +30,13 @@ class ViewerFormTest : public ::testing::Test {
       if (choices_.empty()) return QString();
       const QString next = choices_.front();
       choices_.pop_front();
+      return next;
+    };
+    options.chooseSaveFile = [this](const QString& title, const QString& suggested) {
+      saveAsked_.push_back({title, suggested});
+      if (saveChoices_.empty()) return QString();
+      const QString next = saveChoices_.front();
+      saveChoices_.pop_front();
       return next;
     };
     viewer_ = std::make_unique<TViewerForm>(nullptr, options);
@@ -68,6 +76,11 @@ class ViewerFormTest : public ::testing::Test {
   ScriptedMessageBoxes boxes_;
   std::unique_ptr<ScopedMessageBoxes> guard_;
   std::deque<QString> choices_;
+  std::deque<QString> saveChoices_;  // answers of the save dialogs, front first; none: cancelled
+  struct SaveAsked {
+    QString title, suggested;
+  };
+  std::vector<SaveAsked> saveAsked_;
   std::unique_ptr<TViewerForm> viewer_;
 };
 

@@ -3,7 +3,7 @@
 #include <QGroupBox>
 #include <QLabel>
 
-#include "app/qt/balloon_tips.h"
+#include "base/qt/balloon_tips.h"
 #include "datalogger/viewer_reload.h"
 #include "viewer/qt/viewer_form.h"
 #include "viewer_form_fixture.h"
@@ -103,8 +103,16 @@ TEST_F(ViewerFormTest, DamagedFilesShowWhatIsSoundAndSaySo) {
   const DamagedCase cases[] = {
       {"empty", [](const std::string&) { return std::string(); }, 0, false},
       {"torn last record", [](const std::string& good) { return good + good.substr(0, 777); }, 1, true},
-      {"length bytes past their fields", [](const std::string&) { return std::string(kChannelRecordSize, '\xEE'); }, 1,
-       false},
+      {"length bytes past their fields",
+       [](const std::string& good) {
+         std::string bytes = good;
+         for (std::size_t offset : {3336, 3756, 4176}) bytes[offset] = '\xEE';  // the summary texts
+         return bytes;
+       },
+       1, false},
+      // Not a record the program writes: nothing of it is shown as if it were.
+      {"a record of nothing but 0xEE", [](const std::string&) { return std::string(kChannelRecordSize, '\xEE'); }, 0,
+       true},
       {"a few bytes", [](const std::string&) { return std::string(12, '\1'); }, 0, true},
   };
   const std::string good = encodeChannelRecord(testing_support::sampleRecord());

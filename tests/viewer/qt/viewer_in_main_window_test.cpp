@@ -7,10 +7,10 @@
 #include <deque>
 #include <memory>
 
-#include "app/app_state.h"
+#include "base/app_state.h"
 #include "app/qt/main_form.h"
-#include "app/qt/message_boxes.h"
-#include "app/text_tables.h"
+#include "base/qt/message_boxes.h"
+#include "base/text_tables.h"
 #include "datalogger/channel_record_io.h"
 #include "support/qt_test_app.h"
 #include "support/sample_records.h"
@@ -28,7 +28,7 @@ class ViewerInMainWindow : public ::testing::Test {
     appState() = AppState{};
     guard_ = std::make_unique<ScopedMessageBoxes>(boxes_);
     form_ = std::make_unique<TMainForm>();
-    form_->setViewerFactory([this](TMainForm& form) -> QWidget* {
+    form_->setViewerFactory([this](MainFormHost& form) -> QWidget* {
       ++made_;
       ViewerFormOptions options;
       options.chooseFile = [this] { return chosen_; };

@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
-#include "app/text_tables.h"
+#include "base/text_tables.h"
 #include "devices/framework/device_engine.h"
 
 namespace vantrel {
@@ -88,7 +88,11 @@ void ChannelGrid::refresh() {
   QStringList headers{""};
   for (int i = 1; i <= 4; ++i) headers << QString::fromLatin1(PropertyCaption(i).c_str());
   headers << "" << "";
-  setHorizontalHeaderLabels(headers);
+  // Replacing the header items at every reading would relayout the header each time.
+  if (headers != shownHeaders_) {
+    setHorizontalHeaderLabels(headers);
+    shownHeaders_ = headers;
+  }
   const auto& rows = engine_.rows();
   setRowCount(static_cast<int>(rows.size()));
   for (int r = 0; r < static_cast<int>(rows.size()); ++r) {

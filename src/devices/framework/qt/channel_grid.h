@@ -1,6 +1,7 @@
 #pragma once
 // The 7-column channel grid. Columns 5 and 6 are owner-drawn: a tick on enabled rows and an
 // arrow on the active channel (which column holds which depends on the instrument).
+#include <QStringList>
 #include <QTableWidget>
 
 namespace vantrel {
@@ -25,6 +26,7 @@ class ChannelGrid final : public QTableWidget {
 
  private:
   DeviceEngine& engine_;
+  QStringList shownHeaders_;
 };
 
 }  // namespace vantrel

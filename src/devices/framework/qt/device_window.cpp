@@ -16,12 +16,13 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "app/app_state.h"
-#include "app/qt/balloon_tips.h"
-#include "app/qt/logging_guard.h"
-#include "app/qt/message_boxes.h"
-#include "app/qt/translatable_windows.h"
-#include "app/text_tables.h"
+#include "base/app_state.h"
+#include "base/qt/balloon_tips.h"
+#include "base/qt/coalesced_refresh.h"
+#include "base/qt/logging_guard.h"
+#include "base/qt/message_boxes.h"
+#include "base/qt/translatable_windows.h"
+#include "base/text_tables.h"
 #include "devices/framework/open_failure.h"
 #include "devices/framework/qt/channel_grid.h"
 #include "devices/framework/qt/select_units_dialog.h"
@@ -66,11 +67,13 @@ DeviceWindow::DeviceWindow(std::unique_ptr<Instrument> instrument, const QString
   graph_->setScale({range_.maximum(), range_.minimum(), 1});
 
   connect(driver_.get(), &EngineDriver::rowsUpdated, this, &DeviceWindow::refreshGrid);
+  gridRefresh_ = new CoalescedRefresh(grid_, [this] { grid_->refresh(); });
+  graphRefresh_ = new CoalescedRefresh(graph_, [this] { graph_->update(); });
   connect(driver_.get(), &EngineDriver::published, this, [this](int) {
-    grid_->refresh();
+    gridRefresh_->request();
     emit readingPublished(this);
   });
-  connect(driver_.get(), &EngineDriver::historyUpdated, graph_, qOverload<>(&QWidget::update));
+  connect(driver_.get(), &EngineDriver::historyUpdated, this, [this] { graphRefresh_->request(); });
   connect(driver_.get(), &EngineDriver::logUpdated, this, &DeviceWindow::appendLog);
   connect(driver_.get(), &EngineDriver::statusUpdated, this, &DeviceWindow::refreshStatus);
   connect(driver_.get(), &EngineDriver::replyReceived, this, [this](const QString& r) { lastReply_->setText(r); });
@@ -367,6 +370,7 @@ bool DeviceWindow::applyRange(const QString& maxText, const QString& minText) {
 
 void DeviceWindow::refreshGrid() {
   grid_->refresh();
+  gridRefresh_->cancel();
   refreshSettingsPage();
 }
 

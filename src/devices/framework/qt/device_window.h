@@ -19,6 +19,7 @@ class QTableWidget;
 namespace vantrel {
 
 class ChannelGrid;
+class CoalescedRefresh;
 class TrendGraphWidget;
 
 class DeviceWindow : public QWidget {
@@ -93,6 +94,10 @@ class DeviceWindow : public QWidget {
   QLabel* lastReply_ = nullptr;
   ChannelGrid* grid_ = nullptr;
   TrendGraphWidget* graph_ = nullptr;
+  // Readings arrive faster than anyone reads them: the grid and the graph repaint at most about
+  // ten times a second, and not while their page is hidden.
+  CoalescedRefresh* gridRefresh_ = nullptr;
+  CoalescedRefresh* graphRefresh_ = nullptr;
   QComboBox* rangeList_ = nullptr;
   QComboBox* decimalsList_ = nullptr;
   QLineEdit* maxEdit_ = nullptr;

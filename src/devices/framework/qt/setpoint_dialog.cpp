@@ -7,8 +7,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "app/qt/message_boxes.h"
-#include "app/text_tables.h"
+#include "base/qt/message_boxes.h"
+#include "base/text_tables.h"
 #include "devices/framework/qt/device_window.h"
 #include "devices/framework/value_text.h"
 

@@ -7,9 +7,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/text_tables.h"
+#include "base/text_tables.h"
 #include "devices/framework/qt/device_window.h"
-#include "app/qt/message_boxes.h"
+#include "base/qt/message_boxes.h"
 #include "devices/framework/qt/select_units_dialog.h"
 #include "devices/framework/qt/setpoint_dialog.h"
 #include "support/fake_serial_port.h"

@@ -5,8 +5,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/qt/message_boxes.h"
-#include "app/text_tables.h"
+#include "base/qt/message_boxes.h"
+#include "base/text_tables.h"
 #include "devices/framework/qt/device_window.h"
 #include "devices/framework/qt/device_window_factory.h"
 #include "devices/framework/instrument_registry.h"

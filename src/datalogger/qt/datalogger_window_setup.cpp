@@ -1,0 +1,167 @@
+#include "datalogger/qt/datalogger_window.h"
+
+// The "Test Setup" pages' side of the window: settings, units under test, reference standard and
+// decimal defaults pushed to the datalogger, and the test set-up files.
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include "base/program_folder.h"
+#include "base/qt/message_boxes.h"
+#include "datalogger/reference_coeffs_file.h"
+#include "datalogger/test_setup_apply.h"
+#include "datalogger/test_setup_file.h"
+#include "datalogger/qt/default_decimals_page.h"
+#include "datalogger/qt/latin1_text.h"
+#include "datalogger/qt/reference_standard_page.h"
+#include "datalogger/qt/test_parameters_page.h"
+#include "datalogger/qt/units_under_test_page.h"
+
+namespace vantrel {
+
+using datalogger_qt::bytes;
+using datalogger_qt::captionText;
+using datalogger_qt::latin1;
+using datalogger_qt::messageText;
+
+// ---------------------------------------------------------------------------------------------
+// Settings from the pages.
+
+void TDataloggerWindow::pushSettings() {
+  datalogger_->setSettings(testParameters_->settings());
+  showState();
+}
+
+void TDataloggerWindow::pushUnits() {
+  for (int row = 1; row <= unitsPage_->dataRows(); ++row) datalogger_->setUnitUnderTest(row, unitsPage_->unit(row));
+  datalogger_->setTestComments(unitsPage_->testComments());
+  datalogger_->setTestMemo(bytes(unitsPage_->testMemo()));
+}
+
+void TDataloggerWindow::pushReference() {
+  referenceStandard_ = referencePage_->standard();
+  datalogger_->setReferenceCorrection(
+      [this](double raw) { return ApplyReferenceCorrection(raw, referenceStandard_); },
+      ReferenceCorrectionSetsCelsius(referenceStandard_) ? kIts90Units : "");
+  datalogger_->setReferenceDetails(ReferenceDetails{referenceStandard_.serialNumber, referenceStandard_.recordCoeffTexts});
+}
+
+void TDataloggerWindow::loadReferenceStandard() {
+  const ReferenceCoeffsLoad load = LoadReferenceCoeffs();
+  referencePage_->showStandard(load.standard);
+  pushReference();
+  for (const std::string& message : load.messages) messageBoxes().information(this, latin1(message));
+}
+
+void TDataloggerWindow::saveReferenceStandard() {
+  const ReferenceCoeffsSave save = SaveReferenceCoeffs(referencePage_->standard());
+  if (save.message) messageBoxes().information(this, latin1(*save.message));
+  if (!save.saved) return;
+  referencePage_->showStandard(save.reloaded.standard);
+  pushReference();
+  for (const std::string& message : save.reloaded.messages) messageBoxes().information(this, latin1(message));
+}
+
+void TDataloggerWindow::saveDecimalDefaults() {
+  const DecimalDefaults wanted{bytes(decimalsPage_->valueFormat()), bytes(decimalsPage_->probeFormat()),
+                               decimalsPage_->useForAll()};
+  if (!datalogger_->saveDecimalDefaults(wanted)) messageBoxes().warning(this, messageText(13));
+  cancelDecimalDefaults();
+}
+
+void TDataloggerWindow::cancelDecimalDefaults() {
+  datalogger_->loadDecimalDefaults();
+  const DecimalDefaults& d = datalogger_->decimalDefaults();
+  decimalsPage_->showSettings(latin1(d.valueFormat), latin1(d.probeFormat), d.useForAllChannels);
+  RefreshChannelTable();
+}
+
+
+// ---------------------------------------------------------------------------------------------
+// Test set-up files.
+
+QString TDataloggerWindow::chooseSetupFile(bool save) {
+  if (options_.chooseSetupFile) return options_.chooseSetupFile(save);
+  return save ? QFileDialog::getSaveFileName(this, QStringLiteral("Save Test Setup"), QString(),
+                                             QStringLiteral("Test Setup File (*.tsu)"))
+              : QFileDialog::getOpenFileName(this, QStringLiteral("Load Test Setup"), QString(),
+                                             QStringLiteral("Test SetupFile (*.tsu)"));
+}
+
+void TDataloggerWindow::loadTestSetup() {
+  const QString path = chooseSetupFile(false);
+  if (!path.isEmpty()) loadSetupFile(path);
+}
+
+void TDataloggerWindow::loadDefaultTestSetup() {
+  const std::string path = readPath(kDefaultTestSetupName);
+  const QString local = QFile::decodeName(QByteArray::fromStdString(path));
+  if (!QFileInfo::exists(local)) {
+    messageBoxes().information(this, latin1(DefaultTestSetupMissingText(path)));
+    return;
+  }
+  loadSetupFile(local);
+}
+
+void TDataloggerWindow::saveTestSetup() {
+  const QString path = chooseSetupFile(true);
+  if (!path.isEmpty()) saveSetupFile(path);
+}
+
+void TDataloggerWindow::saveDefaultTestSetup() {
+  const std::string path = writePath(kDefaultTestSetupName);
+  const QString local = QFile::decodeName(QByteArray::fromStdString(path));
+  if (QFileInfo::exists(local) && !messageBoxes().confirm(this, latin1(DefaultTestSetupReplaceQuestion(path))))
+    return;
+  saveSetupFile(local);
+}
+
+void TDataloggerWindow::loadSetupFile(const QString& path) {
+  const TestSetupLoad load = LoadTestSetup(QFile::encodeName(path).toStdString());
+  if (load.loaded) applySetup(load.loaded->setup);
+  messageBoxes().information(this, latin1(load.message));
+}
+
+void TDataloggerWindow::saveSetupFile(const QString& path) {
+  std::string error;
+  if (!SaveTestSetup(QFile::encodeName(path).toStdString(), currentSetup(), &error))
+    messageBoxes().warning(this, messageText(13) + (error.empty() ? QString() : "\r\n" + latin1(error)));
+}
+
+TestSetup TDataloggerWindow::currentSetup() const {
+  const TestSettings settings = testParameters_->settings();
+  TestSetup setup;
+  setup.numberOfTestPoints = settings.numberOfTestPoints;
+  setup.stabilityCount = settings.stabilityCount;
+  setup.readingsPerPoint = settings.readingsAfterStability;
+  setup.loggingInterval = settings.loggingInterval;
+  setup.setpointRow = datalogger_->SetpointRow();
+  setup.referenceRow = datalogger_->ReferenceRow();
+  const ReferenceStandard& reference = referenceStandard_;
+  switch (reference.option) {
+    case ReferenceOption::Thermocouple: setup.referenceConversion = int(reference.thermocoupleType) + 1; break;
+    case ReferenceOption::Its90: setup.referenceConversion = 9; break;
+    default: setup.referenceConversion = 0; break;
+  }
+  setup.referenceOutputUnits = int(reference.outputUnits);
+  for (std::size_t i = 0; i < settings.setpoints.size() && i < setup.setpoints.size(); ++i)
+    setup.setpoints[i] = settings.setpoints[i];
+  setup.parkWhenFinished = settings.parkWhenFinished;
+  setup.setTemperatureManually = settings.setTemperatureManually;
+  setup.useDefaultSettingsForAll = decimalsPage_->useForAll();
+  setup.spreadTolerance = settings.spreadTolerance;
+  setup.offsetLimit = settings.offsetLimit;
+  setup.parkingTemperature = settings.parkingTemperature;
+  return setup;
+}
+
+void TDataloggerWindow::applySetup(const TestSetup& setup) {
+  datalogger_->setSettings(testParameters_->settings());
+  ApplyTestSetup(*datalogger_, setup);
+  testParameters_->showSettings(datalogger_->settings());
+  decimalsPage_->showSettings(decimalsPage_->valueFormat(), decimalsPage_->probeFormat(), setup.useDefaultSettingsForAll);
+  showState();
+}
+
+
+}  // namespace vantrel
