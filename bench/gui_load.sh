@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# gui_load.sh [N...]: starts the program under Xvfb with N simulated instruments (default 16, then
+# gui_load.sh [--headless] [N...]: starts the program under Xvfb with N simulated instruments (default 16, then
 # 32), every device window reading and the datalogger logging "Immediate" with its trend graph
 # showing, and prints per run: the time from start to the main window on screen, and at steady
-# state the program's CPU share of one core and its resident memory.
+# state the program's CPU share of one core and its resident memory. With --headless it runs
+# `vantrel-cli log` over the same instruments instead (no display, no window).
 #
 # Builds a release build in build-rel/ first (its bin/ is the program folder the bench writes
 # "default.int" and "comports.txt" into). Environment: VANTREL_BENCH_WARMUP (s, default 15),
@@ -12,6 +13,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${VANTREL_BENCH_BUILD:-$root/build-rel}"
 warmup="${VANTREL_BENCH_WARMUP:-15}"
 seconds="${VANTREL_BENCH_SECONDS:-30}"
+headless=0
+if [ "${1:-}" = --headless ]; then headless=1; shift; fi
 counts=("$@")
 ((${#counts[@]})) || counts=(16 32)
 
@@ -37,9 +40,11 @@ rss_mb() { awk '/^VmRSS/ {printf "%.0f", $2 / 1024}' "/proc/$1/status"; }
 now_ms() { date +%s%3N; }
 
 display=":$((90 + RANDOM % 100))"
-Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.05; done
+if [ "$headless" = 0 ]; then
+  Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+  pids+=($!)
+  for _ in $(seq 100); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.05; done
+fi
 
 for n in "${counts[@]}"; do
   run="$work/$n"; mkdir -p "$run"
@@ -56,10 +61,15 @@ for n in "${counts[@]}"; do
   "$bin/vantrel-cli" make-interface "$bin/default.int" "${placements[@]}" >/dev/null
 
   start=$(now_ms)
-  DISPLAY="$display" "$bin/vantrel" --log "$run/bench" >/dev/null 2>&1 &
-  app=$!; pids+=("$app")
   shown=""
-  for _ in $(seq 2000); do
+  if [ "$headless" = 1 ]; then
+    "$bin/vantrel-cli" log "$bin/default.int" --interval 0 --out "$run/bench" >/dev/null 2>&1 &
+    app=$!; pids+=("$app")
+  else
+    DISPLAY="$display" "$bin/vantrel" --log "$run/bench" >/dev/null 2>&1 &
+    app=$!; pids+=("$app")
+  fi
+  for _ in $( ((headless)) || seq 2000); do
     if DISPLAY="$display" xwininfo -name "Brenlow Vantrel" 2>/dev/null | grep -q IsViewable; then shown=$(now_ms); break; fi
     kill -0 "$app" 2>/dev/null || break
     sleep 0.005
@@ -71,9 +81,10 @@ for n in "${counts[@]}"; do
   t1=$(cpu_ticks "$app"); w1=$(now_ms)
   lines=$(wc -l < "$run/bench.txt" 2>/dev/null || echo 0)
   awk -v n="$n" -v dt="$((t1 - t0))" -v tick="$tick" -v ms="$((w1 - w0))" -v rss="$(rss_mb "$app")" \
-      -v startup="${shown:+$((shown - start))}" -v lines="$lines" 'BEGIN {
-    printf "%2d instruments: CPU %.1f %% of one core, resident %s MB, main window shown after %s ms, %d store-file lines\n",
-           n, 100 * dt / tick / (ms / 1000), rss, startup == "" ? "(not seen)" : startup, lines }'
+      -v startup="${shown:+$((shown - start))}" -v lines="$lines" -v headless="$headless" 'BEGIN {
+    shown = headless ? "" : ", main window shown after " (startup == "" ? "(not seen)" : startup " ms")
+    printf "%2d instruments%s: CPU %.1f %% of one core, resident %s MB%s, %d store-file lines\n",
+           n, headless ? " (headless log)" : "", 100 * dt / tick / (ms / 1000), rss, shown, lines }'
   kill "$app" "$sim" 2>/dev/null || true
   wait "$app" "$sim" 2>/dev/null || true
 done

@@ -76,9 +76,13 @@ bool HeadlessSession::open(const std::string& interfacePath, std::ostream& err) 
     sourceStore_.push_back(
         std::make_unique<EngineChannelSource>(d.driver->engine(), d.number, d.windowClass, d.port));
     sources_.push_back(sourceStore_.back().get());
-    // A reading marks the table stale; the cycle rebuilds it once before it scans, so many
-    // instruments cost one rebuild per 400 ms instead of one per reading.
-    connect(d.driver.get(), &EngineDriver::published, this, [this] { tableStale_ = true; });
+    // While the cycle runs a reading marks the table stale and the cycle rebuilds it once before
+    // it scans, so many instruments cost one rebuild per 400 ms instead of one per reading. Outside
+    // the cycle (before Start, while a finished test parks the source) each reading rebuilds.
+    connect(d.driver.get(), &EngineDriver::published, this, [this] {
+      if (cycle_.isActive()) tableStale_ = true;
+      else refresh();
+    });
   }
   for (const std::string& failure : interface_.startAll()) err << "vantrel-cli: " << terminalText(failure) << '\n';
   const auto& devices = interface_.devices();
