@@ -47,9 +47,15 @@ for k in 0 1 2; do
   [ "$(od -An -td4 -j $((k * 10064 + 1300)) -N4 "$ref" | tr -d ' ')" = 2 ] || { echo "record $((k + 1)) status"; fail=1; }
 done
 "$bin/vantrel-cli" ctd "$ref" --csv >"$dir/csv" || { echo "ctd listing failed"; fail=1; }
-# Reference means near their set-points (within the offset limit).
+# Reference means near their set-points (within the offset limit) at every post-stability reading,
+# and every test point has such readings.
 awk -F, 'NR == 1 { for (i = 1; i <= NF; i++) col[$i] = i; next }
-         END { if (NR < 2) exit 1 }' "$dir/csv" || { echo "empty listing"; fail=1; }
+         $col["status"] == 2 {
+           seen[$1] = 1; m = $col["reference mean"]; d = m - $col["set-point"]
+           if (m !~ /^-?[0-9]+(\.[0-9]+)?$/ || d > 0.5 || d < -0.5) {
+             print "point " $1 ": reference mean " m " at set-point " $col["set-point"]; bad = 1 } }
+         END { for (k = 1; k <= 3; k++) if (!(k in seen)) { print "point " k ": no post-stability reading"; bad = 1 }
+               exit bad }' "$dir/csv" || { echo "reference means off their set-points"; fail=1; }
 
 # The comparison file: two heading lines and one line per test point, CR LF.
 [ "$(wc -l <"$dir/cal.mpf")" -eq 5 ] || { echo "comparison file: $(wc -l <"$dir/cal.mpf") lines"; fail=1; }

@@ -2,6 +2,8 @@
 // simulator, with its fault modes.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "devices/framework/qt/qt_serial_port.h"
 #include "integration/serial_engine.h"
 #include "support/sim_harness.h"
@@ -24,12 +26,27 @@ TEST(FrameworkOverPty, BlockCycleReadsLinesAndRecoversAfterGarbage) {
   ASSERT_TRUE(runEngineUntil(engine, [&] { return instrument.replies.size() >= 3; }, 5000));
   EXPECT_EQ(engine.rows()[0].value, "+25.000");
 
+  // The row shows only what the simulator sent, whatever arrives meanwhile.
+  std::set<std::string> shown;
+  auto watch = [&] {
+    shown.insert(engine.rows()[0].value);
+    return false;
+  };
   sim.setFault(0, sim::Fault::Garbage);
+  // A clean reply already on its way may still land; once the watchdog has had to ask again,
+  // only garbage comes. The simulator's seeded garbage holds no line end for many replies: the
+  // answer to the watchdog's question never completes.
+  ASSERT_TRUE(runEngineUntil(engine, [&] { return watch() || testing::restartLogged(engine); }, 5000));
   const std::size_t before = instrument.replies.size();
-  // Garbage either never completes a line (the watchdog asks again) or parses as invalid.
-  runEngineUntil(engine, [&] { return false; }, 2500);
+  runEngineUntil(engine, watch, 1000);
+  EXPECT_EQ(instrument.replies.size(), before);
+  EXPECT_EQ(shown, std::set<std::string>{"+25.000"});
   sim.setFault(0, sim::Fault::None);
-  ASSERT_TRUE(runEngineUntil(engine, [&] { return engine.rows()[0].value == "+25.000" && instrument.replies.size() > before + 1; }, 6000));
+  // Recovery shows the clean value again, with no remnant of the garbage in front of it.
+  ASSERT_TRUE(runEngineUntil(
+      engine, [&] { return watch() || (engine.rows()[0].value == "+25.000" && instrument.replies.size() > before + 1); },
+      6000));
+  EXPECT_EQ(shown, std::set<std::string>{"+25.000"});
   engine.close();
 }
 

@@ -35,11 +35,17 @@ class FakeHost : public SelectorHost {
   std::vector<FakeWindow> windows;
   std::vector<std::string> messages;
   std::vector<std::string> relinkOrder;  // captions, in call order
+  // What the selector asked for, in order: "clear all", "list ports", "close <caption>",
+  // "create <caption>".
+  std::vector<std::string> journal;
   int clearAllCalls = 0;
   int refreshCalls = 0;
   DeviceSelector* selector = nullptr;
 
-  std::vector<std::string> systemSerialPorts() override { return serialPorts; }
+  std::vector<std::string> systemSerialPorts() override {
+    journal.push_back("list ports");
+    return serialPorts;
+  }
   void showInformation(const std::string& text) override { messages.push_back(text); }
   int childWindowCount() override { return otherChildren + static_cast<int>(windows.size()); }
   std::vector<DeviceWindowInfo> deviceWindows() override {
@@ -57,6 +63,7 @@ class FakeHost : public SelectorHost {
     w.entry = r.entry;
     if (!r.entry->setUp.selected.empty()) w.f250Configuration = r.entry->setUp.selected.front();
     w.shows = 1;
+    journal.push_back("create " + w.caption);
     windows.push_back(w);
     return w.id;
   }
@@ -69,6 +76,7 @@ class FakeHost : public SelectorHost {
   }
   void clearAll() override {
     ++clearAllCalls;
+    journal.push_back("clear all");
     while (!windows.empty()) close(windows.front().id);
   }
   void refreshChannelTable() override { ++refreshCalls; }
@@ -86,6 +94,7 @@ class FakeHost : public SelectorHost {
 
   // The user closes a window: it goes, and tells the selector.
   void close(WindowId id) {
+    if (const FakeWindow* w = find(id)) journal.push_back("close " + w->caption);
     windows.erase(std::remove_if(windows.begin(), windows.end(), [&](const FakeWindow& w) { return w.id == id; }),
                   windows.end());
     if (selector) selector->windowClosed(id);

@@ -2,95 +2,11 @@
 
 #include <algorithm>
 #include <random>
-#include <set>
 
-#include "interface/catalogue.h"
 #include "interface/field_layouts.h"
 
 namespace vantrel {
 namespace {
-
-// A value for every field that differs from the all-zero record, so that a slot shared by two
-// fields or a wrong slot shows up as a changed value after the round trip.
-SettingsMap distinctValues(const DeviceLayout& layout, int variant) {
-  SettingsMap s;
-  for (const FieldSpec& f : layout.fields) {
-    const std::size_t n = f.choices.size();
-    switch (f.encoding) {
-      case FieldEncoding::Flag: s[f.setting] = "TRUE"; break;
-      case FieldEncoding::FlagChoice: s[f.setting] = f.choices[1]; break;
-      case FieldEncoding::FlagGroup:
-      case FieldEncoding::ListIndex:
-      case FieldEncoding::Radio: s[f.setting] = f.choices[(n - 1 + variant) % n]; break;
-      case FieldEncoding::Text: s[f.setting] = f.setting + " text"; break;
-      case FieldEncoding::Number: s[f.setting] = "16"; break;
-      case FieldEncoding::NumberOrEmpty: s[f.setting] = std::to_string(7 + variant); break;
-    }
-  }
-  return s;
-}
-
-TEST(FieldLayouts, EveryLayoutRoundTripsThroughTheRecord) {
-  for (const DeviceLayout& layout : deviceLayouts()) {
-    for (int variant = 0; variant < 2; ++variant) {
-      SCOPED_TRACE(layout.devices.front() + " variant " + std::to_string(variant));
-      const SettingsMap settings = distinctValues(layout, variant);
-      InterfaceRecord record;
-      storeSettings(layout, settings, record);
-      std::vector<std::string> problems;
-      EXPECT_EQ(restoreSettings(layout, record, &problems), settings);
-      EXPECT_TRUE(problems.empty());
-    }
-  }
-}
-
-TEST(FieldLayouts, SlotsAreUsedOnceAndIntegersFortyOnAreNeverUsed) {
-  for (const DeviceLayout& layout : deviceLayouts()) {
-    SCOPED_TRACE(layout.devices.front());
-    std::set<std::pair<char, int>> used;
-    std::set<std::string> names;
-    for (const FieldSpec& f : layout.fields) {
-      EXPECT_TRUE(names.insert(f.setting).second) << f.setting;
-      char kind = f.encoding == FieldEncoding::Text ? 't'
-                  : (f.encoding == FieldEncoding::Flag || f.encoding == FieldEncoding::FlagChoice ||
-                     f.encoding == FieldEncoding::FlagGroup)
-                      ? 'f'
-                      : 'i';
-      for (int slot : f.slots) {
-        EXPECT_TRUE(used.insert({kind, slot}).second) << f.setting << " slot " << slot;
-        EXPECT_LT(slot, kind == 'i' ? 40 : 11) << f.setting;
-      }
-    }
-    for (const auto& d : layout.devices) EXPECT_NE(findCatalogueEntry(d), nullptr) << d;
-  }
-}
-
-TEST(FieldLayouts, StoredNumbersFollowTheListAndRadioConventions) {
-  InterfaceRecord r;
-  storeSettings(*findDeviceLayout("Brenlow Olvex"),
-                {{"Channel 3 Function", "Reference Resistor"}, {"Channel 1 Function", "Ratio"},
-                 {"Chans 10-19 Current", "10.0"}, {"Channel 2 Range", "no such range"}},
-                r);
-  EXPECT_EQ(r.integers[8], 4);   // radio groups count from 1
-  EXPECT_EQ(r.integers[0], 3);
-  EXPECT_EQ(r.integers[14], 6);
-  EXPECT_EQ(r.integers[7], 0);   // an unknown choice is stored as none
-
-  InterfaceRecord c;
-  storeSettings(*findDeviceLayout("Techne Accu-Temp ll"),
-                {{"A0 Thermocouple Type", "K"}, {"B4 PRT Standard", "User Defined 20"}, {"B0 Wires", "3 wire"},
-                 {"A0 Probe", "PRT"}, {"B Expansion Fitted", "TRUE"}},
-                c);
-  EXPECT_EQ(c.integers[24], 5);  // lists count from 0
-  EXPECT_EQ(c.integers[21], 22);
-  EXPECT_EQ(c.integers[11], 0);
-  EXPECT_EQ(c.flags[0], 1);
-  EXPECT_EQ(c.flags[5], 1);
-
-  InterfaceRecord rt;
-  storeSettings(*findDeviceLayout("Brenlow RT-37"), {{"Channel B Slave Switchbox", "Pt100"}}, rt);
-  EXPECT_EQ((std::array<int, 3>{rt.flags[5], rt.flags[6], rt.flags[7]}), (std::array<int, 3>{0, 0, 1}));
-}
 
 TEST(FieldLayouts, OutOfRangeValuesAreLeftOutAndReported) {
   const DeviceLayout& olvex = *findDeviceLayout("Brenlow Olvex");

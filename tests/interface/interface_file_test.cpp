@@ -184,6 +184,19 @@ TEST_F(InterfaceFileTest, DamagedFilesChangeNothingOnDiskAndSayWhy) {
   EXPECT_EQ(host.messages.size(), 4u);
 }
 
+// Clear All closes the datalogger, the viewer and every device window before the tree is rebuilt
+// and the first record is restored.
+TEST_F(InterfaceFileTest, LoadingClearsEverythingBeforeTheRecordsAreRestored) {
+  dir.write("x.int", file({record("COM1", "Dostmann 600"), record("COM2", "Labcal Plus")}));
+  drop("Brenlow RT-32", "COM10");
+  drop("Labcal Plus", "COM1");
+  host.journal.clear();
+  ASSERT_TRUE(selector.LoadInterface(dir.file("x.int")).problems.empty());
+  EXPECT_EQ(host.journal, (std::vector<std::string>{"clear all", "close Brenlow RT-32 on COM10",
+                                                    "close Labcal Plus on COM1", "list ports",
+                                                    "create Dostmann 600 on COM1", "create Labcal Plus on COM2"}));
+}
+
 TEST_F(InterfaceFileTest, MissingFileKeepsTheInterface) {
   drop("Dostmann 600", "COM1");
   const LoadReport report = selector.LoadInterface(dir.file("nowhere.int"));

@@ -39,6 +39,15 @@ std::string earlierRecord(const std::string& setpoint, const std::string& label)
   return bytes;
 }
 
+void putRaw(std::string& bytes, std::size_t offset, const std::string& raw) { bytes.replace(offset, raw.size(), raw); }
+
+// Blank bytes long enough to be read in either layout, with the given fields filled in.
+std::string blankHead(const std::function<void(std::string&)>& fill) {
+  std::string bytes(2 * kOldChannelRecordSize, '\0');
+  fill(bytes);
+  return bytes;
+}
+
 class CtdFileTest : public testing::Test {
  protected:
   TempFolder folder_{"vantrel-ctd"};
@@ -205,6 +214,20 @@ TEST_F(CtdFileTest, LayoutChoice) {
       {"both, current content", kChannelRecordSize * 695, current, RecordLayout::Current},
       {"both, earlier content", kChannelRecordSize * 695, earlier, RecordLayout::Earlier},
       {"both, blank content", kChannelRecordSize * 695, blank, RecordLayout::Current},
+      // An earlier record with a single field filled in is known by that field alone.
+      {"both, earlier time stamp only", kChannelRecordSize * 695,
+       blankHead([](std::string& b) { putDouble(b, 5464, 40000.5); }), RecordLayout::Earlier},
+      {"both, earlier device type only", kChannelRecordSize * 695,
+       blankHead([](std::string& b) { putRaw(b, 5228, std::string("\x0A\0\0\0", 4)); }), RecordLayout::Earlier},
+      {"both, earlier mean count only", kChannelRecordSize * 695,
+       blankHead([](std::string& b) { put(b, 2661, "10"); }), RecordLayout::Earlier},
+      {"both, earlier label only", kChannelRecordSize * 695, blankHead([](std::string& b) { put(b, 2640, "PRT"); }),
+       RecordLayout::Earlier},
+      {"both, a current time stamp outweighs an earlier label", kChannelRecordSize * 695, blankHead([](std::string& b) {
+         putDouble(b, 9968, 45000.5);
+         put(b, 2640, "PRT");
+       }),
+       RecordLayout::Current},
       {"neither, earlier content", kOldChannelRecordSize * 2 + 3, earlier, RecordLayout::Earlier},
       {"neither, too short to tell", 17, std::string(17, '\0'), RecordLayout::Current},
       {"empty", 0, std::string(), RecordLayout::Current},

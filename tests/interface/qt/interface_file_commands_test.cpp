@@ -2,6 +2,7 @@
 // saving writes the tree, the default file is found, offered for replacement and loaded at
 // start-up.
 #include <QAction>
+#include <map>
 
 #include "base/file_io.h"
 #include "interface/interface_record.h"
@@ -57,6 +58,33 @@ TEST_F(SelectorWindowTest, LoadInterfaceCreatesEveryWindowAfterClearingTheOldOne
   EXPECT_EQ(deviceWindow("Hart 1529 Chub on COM10")->deviceNumber(), 4);
   ASSERT_FALSE(boxes_.shown.empty());
   EXPECT_TRUE(boxes_.shown.back().text.contains("COM7")) << boxes_.shown.back().text.toStdString();
+}
+
+TEST_F(SelectorWindowTest, LoadInterfaceClosesTheDataloggerAndTheViewerBeforeAnyDeviceIsRestored) {
+  startUp();
+  form_->ViewerCommand();
+  settle();
+  ASSERT_TRUE(captions().contains("Data Viewer"));
+  // What was open, and how often the datalogger had rebuilt its table, as each window closed.
+  std::map<QString, QStringList> openAtClose;
+  int refreshesAtClose = -1;
+  const int refreshesBefore = datalogger_->refreshes;
+  datalogger_->closing = [&, logger = datalogger_] {
+    openAtClose["Datalogger"] = captions();
+    refreshesAtClose = logger->refreshes;
+  };
+  viewer_->closing = [&] { openAtClose["Data Viewer"] = captions(); };
+  writeFile(file("lab.int"), interfaceFile({{"COM1", "Dostmann 600"}, {"COM10", "Hart 1529 Chub"}}));
+  selector_->loadInterfaceFile(QString::fromStdString(file("lab.int")));
+  settle();
+
+  ASSERT_EQ(openAtClose.size(), 2u);
+  for (const auto& [closed, open] : openAtClose) {
+    EXPECT_FALSE(open.contains("Dostmann 600 on COM1")) << closed.toStdString();
+    EXPECT_FALSE(open.contains("Hart 1529 Chub on COM10")) << closed.toStdString();
+  }
+  EXPECT_EQ(refreshesAtClose, refreshesBefore);  // no restored device reached the old datalogger
+  EXPECT_EQ(captions(), (QStringList{"Device Selector", "NoDevices", "Dostmann 600 on COM1", "Hart 1529 Chub on COM10"}));
 }
 
 TEST_F(SelectorWindowTest, LoadInterfaceOfAnUnreadableFileKeepsTheInterface) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QMdiArea>
@@ -49,6 +50,24 @@ class StandInDatalogger : public QWidget, public DataloggerCommands {
   void saveDefaultTestSetup() override {}
   void saveTestSetup() override {}
   int refreshes = 0;
+  std::function<void()> closing;  // called as the window closes
+
+ protected:
+  void closeEvent(QCloseEvent* event) override {
+    if (closing) closing();
+    QWidget::closeEvent(event);
+  }
+};
+
+class StandInViewer : public QWidget {
+ public:
+  std::function<void()> closing;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override {
+    if (closing) closing();
+    QWidget::closeEvent(event);
+  }
 };
 
 class SelectorWindowTest : public ::testing::Test {
@@ -64,6 +83,7 @@ class SelectorWindowTest : public ::testing::Test {
     boxes_.defaultAnswer = true;
     form_ = std::make_unique<TMainForm>();
     form_->setDataloggerFactory([this](MainFormHost&) -> QWidget* { return datalogger_ = new StandInDatalogger; });
+    form_->setViewerFactory([this](MainFormHost&) -> QWidget* { return viewer_ = new StandInViewer; });
     form_->setDeviceSelectorFactory([this](MainFormHost& form) -> QWidget* {
       InterfaceWindowOptions options;
       options.systemPorts = [] { return std::vector<std::string>{"COM1", "COM10"}; };
@@ -138,6 +158,7 @@ class SelectorWindowTest : public ::testing::Test {
   std::unique_ptr<TMainForm> form_;
   TInterfaceWindow* selector_ = nullptr;
   StandInDatalogger* datalogger_ = nullptr;
+  StandInViewer* viewer_ = nullptr;
   bool loadDefaultAtStart_ = false;
   std::deque<QString> chosenFiles_;
   QStringList fileQuestions_;
