@@ -3,7 +3,7 @@
 # when something is missing.
 set -euo pipefail
 PACKAGES=(
-  cmake ninja-build g++ ccache pkg-config git
+  cmake ninja-build g++ ccache pkg-config git dpkg-dev
   qt6-base-dev qt6-serialport-dev qt6-multimedia-dev libgl-dev libxkbcommon-dev
   libjpeg62-turbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev

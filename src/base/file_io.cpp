@@ -92,10 +92,58 @@ FileDescriptor::~FileDescriptor() {
 
 std::string temporaryPathFor(const std::string& path) { return path + ".saving"; }
 
+namespace {
+
+namespace fs = std::filesystem;
+
+// What a save through `path` replaces: the file a chain of symbolic links ends at (an interface
+// file kept elsewhere and linked in stays linked), or `path` itself. A link that points nowhere
+// yet names the file to create.
+std::optional<fs::path> fileBehindLinks(const fs::path& path, std::string* error) {
+  fs::path at = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(at, ec))) return at;
+    const fs::path target = fs::read_symlink(at, ec);
+    if (ec) {
+      setError(error, "cannot follow the link " + at.string() + ": " + ec.message());
+      return std::nullopt;
+    }
+    at = target.is_absolute() ? target : at.parent_path() / target;
+  }
+  setError(error, "cannot follow the links of " + path.string() + ": too many levels");
+  return std::nullopt;
+}
+
+// Why `status` must not be replaced by a file, or nothing for a regular file or no file: a
+// rename would put a plain file in place of a device node or a pipe that something else uses.
+const char* notAFileReason(const fs::file_status& status) {
+  switch (status.type()) {
+    case fs::file_type::directory: return "a folder";
+    case fs::file_type::character:
+    case fs::file_type::block: return "a device";
+    case fs::file_type::fifo: return "a pipe";
+    case fs::file_type::socket: return "a socket";
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
 // The data is flushed to the disk before the rename, so a power cut leaves the old file or the
-// new one, never an empty one.
+// new one, never an empty one. The temporary file sits beside the file it replaces so that the
+// rename stays within one file system.
 bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string* error) {
-  const std::string temp = temporaryPathFor(path);
+  const std::optional<fs::path> behind = fileBehindLinks(path, error);
+  if (!behind) return false;
+  const std::string target = behind->string();
+  std::error_code ec;
+  const fs::file_status existing = fs::status(target, ec);
+  if (const char* reason = notAFileReason(existing)) {
+    setError(error, target + " is " + reason + ", not a file: it was not replaced");
+    return false;
+  }
+  const std::string temp = temporaryPathFor(target);
   std::FILE* f = std::fopen(temp.c_str(), "wb");
   if (!f) {
     setError(error, "cannot create " + temp + ": " + std::strerror(errno));
@@ -104,17 +152,18 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes, std:
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fflush(f) == 0 &&
                        ::fsync(::fileno(f)) == 0;
   const bool closed = std::fclose(f) == 0;
-  std::error_code ec;
   if (!written || !closed) {
     setError(error, "cannot write " + temp);
-    std::filesystem::remove(temp, ec);
+    fs::remove(temp, ec);
     return false;
   }
-  std::filesystem::rename(temp, path, ec);
+  // A replaced file keeps who may read and write it.
+  if (fs::is_regular_file(existing)) fs::permissions(temp, existing.permissions(), ec);
+  fs::rename(temp, target, ec);
   if (ec) {
-    setError(error, "cannot replace " + path + ": " + ec.message());
+    setError(error, "cannot replace " + target + ": " + ec.message());
     std::error_code ignored;
-    std::filesystem::remove(temp, ignored);
+    fs::remove(temp, ignored);
     return false;
   }
   return true;

@@ -25,7 +25,9 @@ class FileDescriptor {
 std::optional<std::string> readWholeFile(const std::string& path, std::size_t limit, std::string* error = nullptr);
 
 // Writes `bytes` to a temporary file beside `path` and renames it over `path`, so that a
-// failure at any point leaves the previous file as it was. False (reason in `error`) on failure.
+// failure at any point leaves the previous file as it was. When `path` is a symbolic link the
+// file it leads to is replaced that way and the link stays. A folder, device node, pipe or socket
+// is never replaced. False (reason in `error`) on failure.
 bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string* error = nullptr);
 
 // Up to `limit` bytes from the start of the regular file at `path`, or nullopt (reason in `error`)

@@ -55,18 +55,30 @@ void setUserDataFolder(const std::string& folder) {
   folders().userData = folder.empty() ? std::string() : withSlash(folder);
 }
 
+std::string installedDataFolder() {
+  const fs::path prefix = fs::path(programFolder()).parent_path().parent_path();
+  return withSlash((prefix / "share" / "vantrel").string());
+}
+
 bool programFolderWritable() {
   if (folders().programWritable) return *folders().programWritable;
+  std::error_code ec;
+  if (fs::is_directory(installedDataFolder(), ec)) return false;
   return ::access(programFolder().c_str(), W_OK) == 0;
 }
 
 std::string readPath(const std::string& name) {
+  std::error_code ec;
   if (!programFolderWritable()) {
-    std::error_code ec;
     const std::string own = userDataFolder() + name;
     if (fs::exists(own, ec)) return own;
   }
-  return programFolder() + name;
+  const std::string beside = programFolder() + name;
+  if (!fs::exists(beside, ec)) {
+    const std::string installed = installedDataFolder() + name;
+    if (fs::exists(installed, ec)) return installed;
+  }
+  return beside;
 }
 
 std::string writePath(const std::string& name) {

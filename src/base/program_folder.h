@@ -1,8 +1,9 @@
 #pragma once
 // Where the program keeps its small files (translation files, "default.int", "comports.txt", ...).
-// They live beside the executable. An installed program usually sits in a folder the user cannot
-// write to; then the files the program writes go to the per-user data folder instead, and reads
-// look there first so that what the user saved wins over what was installed.
+// They live beside the executable. An installed program (in `<prefix>/bin/`, its files in
+// `<prefix>/share/vantrel/`) sits in a folder that is not its own to write to; then the files the
+// program writes go to the per-user data folder instead, and reads look there first so that what
+// the user saved wins over what was installed.
 #include <optional>
 #include <string>
 
@@ -20,10 +21,16 @@ std::string userDataFolder();
 // Replaces the per-user data folder (tests); an empty text restores the rule above.
 void setUserDataFolder(const std::string& folder);
 
+// `<prefix>/share/vantrel/` for a program folder `<prefix>/bin/`, with a trailing '/'.
+std::string installedDataFolder();
+
+// False for an installed program (its installed data folder exists) even when run by a user who
+// could write to it: settings are each user's own.
 bool programFolderWritable();
 
 // Path to read `name` from: the per-user copy when the program folder is not writable and that
-// copy exists, otherwise the program folder's.
+// copy exists, otherwise the program folder's, or the installed data folder's when only that
+// exists.
 std::string readPath(const std::string& name);
 // Path to write `name` to: the program folder when writable, otherwise the per-user data folder
 // (created on demand).

@@ -56,12 +56,15 @@ std::string replaceDefaultQuestion(const std::string& fullPath) {
   return "Default File: " + fullPath + " already exists, do you wish to replace it?";
 }
 
-DeviceSelector::DeviceSelector(SelectorHost& host, std::string comportsTxtPath)
-    : host_(host), comportsTxtPath_(std::move(comportsTxtPath)) {}
+DeviceSelector::DeviceSelector(SelectorHost& host, std::string comportsTxtPath, std::string byIdFolder)
+    : host_(host), comportsTxtPath_(std::move(comportsTxtPath)), byIdFolder_(std::move(byIdFolder)) {}
 
 void DeviceSelector::BuildPortList() {
-  ports_ = vantrel::BuildPortList(host_.systemSerialPorts(), comportsTxtPath_);
-  tree_.rebuild(ports_);
+  portLinks_ = ReadPortLinks(byIdFolder_);
+  ports_ = vantrel::BuildPortList(host_.systemSerialPorts(), comportsTxtPath_, portLinks_);
+  std::vector<std::string> hints;
+  for (const std::string& port : ports_) hints.push_back(PortHint(port, portLinks_));
+  tree_.rebuild(ports_, hints);
   selected_ = kNoNode;
 }
 
@@ -170,9 +173,10 @@ void DeviceSelector::createWindowFor(NodeId id) {
 }
 
 DeviceSelector::PlaceResult DeviceSelector::PlaceSwitchbox(std::string_view port, SwitchboxKind kind) {
+  const std::string name = StablePortName(std::string(port), portLinks_);
   for (NodeId p : tree_.portNodes()) {
     const TreeNode* node = tree_.node(p);
-    if (!equalsIgnoringCase(node->name, port)) continue;
+    if (!equalsIgnoringCase(node->name, name)) continue;
     if (!node->children.empty()) {
       host_.showInformation(occupiedText(port, tree_.node(node->children.front())->name));
       return PlaceResult::Occupied;

@@ -11,6 +11,7 @@
 #include "interface/device_tree.h"
 #include "interface/drop_rules.h"
 #include "interface/interface_record.h"
+#include "interface/port_list.h"
 
 namespace vantrel {
 
@@ -75,7 +76,8 @@ struct LoadReport {
 
 class DeviceSelector {
  public:
-  DeviceSelector(SelectorHost& host, std::string comportsTxtPath);
+  // `byIdFolder` holds the stable links of USB serial adapters (tests pass a folder of their own).
+  DeviceSelector(SelectorHost& host, std::string comportsTxtPath, std::string byIdFolder = kSerialByIdFolder);
 
   DeviceTree& tree() { return tree_; }
   const DeviceTree& tree() const { return tree_; }
@@ -86,7 +88,8 @@ class DeviceSelector {
   // PlaceSwitchbox; cleared once an F250 switchbox has configured its F250.
   std::string DraggedDeviceName;
 
-  // Rebuilds the port list and the tree (root and ports only).
+  // Rebuilds the port list and the tree (root and ports only). A port with a by-id link goes by
+  // the link, with its kernel name as the node's hint.
   void BuildPortList();
 
   // A palette icon dropped on `target`: validates (showing the refusal), adds the nodes and
@@ -119,8 +122,10 @@ class DeviceSelector {
 
   SelectorHost& host_;
   std::string comportsTxtPath_;
+  std::string byIdFolder_;
   DeviceTree tree_;
   std::vector<std::string> ports_;
+  std::vector<PortLink> portLinks_;  // as read by the last BuildPortList
   NodeId selected_ = kNoNode;
 };
 

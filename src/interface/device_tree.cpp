@@ -27,13 +27,14 @@ bool containsIgnoringCase(std::string_view text, std::string_view part) {
 
 DeviceTree::DeviceTree() { rebuild({}); }
 
-void DeviceTree::rebuild(const std::vector<std::string>& ports) {
+void DeviceTree::rebuild(const std::vector<std::string>& ports, const std::vector<std::string>& hints) {
   nodes_.clear();
   root_ = nextId_++;
-  nodes_[root_] = TreeNode{root_, kNoNode, NodeKind::Root, std::string(kRootName), 0, {}, kNoWindow, {}};
-  for (const auto& p : ports) {
+  nodes_[root_] = TreeNode{root_, kNoNode, NodeKind::Root, std::string(kRootName), {}, 0, {}, kNoWindow, {}};
+  for (std::size_t i = 0; i < ports.size(); ++i) {
     NodeId id = nextId_++;
-    nodes_[id] = TreeNode{id, root_, NodeKind::Port, p, 1, {}, kNoWindow, {}};
+    nodes_[id] = TreeNode{id, root_, NodeKind::Port, ports[i], i < hints.size() ? hints[i] : std::string(), 1,
+                          {}, kNoWindow, {}};
     nodes_[root_].children.push_back(id);
   }
   if (observer_) observer_->treeReset();
@@ -53,7 +54,7 @@ NodeId DeviceTree::addChild(NodeId parent, std::string name, NodeKind kind) {
   TreeNode* p = node(parent);
   if (!p) return kNoNode;
   NodeId id = nextId_++;
-  nodes_[id] = TreeNode{id, parent, kind, std::move(name), kind == NodeKind::Port ? 1 : 2, {}, kNoWindow, {}};
+  nodes_[id] = TreeNode{id, parent, kind, std::move(name), {}, kind == NodeKind::Port ? 1 : 2, {}, kNoWindow, {}};
   node(parent)->children.push_back(id);
   if (observer_) observer_->nodeAdded(id);
   return id;

@@ -29,6 +29,7 @@ struct TreeNode {
   NodeId parent = kNoNode;
   NodeKind kind = NodeKind::Root;
   std::string name;
+  std::string hint;              // shown when the pointer rests on the node (a port's kernel name)
   int icon = 0;                  // 0 root, 1 port, 2 everything below
   std::vector<NodeId> children;  // in tree order
   WindowId window = kNoWindow;   // the window this node created, if any
@@ -50,8 +51,9 @@ class DeviceTree {
  public:
   DeviceTree();
 
-  // Root and one port node per name, in list order; every other node is dropped.
-  void rebuild(const std::vector<std::string>& ports);
+  // Root and one port node per name, in list order, each with its hint when `hints` has one;
+  // every other node is dropped.
+  void rebuild(const std::vector<std::string>& ports, const std::vector<std::string>& hints = {});
 
   NodeId root() const { return root_; }
   const TreeNode* node(NodeId id) const;

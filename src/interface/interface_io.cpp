@@ -101,7 +101,8 @@ void DeviceSelector::collectRecords(std::vector<InterfaceRecord>& records) {
 }
 
 void DeviceSelector::restoreRecord(std::size_t index, const InterfaceRecord& r, LoadReport& report) {
-  NodeId port = tree_.findPortIgnoringCase(r.portName);
+  // A file saved before the adapter had a stable name names its kernel path.
+  NodeId port = tree_.findPortIgnoringCase(StablePortName(r.portName, portLinks_));
   if (port == kNoNode) {
     if (!r.deviceName.empty())
       report.problems.push_back(describe(index, r) + ": the port does not exist on this computer.");

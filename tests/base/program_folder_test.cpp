@@ -47,6 +47,41 @@ TEST_F(ProgramFolder, ReadOnlyFolderWritesToUserFolderAndReadsItFirst) {
   EXPECT_EQ(readPath("interface-m.trn"), target);
 }
 
+// An installed program: /usr/bin/ beside /usr/share/vantrel/. The installed help pages are read
+// from the data folder, what the program writes goes to the user's folder (even for a user who
+// could write to the program folder), and a copy beside the program or the user's own wins.
+TEST_F(ProgramFolder, InstalledProgramReadsItsDataFolderAndWritesTheUsersOwn) {
+  fs::create_directories(root_ / "usr" / "bin");
+  fs::create_directories(root_ / "usr" / "share" / "vantrel" / "HelpHTML");
+  setProgramFolder((root_ / "usr" / "bin").string());
+  const std::string installed = (root_ / "usr" / "share" / "vantrel").string() + "/";
+  EXPECT_EQ(installedDataFolder(), installed);
+  EXPECT_FALSE(programFolderWritable());
+
+  struct Case {
+    const char* name;
+    fs::path copy;  // where a copy lies, empty for none
+    std::string read;
+  };
+  const Case cases[] = {
+      {"HelpHTML/intro.htm", root_ / "usr/share/vantrel/HelpHTML/intro.htm", installed + "HelpHTML/intro.htm"},
+      {"interface-m.trn", root_ / "usr/share/vantrel/interface-m.trn", installed + "interface-m.trn"},
+      {"comports.txt", root_ / "usr/bin/comports.txt", programFolder() + "comports.txt"},
+      {"default.int", root_ / "user/default.int", (root_ / "user/default.int").string()},
+      {"dps.txt", {}, programFolder() + "dps.txt"},
+  };
+  fs::create_directories(root_ / "user");
+  for (const Case& c : cases)
+    if (!c.copy.empty()) touch(c.copy);
+  touch(root_ / "usr/share/vantrel/default.int");  // the user's copy wins over an installed one
+  for (const Case& c : cases) EXPECT_EQ(readPath(c.name), c.read) << c.name;
+  EXPECT_EQ(writePath("default.int"), (root_ / "user" / "default.int").string());
+
+  // A build folder has no installed data folder beside it and stays writable.
+  setProgramFolder((root_ / "program").string());
+  EXPECT_TRUE(programFolderWritable());
+}
+
 TEST_F(ProgramFolder, UserFolderFollowsXdgDataHome) {
   setUserDataFolder("");
   const char* old = std::getenv("XDG_DATA_HOME");

@@ -143,9 +143,11 @@ class TempDir {
 // Selector over the fake host with the tree built; helpers to address nodes by path.
 struct SelectorFixture {
   FakeHost host;
-  DeviceSelector selector{host, ""};
+  DeviceSelector selector;
 
-  SelectorFixture() {
+  // No by-id links unless the test brings a folder of them: the adapters plugged into the machine
+  // that runs the tests never count.
+  explicit SelectorFixture(const std::string& byIdFolder = "") : selector(host, "", byIdFolder) {
     host.selector = &selector;
     selector.BuildPortList();
   }

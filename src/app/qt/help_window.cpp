@@ -69,7 +69,7 @@ HelpHTMLWindow::HelpHTMLWindow(MainFormHost* form, QWidget* parent) : QWidget(pa
 }
 
 void HelpHTMLWindow::navigate(const QString& page) {
-  const QString path = QString::fromLocal8Bit(programFolder().c_str()) + kHelpFolder + page;
+  const QString path = QString::fromLocal8Bit(readPath((kHelpFolder + page).toLocal8Bit().toStdString()).c_str());
   // A missing page shows an empty viewer, without a message.
   if (!QFileInfo(path).isFile()) {
     browser_->clear();

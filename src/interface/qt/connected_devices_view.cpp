@@ -54,6 +54,7 @@ QTreeWidgetItem* ConnectedDevicesView::makeItem(const TreeNode& node) {
   auto* item = new QTreeWidgetItem(QStringList{QString::fromLatin1(node.name.c_str())});
   item->setData(0, kNodeRole, node.id);
   item->setIcon(0, QIcon(treeIcon(node.icon)));
+  if (!node.hint.empty()) item->setToolTip(0, QString::fromLocal8Bit(node.hint.c_str()));
   item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDropEnabled);
   items_.insert(node.id, item);
   return item;

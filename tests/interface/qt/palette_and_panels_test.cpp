@@ -150,6 +150,20 @@ TEST_F(SelectorWindowTest, PortsAreTheSystemsThenComportsTxtThenTheTwoFixedOnes)
   EXPECT_NE(deviceWindow("Brenlow RT -40 on /tmp/demo/ttyRT40"), nullptr);
 }
 
+// A port listed by its by-id link shows its kernel name when the pointer rests on it; a node
+// without a hint has no tip.
+TEST(ConnectedDevicesTree, APortsHintIsItsToolTip) {
+  testing_support::qtTestApp();
+  DeviceTree model;
+  ConnectedDevicesView view(model);
+  model.rebuild({"/dev/serial/by-id/usb-FTDI_FT232R_A10KQ3ZX-if00-port0", "COM1"}, {"ttyUSB0"});
+  const std::vector<NodeId> ports = model.portNodes();
+  ASSERT_EQ(ports.size(), 2u);
+  EXPECT_EQ(view.itemOf(ports[0])->toolTip(0), QStringLiteral("ttyUSB0"));
+  EXPECT_EQ(view.itemOf(ports[1])->toolTip(0), QString());
+  model.setObserver(nullptr);
+}
+
 TEST_F(SelectorWindowTest, SelectorTakesTheWidthTheDeviceWindowsLeaveAndTheFullHeight) {
   startUp();
   const QMdiSubWindow* frame = form_->findChildWindow("Device Selector");
