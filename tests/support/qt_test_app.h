@@ -2,6 +2,7 @@
 // One QApplication for the whole test binary (offscreen unless a platform is chosen).
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <cstdlib>
 
@@ -16,6 +17,15 @@ inline QApplication& qtTestApp() {
   // toolkit's own globals crashes.
   static QApplication* app = new QApplication(argc, argv);
   return *app;
+}
+
+// Serves events until `done` holds or a generous bound passes; returns whether it holds.
+template <class Condition>
+bool serveEventsUntil(Condition done, int boundMs = 3000) {
+  QElapsedTimer waited;
+  waited.start();
+  while (!done() && waited.elapsed() < boundMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  return done();
 }
 
 // Runs the deletions that closed windows have queued.

@@ -14,15 +14,8 @@ namespace vantrel {
 namespace {
 
 using testing_support::qtTestApp;
+using testing_support::serveEventsUntil;
 
-// Serves events until `done` holds or a generous bound passes.
-template <class Condition>
-bool serveEventsUntil(Condition done, int boundMs = 3000) {
-  QElapsedTimer waited;
-  waited.start();
-  while (!done() && waited.elapsed() < boundMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  return done();
-}
 
 void serveEventsFor(int ms) {
   QElapsedTimer waited;

@@ -1,7 +1,5 @@
 // The "Current Interface Data" page: rows from the device windows, choosing the reference and
 // set-point rows with the mouse, clearing them, and the decimal places of a row.
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTabWidget>
 
 #include "datalogger/qt/channel_table_view.h"
@@ -147,13 +145,7 @@ TEST_F(DataloggerWindowTest, ActiveChannelMarkerIsDrawnAsAPicture) {
 namespace vantrel {
 namespace {
 
-template <class Condition>
-bool serveEventsUntil(Condition done, int boundMs = 3000) {
-  QElapsedTimer waited;
-  waited.start();
-  while (!done() && waited.elapsed() < boundMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  return done();
-}
+using testing_support::serveEventsUntil;
 
 double shownValue(const TDataloggerWindow& w) { return w.channelTable()->cellText(1, ChannelTableView::kValue).toDouble(); }
 

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -13,6 +14,7 @@
 #include "devices/framework/qt/select_units_dialog.h"
 #include "devices/framework/qt/setpoint_dialog.h"
 #include "support/fake_serial_port.h"
+#include "support/qt_test_app.h"
 #include "support/test_instruments.h"
 
 namespace vantrel {
@@ -203,6 +205,36 @@ TEST(DeviceWindowSettings, PageAppearsWithTheSettingsAndFollowsDependentChoices)
   QCoreApplication::processEvents();
   EXPECT_EQ(instrument->probe, "TC");
   EXPECT_TRUE(cjc->isEnabled());
+}
+
+}  // namespace
+}  // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+// The communications log is shown now and then, not at every line: what it shows must still be
+// the engine's log line for line, also when the log was emptied in between.
+TEST(DeviceWindowCommsLog, ShowsTheEnginesLinesAfterABurstThatCrossesAClearing) {
+  Window w(std::make_unique<testing::LineTestInstrument>(), "Line on COM1");
+  auto* view = w.window.findChild<QPlainTextEdit*>("CommsLog");
+  ASSERT_NE(view, nullptr);
+  const auto expected = [&] {
+    QStringList lines;
+    for (const std::string& line : w.window.engine().commsLog().lines()) lines << QString::fromLatin1(line.c_str());
+    return lines.join('\n');
+  };
+  const auto serveUntilShown = [&] {
+    return testing_support::serveEventsUntil([&] { return view->toPlainText() == expected(); });
+  };
+
+  for (int i = 0; i < 30; ++i) w.window.engine().log("line " + std::to_string(i));
+  EXPECT_TRUE(serveUntilShown());
+  for (int i = 30; i < 75; ++i) w.window.engine().log("line " + std::to_string(i));  // empties the log once
+  EXPECT_TRUE(serveUntilShown());
+  EXPECT_LT(w.window.engine().commsLog().lines().size(), 51u);
+  w.window.engine().log("one more");
+  EXPECT_TRUE(serveUntilShown());
 }
 
 }  // namespace
