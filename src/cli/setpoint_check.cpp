@@ -1,19 +1,11 @@
 #include "cli/setpoint_check.h"
 
+#include "datalogger/channel_record_io.h"
 #include "devices/framework/instrument.h"
 #include "devices/framework/setpoint_text.h"
 #include "devices/framework/value_text.h"
 
 namespace vantrel::cli {
-
-namespace {
-
-// A record keeps the set-point in force as fixed-point text with six decimals in a 20-character
-// field.
-constexpr std::size_t kRecordSetpointWidth = 20;
-constexpr int kRecordSetpointDecimals = 6;
-
-}  // namespace
 
 std::optional<std::string> setpointProblem(const std::string& text, std::size_t fieldLength,
                                            const Instrument* source) {
@@ -22,7 +14,7 @@ std::optional<std::string> setpointProblem(const std::string& text, std::size_t 
   if (text.size() > fieldLength)
     return "\"" + text + "\" is longer than the " + std::to_string(fieldLength) + " characters a test set-up holds";
   const double value = *parseInstrumentFloat(sent);
-  if (formatFixed(value, kRecordSetpointDecimals).size() > kRecordSetpointWidth)
+  if (!SetpointFitsRecord(value))
     return "\"" + text + "\" does not fit the temperature-data record";
   if (source) {
     const std::string refusal = source->refuseSetpoint(value, sent);

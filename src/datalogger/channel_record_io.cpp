@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <bit>
+#include <cmath>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -204,6 +205,17 @@ std::string appendChannelRecord(const std::string& fileName, const ChannelRecord
   ok = (std::fclose(file) == 0) && ok;
   if (!ok) return "Cannot write the temperature-data file " + fileName + ": " + systemText(error ? error : errno);
   return {};
+}
+
+bool SetpointFitsRecord(double value) {
+  constexpr std::size_t kSetpointWidth = 20;
+  constexpr int kSetpointDecimals = 6;
+  if (!std::isfinite(value)) return false;
+  // The C library's own text: the program's formatting falls back to "-1000" for what it cannot
+  // write, which would pass for a short text.
+  char text[400];
+  const int length = std::snprintf(text, sizeof text, "%.*f", kSetpointDecimals, value);
+  return length > 0 && static_cast<std::size_t>(length) <= kSetpointWidth;
 }
 
 }  // namespace vantrel

@@ -27,4 +27,9 @@ ChannelRecord decodeOldChannelRecord(std::string_view bytes);
 // flush, close. Returns an empty string on success, otherwise a message naming the file.
 std::string appendChannelRecord(const std::string& fileName, const ChannelRecord& record);
 
+// Whether a set-point can be kept in a record: a finite value whose fixed-point text with six
+// decimals fits the record's 20-character field. A number such as 1e308 parses, but would be
+// stored, shown and sent as the "-1000" the formatting falls back to.
+bool SetpointFitsRecord(double value);
+
 }  // namespace vantrel

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/text_tables.h"
+#include "datalogger/channel_record_io.h"
 #include "datalogger/ctd_naming.h"
 #include "datalogger/datalogger.h"
 #include "datalogger/number_text.h"
@@ -81,7 +82,8 @@ bool Datalogger::validateStartSettings() {
   std::vector<std::string> list(settings_.setpoints.begin(),
                                 settings_.setpoints.begin() + settings_.numberOfTestPoints);
   for (const std::string& entry : list) {
-    if (!parseUserFloat(entry)) {
+    const auto value = parseUserFloat(entry);
+    if (!value || !SetpointFitsRecord(*value)) {
       host_.inform((entry.empty() ? std::string("BLANK") : entry) + " " + Message(38));
       return false;
     }
@@ -96,7 +98,8 @@ bool Datalogger::validateStartSettings() {
     host_.inform(notANumberText("Offset Limit", settings_.offsetLimit));
     return false;
   }
-  if (settings_.parkWhenFinished && !parseUserFloat(settings_.parkingTemperature)) {
+  const auto parking = parseUserFloat(settings_.parkingTemperature);
+  if (settings_.parkWhenFinished && (!parking || !SetpointFitsRecord(*parking))) {
     host_.inform(notANumberText("Setpoint Parking Temperature", settings_.parkingTemperature));
     return false;
   }

@@ -168,6 +168,8 @@ TEST_F(TestSequence, StartRefusesLimitsThatAreNotNumbers) {
       {"0.5", "", "25.0", false, false, "Offset Limit \"\": Please enter a valid number."},
       {"0.5", "0.5", "warm", true, false,
        "Setpoint Parking Temperature \"warm\": Please enter a valid number."},
+      {"0.5", "0.5", "-1e308", true, false,
+       "Setpoint Parking Temperature \"-1e308\": Please enter a valid number."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.spread + std::string("/") + c.offset + "/" + c.parking);
@@ -198,6 +200,13 @@ TEST_F(TestSequence, StartRefusesASetpointThatIsNotANumber) {
   apply();
   EXPECT_FALSE(start());
   EXPECT_EQ(rig.host.informed.back(), "2OO is not a valid setpoint, please-enter.");
+  // Numbers no record can hold would be stored and sent as "-1000".
+  for (const char* unfit : {"1e308", "-1e308", "1e15", "inf", "nan"}) {
+    settings.setpoints[1] = unfit;
+    apply();
+    EXPECT_FALSE(start()) << unfit;
+    EXPECT_EQ(rig.host.informed.back(), std::string(unfit) + " is not a valid setpoint, please-enter.");
+  }
   EXPECT_EQ(rig.logger->state(), Datalogger::State::Off);
   EXPECT_FALSE(rig.logger->SetpointInForce());
 }

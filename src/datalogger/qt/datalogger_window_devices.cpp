@@ -79,7 +79,7 @@ void TDataloggerWindow::RefreshChannelTable() {
 
 void TDataloggerWindow::showRefusals() {
   // A set-point the source refuses (out of its range) is named in the status panel, once per
-  // refusal: the rebuild runs after every reading and never opens a box.
+  // refusal: rebuilds follow the readings all the time and never open a box.
   for (auto& [window, source] : sources_) {
     std::string& shown = shownRefusals_[window];
     if (source->lastRefusal() == shown) continue;
@@ -101,6 +101,5 @@ void TDataloggerWindow::setpointSent(DeviceWindow* window, double value) {
   datalogger_->setCurrentSetpoint(value);
   showState();
 }
-
 
 }  // namespace vantrel

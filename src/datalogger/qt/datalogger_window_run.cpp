@@ -152,7 +152,6 @@ void TDataloggerWindow::syncTimer() {
   if (!run && timer_->isActive()) timer_->stop();
 }
 
-
 // ---------------------------------------------------------------------------------------------
 // The user's actions.
 
@@ -221,6 +220,5 @@ void TDataloggerWindow::releaseTableCell(int row, int column, Qt::MouseButton bu
   if (click != Datalogger::CellClick::Nothing) RefreshChannelTable();
   else showState();
 }
-
 
 }  // namespace vantrel

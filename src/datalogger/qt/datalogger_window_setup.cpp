@@ -76,7 +76,6 @@ void TDataloggerWindow::cancelDecimalDefaults() {
   RefreshChannelTable();
 }
 
-
 // ---------------------------------------------------------------------------------------------
 // Test set-up files.
 
@@ -162,6 +161,5 @@ void TDataloggerWindow::applySetup(const TestSetup& setup) {
   decimalsPage_->showSettings(decimalsPage_->valueFormat(), decimalsPage_->probeFormat(), setup.useDefaultSettingsForAll);
   showState();
 }
-
 
 }  // namespace vantrel
