@@ -14,9 +14,6 @@ namespace vantrel::cli {
 
 namespace {
 
-// Far above any coefficient file; a bigger "coefficient file" is something else.
-constexpr std::size_t kReadLimit = 64 * 1024;
-
 bool integerIn(const std::string& text, int low, int high) {
   int value = 0;
   const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -55,7 +52,7 @@ std::optional<ReferenceStandard> loadCoefficientFile(const std::string& path, st
     return std::nullopt;
   }
   std::string error;
-  const auto bytes = ReadFileStart(path, kReadLimit, nullptr, &error);
+  const auto bytes = ReadFileStart(path, kSettingFileLimit, nullptr, &error);
   if (!bytes) {
     err << "vantrel-cli: " << error << '\n';
     return std::nullopt;

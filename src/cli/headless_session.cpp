@@ -6,6 +6,7 @@
 #include <csignal>
 #include <iostream>
 
+#include "base/utf8_text.h"
 #include "datalogger/engine_channel_source.h"
 #include "devices/framework/value_text.h"
 
@@ -18,18 +19,7 @@ volatile std::sig_atomic_t interrupted = 0;
 void onSignal(int) { interrupted = 1; }
 
 // Latin-1 text to UTF-8 for the terminal.
-std::string terminalText(const std::string& latin1) {
-  std::string out;
-  for (unsigned char c : latin1) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
+std::string terminalText(const std::string& latin1) { return latin1ToUtf8(latin1); }
 
 }  // namespace
 

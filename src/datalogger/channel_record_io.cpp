@@ -1,11 +1,8 @@
 #include "datalogger/channel_record_io.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <bit>
-#include <cmath>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -156,15 +153,6 @@ ChannelRecord decodeLayout(std::string_view bytes, bool older) {
 
 std::string systemText(int error) { return std::generic_category().message(error); }
 
-// The first record's worth of the file's bytes (fewer when it is shorter or cannot be read).
-std::string fileHead(const std::string& fileName) {
-  const FileDescriptor fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  std::string head(kChannelRecordSize, '\0');
-  const ssize_t n = fd.get() < 0 ? -1 : ::pread(fd.get(), head.data(), head.size(), 0);
-  head.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-  return head;
-}
-
 }  // namespace
 
 std::string encodeChannelRecord(const ChannelRecord& record) {
@@ -189,7 +177,7 @@ std::string appendChannelRecord(const std::string& fileName, const ChannelRecord
   // A size that fits only the earlier layout may also be a current file torn there by a crash:
   // its first record tells.
   if (size % kChannelRecordSize != 0 && size % kOldChannelRecordSize == 0 &&
-      chooseLayout(size, fileHead(fileName)) == RecordLayout::Earlier)
+      chooseLayout(size, ReadFileStart(fileName, kChannelRecordSize).value_or(std::string())) == RecordLayout::Earlier)
     return "Cannot append to the temperature-data file " + fileName +
            ": it holds records of the earlier layout.";
 

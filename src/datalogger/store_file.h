@@ -30,8 +30,8 @@ std::string storeFileLine(double now, const std::vector<ScanRow>& rows,
                           const std::string& uncorrectedStandard);
 
 // Appends the scan's line, preceded by the heading when the file does not exist yet, in one
-// write: a crash leaves every earlier line whole and never half a line. Returns an empty string on success, otherwise a message naming
-// the file; what the file already held is untouched.
+// write: a crash leaves every earlier line whole and never half a line. Returns an empty string
+// on success, otherwise a message naming the file; what the file already held is untouched.
 std::string appendStoreFileLine(const std::string& fileName, double now,
                                 const std::vector<ScanRow>& rows,
                                 const std::string& uncorrectedStandard);

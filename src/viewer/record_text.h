@@ -6,14 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "base/utf8_text.h"
+
 namespace vantrel {
 
 // A record's time stamp as "yyyy-mm-dd hh:nn:ss"; a damaged one (outside years 1 to 9999) as the
 // raw number.
 std::string stampText(double stamp);
-
-// Latin-1 bytes as UTF-8.
-std::string latin1ToUtf8(std::string_view text);
 
 // A number written with "," as decimal separator ("25,013", "-0,5", "1,5E-3") with "." instead;
 // any other text as it is. Records never hold thousands separators, so one comma between digits
