@@ -15,6 +15,7 @@
 #include "devices/thermometers/thermometer_registry.h"
 #include "interface/qt/interface_window.h"
 #include "viewer/qt/viewer_form.h"
+#include "webcam/qt/webcam_registration.h"
 
 namespace {
 
@@ -106,6 +107,7 @@ int main(int argc, char** argv) {
   // windows must be known before the palette is built or an interface is loaded.
   vantrel::registerThermometers();
   vantrel::registerSources();
+  vantrel::registerWebcamWindow();
   mainForm.setDeviceSelectorFactory(
       [](vantrel::MainFormHost& form) -> QWidget* { return new vantrel::TInterfaceWindow(form); });
   vantrel::installDataloggerFactory(mainForm, unattended);
