@@ -62,7 +62,7 @@ bool answeredOnTerminal(int argc, char** argv, int& code) {
       std::printf("%s", kUsage);
       std::printf(
           "Brenlow Vantrel: serial thermometers and sources, the datalogger and calibration tests.\n"
-          "  --start-devices  press \"Start\" in every device window of the default interface\n"
+          "  --start-devices  press \"Start\" in every device and webcam window of the default interface\n"
           "  --log BASE       then log in \"Immediate\" mode to BASE.txt, answering the usual questions Yes\n"
           "  --help           this text\n"
           "  --version        the program's version\n"

@@ -11,6 +11,8 @@ namespace vantrel {
 class StillCamera {
  public:
   virtual ~StillCamera() = default;
+  // "Start": empties the window's list of stills and takes the first one.
+  virtual void pressStart() = 0;
   // True once the user has started the window: one that was never started is left alone.
   virtual bool readyForStill() const = 0;
   // Takes one stamped still named after `storeFileBase` (the program folder + "TEST" when empty,

@@ -44,7 +44,7 @@ class TVideoWindow : public QWidget, public StillCamera {
   QString statusText() const;
 
   // "Start": empties the image list, selects the first thumbnail and takes a still.
-  void pressStart();
+  void pressStart() override;
   // "Capture": one still named after the datalogger's store-file base.
   void pressCapture();
   // "Remove": asks message 15, then closes the window.
