@@ -5,39 +5,13 @@
 # shows it, and refusals and silence end with one clear line and a non-zero code.
 set -u
 bin="$1"
-dir="$(mktemp -d)"
 members=(
   "Techne TU20xx" "Techne Tecal-F" "Techne Block" "Techne H-Block" "Techne Tecal 700"
   "Jofra ETC/CTC/ITC Calibration Block" "ASL Bxxx Block" "Druck DBC Calibration Block" "Mensor CPC3000"
   "Brenlow Kestra"
 )
-specs=()
-for i in "${!members[@]}"; do specs+=("${members[$i]}@$dir/tty$i"); done
-silent="$dir/silent"
-specs+=("Brenlow Kestra@$silent,fault=silence")
-"$bin/vantrel-sim" --noise 0 --time-scale 600 "${specs[@]}" >/dev/null &
-sim=$!
-trap 'kill $sim 2>/dev/null; rm -rf "$dir"' EXIT
-for _ in $(seq 50); do [ -e "$silent" ] && break; sleep 0.1; done
-fail=0
-
-# Runs one command per member in parallel; $1 names the step, the rest is the command with
-# NAME and PATH standing for the member.
-each() {
-  local step="$1"; shift
-  local pids=()
-  for i in "${!members[@]}"; do
-    local args=()
-    for a in "$@"; do
-      a="${a//NAME/${members[$i]}}"; args+=("${a//PATH/$dir/tty$i}")
-    done
-    "$bin/vantrel-cli" "${args[@]}" >"$dir/$step$i" 2>&1 &
-    pids+=($!)
-  done
-  for i in "${!members[@]}"; do
-    if ! wait "${pids[$i]}"; then echo "FAILED $step: ${members[$i]}"; cat "$dir/$step$i"; fail=1; fi
-  done
-}
+source "$(dirname "$0")/member_runs.sh"
+start_members "Brenlow Kestra"
 
 each read read NAME PATH --count 2 --timeout 40
 for i in "${!members[@]}"; do
@@ -53,14 +27,6 @@ for i in "${!members[@]}"; do
 done
 
 # Refused before anything is sent: exit 4 and one line saying why.
-expect() {
-  local code="$1" pattern="$2"; shift 2
-  local out rc
-  out="$("$bin/vantrel-cli" "$@" 2>&1 >/dev/null)"; rc=$?
-  if [ "$rc" != "$code" ] || [ "$(printf '%s\n' "$out" | wc -l)" != 1 ] || ! grep -q "$pattern" <<<"$out"; then
-    echo "FAILED: vantrel-cli $* gave $rc: $out"; fail=1
-  fi
-}
 expect 4 "between 0" setpoint "Techne Tecal 700" "$dir/tty4" 700.01
 expect 4 "Invalid Temeperature" setpoint "Techne Tecal 700" "$dir/tty4" warm
 expect 4 "four digits" setpoint "ASL Bxxx Block" "$dir/tty6" 1000
