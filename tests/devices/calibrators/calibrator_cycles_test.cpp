@@ -385,3 +385,53 @@ TEST(KestraCycle, ALineLongerThan190BytesIsDiscardedAndTheNextReads) {
 
 }  // namespace
 }  // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+// --- waits inside a set-point send ------------------------------------------------------------------
+
+struct WaitCase {
+  const char* name;
+  std::unique_ptr<Instrument> (*make)();
+  const char* reply;  // answered after "Send", so that a pending set-point goes out
+};
+
+class SetpointWait : public ::testing::TestWithParam<WaitCase> {};
+
+TEST_P(SetpointWait, CloseAndStartCancelWhatTheSendStillHadToDo) {
+  for (const bool restart : {false, true}) {
+    SCOPED_TRACE(restart ? "Start" : "Close");
+    SourceRig rig(GetParam().make());
+    rig.start();
+    rig.run(6000);  // past any waits of the start
+    ASSERT_EQ(rig.send("37.5"), "");
+    rig.answer(GetParam().reply);
+    rig.run(30);
+    if (restart) {
+      rig.start();
+    } else {
+      rig.engine.close();
+    }
+    const int opened = rig.port.openCount;
+    rig.written();
+    rig.run(3000);
+    EXPECT_EQ(rig.port.openCount, opened);
+    const std::string after = rig.written();
+    for (const char* leftover : {"L01SI*", "*00OP=37.5", "SA60E0000", "Setpt 37.5"})
+      EXPECT_EQ(after.find(leftover), std::string::npos) << leftover;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Members, SetpointWait,
+    ::testing::Values(WaitCase{"Asl", [] -> std::unique_ptr<Instrument> { return std::make_unique<AslBlock>(); },
+                               "L01S025010*"},
+                      WaitCase{"Druck", [] -> std::unique_ptr<Instrument> { return std::make_unique<DruckDbc>(); },
+                               "*00SN=1\n\r"},
+                      WaitCase{"Tecal", [] -> std::unique_ptr<Instrument> { return std::make_unique<Tecal700>(); },
+                               "TECAL 700 V2\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace vantrel
