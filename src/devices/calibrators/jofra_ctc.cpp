@@ -57,7 +57,7 @@ void JofraCtc::begin() {
 
 void JofraCtc::onReply(std::string_view reply) {
   engine().log("In: " + engine().nowTimeText());
-  engine().log(jofraLogText(std::string(reply) + static_cast<char>(kJofraEot)));
+  engine().log(jofraLogText(reply) + "<4>");  // with the EOT that ended the frame
   const auto message = jofraMessage(reply);
   const auto reading = message ? jofraReadReply(*message) : std::nullopt;
   // A damaged frame, or the block's answer to a set-point, is not believed: the read still

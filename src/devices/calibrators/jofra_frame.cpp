@@ -1,6 +1,7 @@
 #include "devices/calibrators/jofra_frame.h"
 
 #include <bit>
+#include <charconv>
 #include <cstring>
 
 namespace vantrel {
@@ -87,10 +88,16 @@ std::optional<JofraReading> jofraReadReply(std::string_view message) {
 }
 
 std::string jofraLogText(std::string_view bytes, bool spaced) {
+  // Every frame in and out is logged: built without a temporary per byte.
   std::string s;
+  s.reserve(bytes.size() * 6);
+  char digits[4];
   for (char c : bytes) {
     if (spaced && !s.empty()) s += ' ';
-    s += '<' + std::to_string(static_cast<std::uint8_t>(c)) + '>';
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, static_cast<unsigned>(static_cast<std::uint8_t>(c)));
+    s += '<';
+    s.append(digits, end);
+    s += '>';
   }
   return s;
 }
