@@ -82,7 +82,7 @@ void AslBlock::onReply(std::string_view reply) {
 void AslBlock::onWatchdog() {
   showSilence(engine());
   engine().log("Interface re-started  " + engine().nowTimeText());
-  engine().after(0, [this] { engine().start(); });
+  engine().after(0, [this] { restartUntilOpen(engine(), kReplyTimeoutMs); });
 }
 
 std::string AslBlock::refuseSetpoint(double value, const std::string& text) const {
@@ -98,7 +98,7 @@ void AslBlock::sendSetpoint(const std::string& text) {
   engine().after(kPauseMs, [this] {
     last_ = kAfterSetpoint;
     engine().send(kAfterSetpoint);
-    engine().after(kPauseMs, [this] { engine().start(); });
+    engine().after(kPauseMs, [this] { restartUntilOpen(engine(), kReplyTimeoutMs); });
   });
 }
 

@@ -23,6 +23,10 @@ void showSilence(DeviceEngine& engine) {
     engine.publish(static_cast<int>(r), kInvalidReading, engine.rows()[r].units);
 }
 
+void restartUntilOpen(DeviceEngine& engine, int everyMs) {
+  if (engine.start() != OpenOk) engine.after(everyMs, [&engine, everyMs] { restartUntilOpen(engine, everyMs); });
+}
+
 std::string shownNumberOrInvalid(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);

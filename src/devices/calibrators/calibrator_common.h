@@ -16,6 +16,10 @@ std::string pointFixed(double value, int decimals);
 // Every row shows the invalid reading: silence must never leave an old value looking current.
 void showSilence(DeviceEngine& engine);
 
+// Opens the port again and starts the exchange over; while the port cannot be opened (an adapter
+// unplugged) it tries again every `everyMs`, until Start or Close.
+void restartUntilOpen(DeviceEngine& engine, int everyMs);
+
 // The value a reply gives, as the grid shows it: the text with the user's separator when it is a
 // number, otherwise the invalid reading.
 std::string shownNumberOrInvalid(std::string_view text);

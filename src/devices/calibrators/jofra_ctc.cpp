@@ -73,7 +73,7 @@ void JofraCtc::onReply(std::string_view reply) {
 void JofraCtc::onWatchdog() {
   showSilence(engine());
   // The port is opened again and the block reconnected (after this tick).
-  engine().after(0, [this] { engine().start(); });
+  engine().after(0, [this] { restartUntilOpen(engine(), kReplyTimeoutMs); });
 }
 
 void JofraCtc::sendSetpoint(const std::string& text) {

@@ -435,3 +435,48 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+// --- a port that cannot be opened again -----------------------------------------------------------
+
+struct ReopenCase {
+  const char* name;
+  std::unique_ptr<Instrument> (*make)();
+  std::string firstCommand;
+};
+
+class ReopenAfterSilence : public ::testing::TestWithParam<ReopenCase> {};
+
+TEST_P(ReopenAfterSilence, KeepsTryingEveryFiveSecondsUntilThePortOpens) {
+  SourceRig rig(GetParam().make());
+  rig.start();
+  rig.run(6100);  // silent: the watchdog re-opens the port
+  EXPECT_EQ(rig.port.openCount, 2);
+  rig.port.openResult = OpenHardwareNotAvailable;  // now the adapter is gone
+  rig.run(6000);
+  EXPECT_EQ(rig.port.openCount, 3);
+  rig.run(5000);
+  EXPECT_EQ(rig.port.openCount, 4);
+  rig.written();
+  rig.port.openResult = OpenOk;
+  rig.run(5000);
+  EXPECT_EQ(rig.port.openCount, 5);
+  EXPECT_TRUE(rig.engine.portOpen());
+  EXPECT_EQ(rig.written().substr(0, GetParam().firstCommand.size()), GetParam().firstCommand);
+  rig.engine.close();  // and Close ends the retries
+  rig.run(11000);
+  EXPECT_EQ(rig.port.openCount, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Members, ReopenAfterSilence,
+    ::testing::Values(ReopenCase{"Jofra", [] -> std::unique_ptr<Instrument> { return std::make_unique<JofraCtc>(); },
+                                 JofraCtc::connectFrame()},
+                      ReopenCase{"Asl", [] -> std::unique_ptr<Instrument> { return std::make_unique<AslBlock>(); },
+                                 "L01S?*"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace vantrel
