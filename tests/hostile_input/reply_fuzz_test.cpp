@@ -6,6 +6,7 @@
 
 #include <random>
 
+#include "devices/calibrators/calibrator_registry.h"
 #include "devices/framework/instrument_registry.h"
 #include "devices/sources/source_registry.h"
 #include "devices/thermometers/protocol_rig.h"
@@ -19,7 +20,7 @@ namespace {
 constexpr std::size_t kMostRows = 128;
 
 TEST(ReplyFuzz, EveryInstrumentSurvivesRandomReplies) {
-  static const bool registered = (registerThermometers(), registerSources(), true);
+  static const bool registered = (registerThermometers(), registerSources(), registerCalibrators(), true);
   (void)registered;
   int instruments = 0;
   for (const CatalogueEntry& entry : catalogue()) {

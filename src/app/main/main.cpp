@@ -12,6 +12,7 @@
 #include "app/qt/main_form.h"
 #include "devices/framework/date_time.h"
 #include "devices/sources/source_registry.h"
+#include "devices/calibrators/calibrator_registry.h"
 #include "devices/thermometers/thermometer_registry.h"
 #include "interface/qt/interface_window.h"
 #include "viewer/qt/viewer_form.h"
@@ -108,6 +109,7 @@ int main(int argc, char** argv) {
   vantrel::registerThermometers();
   vantrel::registerSources();
   vantrel::registerWebcamWindow();
+  vantrel::registerCalibrators();
   mainForm.setDeviceSelectorFactory(
       [](vantrel::MainFormHost& form) -> QWidget* { return new vantrel::TInterfaceWindow(form); });
   vantrel::installDataloggerFactory(mainForm, unattended);
