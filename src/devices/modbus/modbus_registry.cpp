@@ -1,0 +1,14 @@
+#include "devices/modbus/modbus_registry.h"
+
+#include "devices/framework/instrument_registry.h"
+#include "devices/modbus/modbus_source.h"
+
+namespace vantrel {
+
+void registerModbus() {
+  InstrumentRegistry& r = instrumentRegistry();
+  for (const modbus::ModbusMember* m : modbus::modbusMembers())
+    r.add(m->windowClass, [m](const std::string&) { return std::make_unique<modbus::ModbusSource>(*m); });
+}
+
+}  // namespace vantrel
