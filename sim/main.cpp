@@ -7,7 +7,7 @@
 // program opens the pseudo-terminal. Per-instrument keys: fault, temp, noise, time-scale, and
 // whatever the profile understands. Thermometers read the temperature of the first simulated
 // bath or block when there is one. --time-scale X runs simulated processes (a bath heating to
-// its set-point) X times faster than real time. Fault modes: none, silence, garbage, truncate, overlong, split.
+// its set-point) X times faster than real time. Fault modes: none, silence, garbage, truncate, overlong, split, exception, badcrc.
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -41,7 +41,7 @@ int help() {
                "  --temp T        starting temperature (default 25)\n"
                "  --noise N       reading noise (default 0.002)\n"
                "  --time-scale X  simulated processes run X times faster than real time\n"
-               "  --fault MODE    none, silence, garbage, truncate, overlong or split\n"
+               "  --fault MODE    none, silence, garbage, truncate, overlong, split, exception or badcrc\n"
                "  --list          the simulated instruments\n"
                "Keys after NAME@PATH: fault, temp, noise, time-scale and the instrument's own.\n";
   return 0;

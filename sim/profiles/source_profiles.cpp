@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "sim/core/thermal_lag.h"
 #include "sim/profiles/families.h"
 
 namespace vantrel::sim {
@@ -42,12 +43,12 @@ double optionOr(const Options& options, const char* key, double fallback) {
 // The bath or block: a set-point and a process value lagging behind it.
 class ThermalSource : public LineProfile {
  public:
-  explicit ThermalSource(const Options& options) : LineProfile('\r'), tauS_(optionOr(options, "tau", 120.0)) {}
+  explicit ThermalSource(const Options& options) : LineProfile('\r'), lag_(optionOr(options, "tau", 120.0)) {}
 
   void onTick(std::int64_t nowMs, Output&) override { advance(nowMs); }
   std::optional<double> sourceTemperature() override {
     start();
-    return pv_;
+    return lag_.processValue();
   }
   void onCommand(const std::string& command, Output& out) override {
     start();
@@ -59,38 +60,26 @@ class ThermalSource : public LineProfile {
 
   double setpoint() {
     start();
-    return sp_;
+    return lag_.setpoint();
   }
   double processValue() {
     start();
     std::normal_distribution<double> n(0.0, env.noise);
-    return pv_ + (env.noise > 0 ? n(env.rng) : 0.0);
+    return lag_.processValue() + (env.noise > 0 ? n(env.rng) : 0.0);
   }
   void setSetpoint(double value) {
     start();
-    sp_ = value;
+    lag_.setSetpoint(value);
   }
 
  private:
-  // The starting temperature is known only once the profile is configured.
-  void start() {
-    if (started_) return;
-    started_ = true;
-    sp_ = pv_ = env.temperature;
-  }
+  void start() { lag_.startAt(env.temperature); }
   void advance(std::int64_t nowMs) {
     start();
-    if (lastMs_ >= 0 && nowMs > lastMs_) {
-      const double seconds = static_cast<double>(nowMs - lastMs_) / 1000.0 * env.timeScale;
-      pv_ = sp_ + (pv_ - sp_) * std::exp(-seconds / tauS_);
-    }
-    lastMs_ = nowMs;
+    lag_.advance(nowMs, env.timeScale);
   }
 
-  double tauS_;
-  bool started_ = false;
-  double sp_ = 0, pv_ = 0;
-  std::int64_t lastMs_ = -1;
+  ThermalLag lag_;
 };
 
 class HartSource final : public ThermalSource {

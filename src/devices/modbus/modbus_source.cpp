@@ -325,9 +325,14 @@ void ModbusSource::send(Request request) {
   if (member_.startWrites && protocol_ == Protocol::Modbus) engine().log("Send: " + logBytes(frame));
 }
 
-void ModbusSource::resend() {
-  Request again = *outstanding_;
-  send(std::move(again));
+void ModbusSource::refused() {
+  if (++tries_ < kMaxTries) {
+    Request again = *outstanding_;
+    send(std::move(again));
+    return;
+  }
+  // A line that garbles every answer is no better than a silent one.
+  handleSilence(true);
 }
 
 int ModbusSource::timeoutMs() const {
@@ -344,7 +349,7 @@ int ModbusSource::timeoutMs() const {
 
 bool ModbusSource::beforeDrain(std::size_t waiting) {
   if (waiting > 0 || !outstanding_) return true;
-  if (engine().clock().nowMs() - sentAtMs_ >= timeoutMs()) handleSilence();
+  if (engine().clock().nowMs() - sentAtMs_ >= timeoutMs()) handleSilence(false);
   return true;
 }
 
@@ -395,8 +400,7 @@ void ModbusSource::handleBisynchReply(std::string_view frame) {
   const auto value = bisynch::replyValue(frame, req.mnemonic);
   if (!value) {
     engine().log("Reply refused (not " + req.mnemonic + " with a valid check): " + shownBisynch(frame));
-    if (++tries_ >= kMaxTries) publishValue(req.row, std::nullopt);
-    resend();
+    refused();
     return;
   }
   const auto number = parseInstrumentFloat(*value);
@@ -420,9 +424,8 @@ void ModbusSource::handleModbusReply(std::string_view frame) {
     return;
   }
   if (!reply.ok() && reply.status != ReplyStatus::Exception) {
-    engine().log(std::string("Reply refused (") + statusText(reply.status) + "), asking again");
-    if (++tries_ >= kMaxTries && req.kind == Kind::Read) publishValue(req.row, std::nullopt);
-    resend();
+    engine().log(std::string("Reply refused (") + statusText(reply.status) + ")");
+    refused();
     return;
   }
   if (reply.status == ReplyStatus::Exception)
@@ -480,7 +483,7 @@ void ModbusSource::markRowsInvalid(int address) {
 
 // --- silence -------------------------------------------------------------------------------------
 
-void ModbusSource::handleSilence() {
+void ModbusSource::handleSilence(bool givenUp) {
   Request req = *outstanding_;
   const std::int64_t elapsed = engine().clock().nowMs() - sentAtMs_;
   if (req.kind == Kind::Probe) {
@@ -528,7 +531,7 @@ void ModbusSource::handleSilence() {
       return;
     }
     case SilenceRule::Watchdog10s:
-      if (elapsed <= kWatchdogMs) {
+      if (elapsed <= kWatchdogMs && !givenUp) {
         char buf[64];
         std::snprintf(buf, sizeof buf, "%.1f s", static_cast<double>(kWatchdogMs - elapsed) / 1000.0);
         engine().log(std::string("Interface re-starting in: ") + buf);

@@ -100,8 +100,9 @@ class ModbusSource : public Instrument {
   void scheduleNext();
   void sendNext();
   void send(Request request);
-  void resend();
-  void handleSilence();
+  // A reply failed its check: asked again, or after kMaxTries met as silence.
+  void refused();
+  void handleSilence(bool givenUp);
   void handleModbusReply(std::string_view frame);
   void handleBisynchReply(std::string_view frame);
   void publishValue(int row, std::optional<double> value);
