@@ -36,10 +36,9 @@ TEST_P(MemberAgainstSimulator, ReadsAndSendsASetpoint) {
 
 TEST_P(MemberAgainstSimulator, ExceptionsShowAsInvalidAndTheCycleGoesOn) {
   const ModbusMember& m = *GetParam();
-  if (m.detects) GTEST_SKIP() << "an exception answers the detection probe too; covered below";
   SimulatedModbus s(m, {}, sim::Fault::Exception);
   ASSERT_EQ(s.engine.pressStart(), OpenOk);
-  s.run(4000);
+  s.run(m.detects ? 8000 : 4000);  // an exception to the probe still shows a Modbus instrument
   EXPECT_EQ(s.value(0), kInvalidReading);
   EXPECT_EQ(s.value(1), kInvalidReading);
   EXPECT_TRUE(s.logHas("Exception 4 from address 1"));

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# vantrel-cli against every simulated Modbus member over pseudo-terminals: "read" prints readings
+# near the starting temperature (the Eurotherm once as Modbus, once answering EI-Bisynch),
+# "setpoint" returns once the first row shows the set-point, a set-point the register cannot hold
+# is refused with one line, and a silent controller ends with a non-zero code.
+set -u
+bin="$1"
+dir="$(mktemp -d)"
+members=(
+  "Eurotherm PID" "RKC-FB900" "Accurate Thermal FTB" "Brenlow Liquid Bath" "FFi2" "FFi3" "Brenlow M-Block"
+  "Brenlow N-Block" "Eurotherm PID"
+)
+options=("" "" "" "" "" "" "" "" ",protocol=bisynch")
+specs=()
+for i in "${!members[@]}"; do specs+=("${members[$i]}@$dir/tty$i${options[$i]}"); done
+silent="$dir/silent"
+specs+=("RKC-FB900@$silent,fault=silence")
+"$bin/vantrel-sim" --noise 0 --time-scale 600 "${specs[@]}" >/dev/null &
+sim=$!
+trap 'kill $sim 2>/dev/null; rm -rf "$dir"' EXIT
+for _ in $(seq 50); do [ -e "$silent" ] && break; sleep 0.1; done
+fail=0
+
+each() {
+  local step="$1"; shift
+  local pids=()
+  for i in "${!members[@]}"; do
+    local args=()
+    for a in "$@"; do
+      a="${a//NAME/${members[$i]}}"; args+=("${a//PATH/$dir/tty$i}")
+    done
+    "$bin/vantrel-cli" "${args[@]}" >"$dir/$step$i" 2>&1 &
+    pids+=($!)
+  done
+  for i in "${!members[@]}"; do
+    if ! wait "${pids[$i]}"; then echo "FAILED $step: ${members[$i]}${options[$i]}"; cat "$dir/$step$i"; fail=1; fi
+  done
+}
+
+each read read NAME PATH --count 2 --timeout 40
+for i in "${!members[@]}"; do
+  grep -qE $'\t25(\\.0+)?\t' "$dir/read$i" || { echo "no reading near 25 from ${members[$i]}:"; cat "$dir/read$i"; fail=1; }
+done
+
+each setpoint setpoint NAME PATH 12.5 --timeout 40
+for i in "${!members[@]}"; do
+  grep -qE $'^(Setpoint|A1-Reg 80)\t12\\.50*\t' "$dir/setpoint$i" ||
+    { echo "set-point not shown by ${members[$i]}:"; cat "$dir/setpoint$i"; fail=1; }
+done
+
+expect() {
+  local code="$1" pattern="$2"; shift 2
+  local out rc
+  out="$("$bin/vantrel-cli" "$@" 2>&1 >/dev/null)"; rc=$?
+  if [ "$rc" != "$code" ] || [ "$(printf '%s\n' "$out" | wc -l)" != 1 ] || ! grep -q "$pattern" <<<"$out"; then
+    echo "FAILED: vantrel-cli $* gave $rc: $out"; fail=1
+  fi
+}
+expect 4 "3276.7" setpoint "RKC-FB900" "$dir/tty1" 3276.8
+expect 4 "6553.5" setpoint "Accurate Thermal FTB" "$dir/tty2" -1
+expect 3 "did not show set-point" setpoint "RKC-FB900" "$silent" 30 --timeout 3
+expect 3 "no readable reply" read "RKC-FB900" "$silent" --timeout 3
+exit $fail
