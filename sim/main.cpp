@@ -17,6 +17,7 @@
 
 #include "sim/core/pty_server.h"
 #include "sim/core/sim_profile.h"
+#include "sim/core/tcp_server.h"
 
 using namespace vantrel::sim;
 
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
   if (instruments.empty()) return usage();
 
   PtyServer server;
+  TcpServer tcp;
   for (const std::string& instrument : instruments) {
     const auto at = instrument.find('@');
     if (at == std::string::npos) return usage();
@@ -127,6 +129,18 @@ int main(int argc, char** argv) {
     if (options.count("fault") && !parseFault(options["fault"], f)) return usage();
     std::string error;
     Profile* raw = profile.get();
+    if (path.rfind("tcp:", 0) == 0) {
+      double port = -1;
+      if (!toDouble(path.substr(4), port) || port < 0 || port > 65535 || port != static_cast<int>(port)) return usage();
+      const int t = tcp.add(std::move(profile), static_cast<int>(port), f, error);
+      if (t < 0) {
+        std::cerr << "vantrel-sim: " << error << "\n";
+        return 1;
+      }
+      std::cout << name << " on 127.0.0.1:" << tcp.port(t) << ", fault " << faultName(f) << std::endl;
+      served.push_back(raw);
+      continue;
+    }
     const int index = server.add(std::move(profile), path, f, error);
     if (index < 0) {
       std::cerr << "vantrel-sim: " << error << "\n";
@@ -146,6 +160,10 @@ int main(int argc, char** argv) {
   }
   std::signal(SIGINT, onSignal);
   std::signal(SIGTERM, onSignal);
-  server.run(g_stop);
+  if (tcp.size() == 0) server.run(g_stop);
+  while (!g_stop.load()) {
+    server.runOnce(5);
+    tcp.runOnce(5);
+  }
   return 0;
 }

@@ -13,6 +13,10 @@
 //  FFi2, FFi3:      every address of option addresses (default 1,2,3): registers 80 (the loop's
 //                   set-point) and 82 (its process value) as floats, 38 and 40 as 32-bit whole
 //                   pressures; function 16 to 0x8004 at address 1 sets.
+//  Brenlow Advanced (Modbus TCP, served on a loopback port): function 3 reads eight holding
+//                   registers of block 0x8400 (process value in the first two, set-point in the
+//                   fifth and sixth) or of 0x8200 / 0x8208 / 0x8210 (channels 1 to 3, first two);
+//                   function 16 to 0x8404 sets. Units 1 and 255 answer (option unit=255: only 255).
 // Option protocol=bisynch makes the Eurotherm, RKC, bath and blocks answer EI-Bisynch instead:
 // EOT 0011 SL|PV ENQ -> STX mnemonic value ETX BCC (unit 0022 is the N-Block's indicator);
 // EOT 0011 STX SL value ETX BCC sets and is answered ACK (NAK when the check is wrong).
@@ -268,6 +272,71 @@ class ModbusController final : public Profile {
   std::string pending_;
 };
 
+
+class AdvancedBlock final : public Profile {
+ public:
+  explicit AdvancedBlock(const Options& o) : lag_(optionNumber(o, "tau", 120.0)) {
+    auto u = o.find("unit");
+    onlyFF_ = u != o.end() && u->second == "255";
+  }
+  void onTick(std::int64_t nowMs, Output&) override {
+    lag_.startAt(env.temperature);
+    lag_.advance(nowMs, env.timeScale);
+  }
+  std::optional<double> sourceTemperature() override {
+    lag_.startAt(env.temperature);
+    return lag_.processValue();
+  }
+  void onInput(std::string_view bytes, Output& out) override {
+    lag_.startAt(env.temperature);
+    pending_.append(bytes);
+    while (pending_.size() >= 6) {
+      const std::size_t length = 6 + u16(pending_, 4);
+      if (length < 8 || length > mb::kMaxTcpFrame || u16(pending_, 2) != 0) {
+        pending_.clear();  // not Modbus TCP: a real server drops the connection's garbage
+        return;
+      }
+      if (pending_.size() < length) return;
+      const std::string frame = pending_.substr(0, length);
+      pending_.erase(0, length);
+      answer(frame, out);
+    }
+  }
+
+ private:
+  double reading(int channel) {
+    std::normal_distribution<double> n(0.0, env.noise);
+    return lag_.processValue() + 0.01 * channel + (env.noise > 0 ? n(env.rng) : 0.0);
+  }
+  void answer(const std::string& frame, Output& out) {
+    const auto unit = static_cast<std::uint8_t>(frame[6]);
+    if (unit != 255 && (onlyFF_ || unit != 1)) return;
+    const std::string_view pdu = std::string_view(frame).substr(7);
+    const auto fn = static_cast<std::uint8_t>(pdu[0]);
+    std::string reply;
+    if (fn == 3 && pdu.size() == 5 && u16(pdu, 3) == 8) {
+      const std::uint16_t first = u16(pdu, 1);
+      std::string regs;
+      if (first == 0x8400) regs = mb::floatRegisters(static_cast<float>(reading(0))) + std::string(4, '\0') +
+                                  mb::floatRegisters(static_cast<float>(lag_.setpoint())) + std::string(4, '\0');
+      else if (first == 0x8200 || first == 0x8208 || first == 0x8210)
+        regs = mb::floatRegisters(static_cast<float>(reading(1 + (first - 0x8200) / 8))) + std::string(12, '\0');
+      if (regs.empty()) reply = {static_cast<char>(0x83), 0x02};
+      else reply = std::string{3, 16} + regs;
+    } else if (fn == 16 && pdu.size() == 10 && u16(pdu, 1) == 0x8404 && u16(pdu, 3) == 2) {
+      if (auto v = mb::decodeValue(ValueKind::Float, pdu.substr(6))) lag_.setSetpoint(*v);
+      reply = std::string(pdu.substr(0, 5));
+    } else {
+      reply = {static_cast<char>(fn | 0x80), 0x01};
+    }
+    out.write(mb::tcpFrame(u16(frame, 0), unit, reply), kReplyDelayMs);
+  }
+
+  ThermalLag lag_;
+  bool onlyFF_ = false;
+  std::string pending_;
+};
+
 }  // namespace
 
 std::vector<ProfileInfo> modbusProfiles() {
@@ -277,6 +346,8 @@ std::vector<ProfileInfo> modbusProfiles() {
                     std::string("Modbus RTU") + (m.bisynch ? " (option protocol=bisynch: EI-Bisynch)" : "") +
                         (m.ffi ? "; option addresses=1,2,3" : "") + "; lag (option tau)",
                     [&m](const std::string&, const Options& o) { return std::make_unique<ModbusController>(m, o); }});
+  list.push_back({{"Brenlow Advanced"}, "Modbus TCP block (NAME@tcp:PORT); option unit=255; lag (option tau)",
+                  [](const std::string&, const Options& o) { return std::make_unique<AdvancedBlock>(o); }});
   return list;
 }
 

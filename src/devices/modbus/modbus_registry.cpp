@@ -1,6 +1,7 @@
 #include "devices/modbus/modbus_registry.h"
 
 #include "devices/framework/instrument_registry.h"
+#include "devices/modbus/advanced_block.h"
 #include "devices/modbus/modbus_source.h"
 
 namespace vantrel {
@@ -9,6 +10,7 @@ void registerModbus() {
   InstrumentRegistry& r = instrumentRegistry();
   for (const modbus::ModbusMember* m : modbus::modbusMembers())
     r.add(m->windowClass, [m](const std::string&) { return std::make_unique<modbus::ModbusSource>(*m); });
+  r.add(modbus::AdvancedBlock::kWindowClass, [](const std::string&) { return std::make_unique<modbus::AdvancedBlock>(); });
 }
 
 }  // namespace vantrel
