@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# vantrel-cli against every simulated Modbus member over pseudo-terminals: "read" prints readings
-# near the starting temperature (the Eurotherm once as Modbus, once answering EI-Bisynch),
-# "setpoint" returns once the first row shows the set-point, a set-point the register cannot hold
-# is refused with one line, and a silent controller ends with a non-zero code.
+# vantrel-cli against every simulated Modbus member over pseudo-terminals, and the networked block
+# at 127.0.0.1:PORT: "read" prints readings near the starting temperature (the Eurotherm once as
+# Modbus, once answering EI-Bisynch), "setpoint" returns once the first row shows the set-point, a
+# set-point the register cannot hold is refused with one line, and silence ends non-zero.
 set -u
 bin="$1"
 dir="$(mktemp -d)"
@@ -14,11 +14,15 @@ options=("" "" "" "" "" "" "" "" ",protocol=bisynch")
 specs=()
 for i in "${!members[@]}"; do specs+=("${members[$i]}@$dir/tty$i${options[$i]}"); done
 silent="$dir/silent"
-specs+=("RKC-FB900@$silent,fault=silence")
-"$bin/vantrel-sim" --noise 0 --time-scale 600 "${specs[@]}" >/dev/null &
+specs+=("RKC-FB900@$silent,fault=silence" "Brenlow Advanced@tcp:0")
+"$bin/vantrel-sim" --noise 0 --time-scale 600 "${specs[@]}" >"$dir/sim.out" &
 sim=$!
 trap 'kill $sim 2>/dev/null; rm -rf "$dir"' EXIT
-for _ in $(seq 50); do [ -e "$silent" ] && break; sleep 0.1; done
+for _ in $(seq 50); do grep -q "Brenlow Advanced on" "$dir/sim.out" 2>/dev/null && break; sleep 0.1; done
+# The networked block takes its address where the others take a port.
+block="$(sed -n 's/^Brenlow Advanced on \(127\.0\.0\.1:[0-9]*\).*/\1/p' "$dir/sim.out")"
+members+=("Brenlow Advanced")
+options+=("")
 fail=0
 
 each() {
@@ -27,7 +31,9 @@ each() {
   for i in "${!members[@]}"; do
     local args=()
     for a in "$@"; do
-      a="${a//NAME/${members[$i]}}"; args+=("${a//PATH/$dir/tty$i}")
+      local path="$dir/tty$i"
+      [ "${members[$i]}" = "Brenlow Advanced" ] && path="$block"
+      a="${a//NAME/${members[$i]}}"; args+=("${a//PATH/$path}")
     done
     "$bin/vantrel-cli" "${args[@]}" >"$dir/$step$i" 2>&1 &
     pids+=($!)
