@@ -39,6 +39,7 @@ struct ModbusMember {
   bool slowFirstCopy;        // FTB: each read goes out byte by byte first, then at once
   int maxAddress;            // FFi: addresses 1..20 polled in turn; 0 for a single controller
   int indicatorAddress;      // N-Block: the indicator's address (third row); 0 for none
+  bool block;                // serves the calibration requests of the blocks
 };
 
 const std::vector<const ModbusMember*>& modbusMembers();

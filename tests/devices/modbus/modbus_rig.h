@@ -7,6 +7,7 @@
 
 #include "devices/framework/value_text.h"
 #include "devices/modbus/modbus_members.h"
+#include "devices/modbus/modbus_registry.h"
 #include "devices/modbus/modbus_source.h"
 #include "sim/core/sim_profile.h"
 #include "support/sim_bridge.h"
@@ -22,9 +23,15 @@ struct SimulatedModbus {
 
   SimulatedModbus(const modbus::ModbusMember& m, const sim::Options& options = {},
                   sim::Fault fault = sim::Fault::None)
-      : engine(std::make_unique<modbus::ModbusSource>(m), port, clock),
+      : engine(modbus::makeModbusInstrument(m), port, clock),
         instrument(makeInstrument(m.catalogueName, options)),
         bridge(*instrument, port, clock, fault) {
+    engine.setPortName("COM1");
+  }
+  // With a profile of the test's own (one that misbehaves in a particular way).
+  SimulatedModbus(const modbus::ModbusMember& m, std::unique_ptr<sim::Profile> profile)
+      : engine(modbus::makeModbusInstrument(m), port, clock), instrument(std::move(profile)),
+        bridge(*instrument, port, clock) {
     engine.setPortName("COM1");
   }
   static std::unique_ptr<sim::Profile> makeInstrument(const std::string& name, sim::Options options) {

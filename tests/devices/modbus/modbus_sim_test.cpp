@@ -25,7 +25,9 @@ TEST_P(MemberAgainstSimulator, ReadsAndSendsASetpoint) {
   EXPECT_EQ(s.source().protocol(), Protocol::Modbus);
   ASSERT_TRUE(s.reads(0, 25.0, 0.01)) << s.value(0);
   EXPECT_TRUE(s.reads(1, 25.0, 0.05)) << s.value(1);
-  if (m.indicatorAddress) EXPECT_TRUE(s.reads(2, 25.01, 0.001)) << s.value(2);
+  if (m.indicatorAddress) {
+    EXPECT_TRUE(s.reads(2, 25.01, 0.001)) << s.value(2);
+  }
 
   ASSERT_EQ(s.send("37.5"), "");
   s.run(5000);
