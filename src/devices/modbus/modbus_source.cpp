@@ -381,9 +381,8 @@ void ModbusSource::onReply(std::string_view frame) {
 void ModbusSource::handleBisynchReply(std::string_view frame) {
   Request& req = *outstanding_;
   if (req.kind == Kind::Probe) {
-    const bool control = frame.size() == 1 && (frame[0] == bisynch::kEot || frame[0] == bisynch::kNak);
     engine().log(shownBisynch(frame));
-    if (!control && !bisynch::replyValue(frame, req.mnemonic)) return;  // noise: the probe waits on
+    if (!bisynch::replyValue(frame, req.mnemonic)) return;  // noise: the probe waits on
     engine().log("=> BiSync found - starting interface");
     outstanding_.reset();
     startBisynch();
