@@ -44,7 +44,8 @@ std::string twoDecimals(double v) {
 AdvancedBlock::AdvancedBlock() : Instrument(advancedInfo()) {}
 
 void AdvancedBlock::attached() {
-  engine().setRows({PropertyCaption(32), PropertyCaption(31), "Chan 1", "Chan 2", "Chan 3"});
+  // The channel rows appear at Start, when the block is known to be there.
+  engine().setRows({PropertyCaption(32), PropertyCaption(31)});
 }
 
 std::string AdvancedBlock::portAddress(const std::string& portName) const {
@@ -56,6 +57,8 @@ std::string AdvancedBlock::portAddress(const std::string& portName) const {
 }
 
 void AdvancedBlock::begin() {
+  engine().setRows({PropertyCaption(32), PropertyCaption(31), "Chan 1", "Chan 2", "Chan 3"});
+  for (int r = 0; r < 5; ++r) engine().setEnabled(r, true);
   poll_ = 0;
   outstanding_.clear();
   tries_ = 0;
