@@ -295,7 +295,9 @@ void ModbusSource::sendNext() {
     return;
   }
   if (polls_.empty()) return;
-  send(readRequest(polls_[phase_ % polls_.size()]));
+  const Poll& poll = polls_[phase_ % polls_.size()];
+  if (member_.maxAddress > 0) engine().setStatusLine("Currently Reading: " + std::to_string(poll.address));
+  send(readRequest(poll));
 }
 
 void ModbusSource::send(Request request) {
