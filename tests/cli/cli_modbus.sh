@@ -22,26 +22,10 @@ for _ in $(seq 50); do grep -q "Brenlow Advanced on" "$dir/sim.out" 2>/dev/null 
 # The networked block takes its address where the others take a port.
 block="$(sed -n 's/^Brenlow Advanced on \(127\.0\.0\.1:[0-9]*\).*/\1/p' "$dir/sim.out")"
 members+=("Brenlow Advanced")
-options+=("")
+paths=()
+paths[${#members[@]}-1]="$block"
 fail=0
-
-each() {
-  local step="$1"; shift
-  local pids=()
-  for i in "${!members[@]}"; do
-    local args=()
-    for a in "$@"; do
-      local path="$dir/tty$i"
-      [ "${members[$i]}" = "Brenlow Advanced" ] && path="$block"
-      a="${a//NAME/${members[$i]}}"; args+=("${a//PATH/$path}")
-    done
-    "$bin/vantrel-cli" "${args[@]}" >"$dir/$step$i" 2>&1 &
-    pids+=($!)
-  done
-  for i in "${!members[@]}"; do
-    if ! wait "${pids[$i]}"; then echo "FAILED $step: ${members[$i]}${options[$i]}"; cat "$dir/$step$i"; fail=1; fi
-  done
-}
+. "$(dirname "$0")/member_runs.sh"
 
 each read read NAME PATH --count 2 --timeout 40
 for i in "${!members[@]}"; do
@@ -54,14 +38,6 @@ for i in "${!members[@]}"; do
     { echo "set-point not shown by ${members[$i]}:"; cat "$dir/setpoint$i"; fail=1; }
 done
 
-expect() {
-  local code="$1" pattern="$2"; shift 2
-  local out rc
-  out="$("$bin/vantrel-cli" "$@" 2>&1 >/dev/null)"; rc=$?
-  if [ "$rc" != "$code" ] || [ "$(printf '%s\n' "$out" | wc -l)" != 1 ] || ! grep -q "$pattern" <<<"$out"; then
-    echo "FAILED: vantrel-cli $* gave $rc: $out"; fail=1
-  fi
-}
 expect 4 "3276.7" setpoint "RKC-FB900" "$dir/tty1" 3276.8
 expect 4 "6553.5" setpoint "Accurate Thermal FTB" "$dir/tty2" -1
 expect 3 "did not show set-point" setpoint "RKC-FB900" "$silent" 30 --timeout 3
