@@ -63,6 +63,7 @@ void AdvancedBlock::begin() {
   outstanding_.clear();
   tries_ = 0;
   lastDataMs_ = engine().clock().nowMs();
+  engine().setStatusLine("Status: Connecting.");
   engine().log("Status: Connecting to " + portAddress(engine().portName()));
   // The connection is made in the background: the first request waits for it.
   scheduleNext(kPollMs);
@@ -135,6 +136,7 @@ void AdvancedBlock::onByte(std::uint8_t byte) {
 void AdvancedBlock::onReply(std::string_view frame) {
   engine().setExpectedCount(0);
   lastDataMs_ = engine().clock().nowMs();
+  if (engine().statusLine() != "Status: Connected") engine().setStatusLine("Status: Connected");
   if (outstanding_.empty()) {
     engine().log("Unexpected reply dropped:" + logBytes(frame));
     return;

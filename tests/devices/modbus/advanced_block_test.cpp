@@ -41,6 +41,7 @@ TEST(AdvancedBlock, EachRequestHasItsOwnTransactionAndOnlyItsReplyCounts) {
   ASSERT_EQ(rig.start(), OpenOk);
   EXPECT_EQ(rig.port.openedName, "127.0.0.1:1502");
   rig.run(600);
+  EXPECT_EQ(rig.engine.statusLine(), "Status: Connecting.");
   const std::string first = rig.request();
   ASSERT_EQ(first.size(), 12u);
   EXPECT_EQ(first.substr(2), std::string("\0\0\0\x06\x01\x03\x84\x00\x00\x08", 10));
@@ -53,6 +54,7 @@ TEST(AdvancedBlock, EachRequestHasItsOwnTransactionAndOnlyItsReplyCounts) {
   EXPECT_TRUE(rig.logHas("Reply refused (wrong transaction)"));
 
   rig.answer(rig.readReply(24.5f, 30.0f));
+  EXPECT_EQ(rig.engine.statusLine(), "Status: Connected");
   EXPECT_EQ(rig.engine.rows()[1].value, "24.50");
   EXPECT_EQ(rig.engine.rows()[0].value, "30.00");
   rig.run(600);
