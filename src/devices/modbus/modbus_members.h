@@ -16,6 +16,9 @@ enum class SilenceRule {
   NextAddress,  // the rows of the silent address show -1000 and polling moves on
 };
 
+// Which set-points the correction polynomial changes.
+enum class Corrected { Never, ModbusOnly, Always };
+
 struct ModbusMember {
   const char* windowClass;
   const char* catalogueName;
@@ -33,7 +36,7 @@ struct ModbusMember {
   const char* units;
   std::uint16_t setpointRegister;      // written at address 1 (variant: readRegisters' variant)
   const char* correctionFile;          // nullptr: no correction file
-  bool correctsSetpoint;               // the correction is applied to what is sent
+  Corrected corrected;                 // where the correction is applied to what is sent
   SilenceRule silence;
   bool startWrites;          // RKC: registers 0x0021 and 0x0022 set to 0 at every start
   bool slowFirstCopy;        // FTB: each read goes out byte by byte first, then at once

@@ -204,7 +204,9 @@ ModbusSource::Request ModbusSource::readRequest(const Poll& poll) const {
 }
 
 double ModbusSource::valueSent(double setpoint) const {
-  return member_.correctsSetpoint ? correction_.apply(setpoint) : setpoint;
+  const bool corrected = member_.corrected == Corrected::Always ||
+                         (member_.corrected == Corrected::ModbusOnly && protocol_ != Protocol::Bisynch);
+  return corrected ? correction_.apply(setpoint) : setpoint;
 }
 
 ModbusSource::Request ModbusSource::modbusWrite(double value) const {
@@ -256,7 +258,7 @@ void ModbusSource::sendNext() {
     return;
   }
   if (pending_) {
-    const double value = *pending_;
+    const double value = valueSent(*pending_);
     pending_.reset();
     if (protocol_ == Protocol::Bisynch) {
       Request w;
@@ -570,14 +572,14 @@ std::string ModbusSource::refuseSetpoint(double value, const std::string& text) 
   const double sent = valueSent(value);
   if (encodeSetpoint(member_.kind, sent)) return {};
   std::string why = text + " is outside the controller's set-point register (" + rangeText(member_.kind) + ")";
-  if (member_.correctsSetpoint && sent != value) why += " once corrected to " + formatGeneral(sent);
+  if (sent != value) why += " once corrected to " + formatGeneral(sent);
   return why + ".";
 }
 
 void ModbusSource::sendSetpoint(const std::string& text) {
   const auto value = parseInstrumentFloat(text);
   if (!value) return;
-  pending_ = valueSent(*value);
+  pending_ = *value;
   if (member_.slowFirstCopy || protocol_ != Protocol::Undetected) engine().log("Setpoint " + text + " queued");
 }
 

@@ -45,7 +45,8 @@ class ModbusSource : public Instrument {
   bool writePending() const { return pending_.has_value(); }
   // The address the cycle reads now (FFi "Currently Reading:").
   int currentAddress() const;
-  // The value written for a set-point (after the correction, for the members that apply it).
+  // The value written for a set-point in the protocol running now (after the correction, where
+  // the member applies it).
   double valueSent(double setpoint) const;
 
   // FFi settings.
@@ -130,7 +131,7 @@ class ModbusSource : public Instrument {
   int tries_ = 0;
   std::deque<Request> startWrites_;
   std::deque<Request> services_;
-  std::optional<double> pending_;  // set-point to write, as sent
+  std::optional<double> pending_;  // set-point to write, as typed (corrected when written)
   int replies_ = 0;
   int pauseMs_ = 0;
 };

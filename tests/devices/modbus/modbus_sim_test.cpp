@@ -186,6 +186,23 @@ TEST(ModbusMembers, CorrectionFileChangesWhatIsSent) {
   EXPECT_NEAR(u.source().valueSent(100), 99.9, 1e-9);
 }
 
+// The RKC corrects in tenths: 20 with D = 1 is written as 210; the FTB keeps its file but sends
+// the set-point as typed.
+TEST(ModbusMembers, RkcCorrectsItsSetpointTheFtbDoesNot) {
+  testing_support::ScratchProgramFolder folder("modbus-sim");
+  for (const char* windowClass : {"TRCKFB900Window", "TAccuthermFTBWindow"}) {
+    SCOPED_TRACE(windowClass);
+    SimulatedModbus s(member(windowClass));
+    ASSERT_TRUE(s.source().setSetting("Coeff D", "1"));
+    s.source().applySettings();
+    ASSERT_EQ(s.engine.pressStart(), OpenOk);
+    s.run(3000);
+    ASSERT_EQ(s.send("20"), "");
+    s.run(4000);
+    EXPECT_TRUE(s.reads(0, std::string(windowClass) == "TRCKFB900Window" ? 21.0 : 20.0, 1e-9)) << s.value(0);
+  }
+}
+
 TEST(ModbusMembers, FfiPollsOnlyTickedAddressesAndSkipsADeadOne) {
   testing_support::ScratchProgramFolder folder("modbus-sim");
   {
