@@ -7,7 +7,7 @@
 // program opens the pseudo-terminal. Per-instrument keys: fault, temp, noise, time-scale, and
 // whatever the profile understands. Thermometers read the temperature of the first simulated
 // bath or block when there is one. --time-scale X runs simulated processes (a bath heating to
-// its set-point) X times faster than real time. Fault modes: none, silence, garbage, truncate, overlong, split.
+// its set-point) X times faster than real time. Fault modes: none, silence, garbage, truncate, overlong, split, exception, badcrc.
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -17,6 +17,7 @@
 
 #include "sim/core/pty_server.h"
 #include "sim/core/sim_profile.h"
+#include "sim/core/tcp_server.h"
 
 using namespace vantrel::sim;
 
@@ -41,7 +42,7 @@ int help() {
                "  --temp T        starting temperature (default 25)\n"
                "  --noise N       reading noise (default 0.002)\n"
                "  --time-scale X  simulated processes run X times faster than real time\n"
-               "  --fault MODE    none, silence, garbage, truncate, overlong or split\n"
+               "  --fault MODE    none, silence, garbage, truncate, overlong, split, exception or badcrc\n"
                "  --list          the simulated instruments\n"
                "Keys after NAME@PATH: fault, temp, noise, time-scale and the instrument's own.\n";
   return 0;
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
   if (instruments.empty()) return usage();
 
   PtyServer server;
+  TcpServer tcp;
   for (const std::string& instrument : instruments) {
     const auto at = instrument.find('@');
     if (at == std::string::npos) return usage();
@@ -127,6 +129,18 @@ int main(int argc, char** argv) {
     if (options.count("fault") && !parseFault(options["fault"], f)) return usage();
     std::string error;
     Profile* raw = profile.get();
+    if (path.rfind("tcp:", 0) == 0) {
+      double port = -1;
+      if (!toDouble(path.substr(4), port) || port < 0 || port > 65535 || port != static_cast<int>(port)) return usage();
+      const int t = tcp.add(std::move(profile), static_cast<int>(port), f, error);
+      if (t < 0) {
+        std::cerr << "vantrel-sim: " << error << "\n";
+        return 1;
+      }
+      std::cout << name << " on 127.0.0.1:" << tcp.port(t) << ", fault " << faultName(f) << std::endl;
+      served.push_back(raw);
+      continue;
+    }
     const int index = server.add(std::move(profile), path, f, error);
     if (index < 0) {
       std::cerr << "vantrel-sim: " << error << "\n";
@@ -146,6 +160,10 @@ int main(int argc, char** argv) {
   }
   std::signal(SIGINT, onSignal);
   std::signal(SIGTERM, onSignal);
-  server.run(g_stop);
+  if (tcp.size() == 0) server.run(g_stop);
+  while (!g_stop.load()) {
+    server.runOnce(5);
+    tcp.runOnce(5);
+  }
   return 0;
 }

@@ -1,5 +1,7 @@
 #include "sim/core/sim_profile.h"
 
+#include "devices/modbus/modbus_crc.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -8,7 +10,8 @@ namespace vantrel::sim {
 bool parseFault(std::string_view name, Fault& fault) {
   static const std::pair<const char*, Fault> kNames[] = {
       {"none", Fault::None},         {"silence", Fault::Silence},   {"garbage", Fault::Garbage},
-      {"truncate", Fault::Truncate}, {"overlong", Fault::Overlong}, {"split", Fault::Split}};
+      {"truncate", Fault::Truncate}, {"overlong", Fault::Overlong}, {"split", Fault::Split},
+      {"exception", Fault::Exception}, {"badcrc", Fault::BadCrc}};
   for (const auto& [n, f] : kNames)
     if (name == n) {
       fault = f;
@@ -25,6 +28,8 @@ const char* faultName(Fault fault) {
     case Fault::Truncate: return "truncate";
     case Fault::Overlong: return "overlong";
     case Fault::Split: return "split";
+    case Fault::Exception: return "exception";
+    case Fault::BadCrc: return "badcrc";
   }
   return "none";
 }
@@ -69,6 +74,17 @@ void FaultyOutput::write(std::string bytes, std::int64_t delayMs) {
     case Fault::Split:
       for (std::size_t i = 0; i < bytes.size(); ++i)
         wire_.write(bytes.substr(i, 1), delayMs + static_cast<std::int64_t>(i) * 3);
+      return;
+    case Fault::Exception:
+      if (bytes.size() >= 2) {
+        const char reply[3] = {bytes[0], static_cast<char>(bytes[1] | 0x80), 4};
+        bytes = modbus::withCrc(std::string(reply, 3));
+      }
+      wire_.write(std::move(bytes), delayMs);
+      return;
+    case Fault::BadCrc:
+      if (!bytes.empty()) bytes.back() = static_cast<char>(bytes.back() ^ 0x5A);
+      wire_.write(std::move(bytes), delayMs);
       return;
   }
 }

@@ -14,7 +14,9 @@
 namespace vantrel::sim {
 
 // Fault modes applied to every reply a profile writes.
-enum class Fault { None, Silence, Garbage, Truncate, Overlong, Split };
+// Exception: a Modbus RTU reply becomes the exception reply (function | 0x80, code 4) of its
+// address and function; BadCrc: the last byte (a CRC or block check) is damaged.
+enum class Fault { None, Silence, Garbage, Truncate, Overlong, Split, Exception, BadCrc };
 bool parseFault(std::string_view name, Fault& fault);
 const char* faultName(Fault fault);
 

@@ -7,7 +7,11 @@ namespace vantrel::sim {
 const std::vector<ProfileInfo>& profiles() {
   static const std::vector<ProfileInfo> all = [] {
     std::vector<ProfileInfo> list;
-    for (auto family : {testProfiles, dostmannLineProfiles, dostmannBinaryProfiles, anvilleProfiles, jofraDtiProfiles, hartReadoutProfiles, premaProfiles, aoipProfiles, scpiReadoutProfiles, sourceProfiles, calibratorProfiles}) {
+    for (auto family : {testProfiles, dostmannLineProfiles, dostmannBinaryProfiles, anvilleProfiles, jofraDtiProfiles,
+                        hartReadoutProfiles, premaProfiles, aoipProfiles, scpiReadoutProfiles, sourceProfiles,
+                        calibratorProfiles,
+                        modbusProfiles,
+                       }) {
       auto part = family();
       list.insert(list.end(), part.begin(), part.end());
     }

@@ -17,5 +17,6 @@ std::vector<ProfileInfo> aoipProfiles();         // AOiP PHP 601
 std::vector<ProfileInfo> scpiReadoutProfiles();  // Super-DAQ, Black Stack, STIK
 std::vector<ProfileInfo> sourceProfiles();       // Hart dry-wells and furnaces, Julabo, Lauda, Haake baths
 std::vector<ProfileInfo> calibratorProfiles();   // Techne, Tecal 700, Jofra, ASL, Druck blocks, Mensor, Kestra
+std::vector<ProfileInfo> modbusProfiles();       // Modbus RTU / EI-Bisynch controllers, baths and blocks
 
 }  // namespace vantrel::sim

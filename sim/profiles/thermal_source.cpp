@@ -25,16 +25,7 @@ double optionOr(const Options& options, const char* key, double fallback) {
 double ThermalSource::processValue() {
   start();
   std::normal_distribution<double> n(0.0, env.noise);
-  return pv_ + (env.noise > 0 ? n(env.rng) : 0.0);
-}
-
-void ThermalSource::advance(std::int64_t nowMs) {
-  start();
-  if (lastMs_ >= 0 && nowMs > lastMs_) {
-    const double seconds = static_cast<double>(nowMs - lastMs_) / 1000.0 * env.timeScale;
-    pv_ = sp_ + (pv_ - sp_) * std::exp(-seconds / tauS_);
-  }
-  lastMs_ = nowMs;
+  return lag_.processValue() + (env.noise > 0 ? n(env.rng) : 0.0);
 }
 
 }  // namespace vantrel::sim

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "sim/core/sim_profile.h"
+#include "sim/core/thermal_lag.h"
 
 namespace vantrel::sim {
 
@@ -19,12 +20,12 @@ double optionOr(const Options& options, const char* key, double fallback);
 class ThermalSource : public LineProfile {
  public:
   explicit ThermalSource(const Options& options, char terminator = '\r')
-      : LineProfile(terminator), tauS_(optionOr(options, "tau", 120.0)) {}
+      : LineProfile(terminator), lag_(optionOr(options, "tau", 120.0)) {}
 
   void onTick(std::int64_t nowMs, Output&) override { advance(nowMs); }
   std::optional<double> sourceTemperature() override {
     start();
-    return pv_;
+    return lag_.processValue();
   }
   void onCommand(const std::string& command, Output& out) override {
     start();
@@ -36,27 +37,23 @@ class ThermalSource : public LineProfile {
 
   double setpoint() {
     start();
-    return sp_;
+    return lag_.setpoint();
   }
   double processValue();
   void setSetpoint(double value) {
     start();
-    sp_ = value;
+    lag_.setSetpoint(value);
   }
 
  private:
   // The starting temperature is known only once the profile is configured.
-  void start() {
-    if (started_) return;
-    started_ = true;
-    sp_ = pv_ = env.temperature;
+  void start() { lag_.startAt(env.temperature); }
+  void advance(std::int64_t nowMs) {
+    start();
+    lag_.advance(nowMs, env.timeScale);
   }
-  void advance(std::int64_t nowMs);
 
-  double tauS_;
-  bool started_ = false;
-  double sp_ = 0, pv_ = 0;
-  std::int64_t lastMs_ = -1;
+  ThermalLag lag_;
 };
 
 }  // namespace vantrel::sim

@@ -3,6 +3,7 @@
 #include "devices/calibrators/calibrator_registry.h"
 #include "devices/framework/instrument_registry.h"
 #include "devices/sources/source_registry.h"
+#include "devices/modbus/modbus_registry.h"
 #include "devices/thermometers/thermometer_registry.h"
 #include "interface/catalogue.h"
 
@@ -13,6 +14,7 @@ std::unique_ptr<Instrument> makeInstrumentByName(const std::string& catalogueNam
     registerThermometers();
     registerSources();
     registerCalibrators();
+    registerModbus();
     return true;
   }();
   (void)registered;

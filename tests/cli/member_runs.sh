@@ -1,10 +1,11 @@
 # Sourced by the scripts that run vantrel-cli against every member of a family. The caller sets
-# `bin` and the array `members`; start_members SILENT_MEMBER serves every member on its own
+# `bin` and the array `members` (and may set `dir`, and in the array `paths` a member's port other
+# than "$dir/tty<index>"); start_members SILENT_MEMBER serves every member on its own
 # pseudo-terminal ($dir/ttyN) and SILENT_MEMBER silent on $silent, the simulated processes 600
 # times faster than real time; `fail` collects the outcome.
-dir="$(mktemp -d)"
+dir="${dir:-$(mktemp -d)}"
 silent="$dir/silent"
-fail=0
+fail="${fail:-0}"
 
 start_members() {
   local specs=()
@@ -22,9 +23,9 @@ each() {
   local step="$1"; shift
   local pids=()
   for i in "${!members[@]}"; do
-    local args=()
+    local args=() path="${paths[$i]:-$dir/tty$i}"
     for a in "$@"; do
-      a="${a//NAME/${members[$i]}}"; args+=("${a//PATH/$dir/tty$i}")
+      a="${a//NAME/${members[$i]}}"; args+=("${a//PATH/$path}")
     done
     "$bin/vantrel-cli" "${args[@]}" >"$dir/$step$i" 2>&1 &
     pids+=($!)

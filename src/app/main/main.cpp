@@ -13,6 +13,7 @@
 #include "devices/framework/date_time.h"
 #include "devices/sources/source_registry.h"
 #include "devices/calibrators/calibrator_registry.h"
+#include "devices/modbus/modbus_registry.h"
 #include "devices/thermometers/thermometer_registry.h"
 #include "interface/qt/interface_window.h"
 #include "viewer/qt/viewer_form.h"
@@ -110,6 +111,7 @@ int main(int argc, char** argv) {
   vantrel::registerSources();
   vantrel::registerWebcamWindow();
   vantrel::registerCalibrators();
+  vantrel::registerModbus();
   mainForm.setDeviceSelectorFactory(
       [](vantrel::MainFormHost& form) -> QWidget* { return new vantrel::TInterfaceWindow(form); });
   vantrel::installDataloggerFactory(mainForm, unattended);

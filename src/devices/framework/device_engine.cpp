@@ -52,7 +52,7 @@ int DeviceEngine::start() {
 
   if (port_.isOpen()) port_.close();
   if (info().cycle == CycleKind::Scan) setStatusLine(portName_ + " Port CLOSED");
-  const int result = port_.open(portName_);
+  const int result = port_.open(instrument_->portAddress(portName_));
   if (result != OpenOk) {
     const std::string reason = port_.lastErrorText();
     if (!reason.empty()) log("Cannot open " + portName_ + ": " + reason);

@@ -43,6 +43,7 @@ struct InstrumentInfo {
   bool unitsHandlerOnCancel = false;  // the units handler also runs, with -1, on Cancel
   bool setpointProvider = false;
   bool shiftOnPublish = true;     // publish() shifts the history; false: the instrument does it
+  bool networked = false;         // reached over TCP: the port is "host:port" (portAddress())
   std::string pageCaptionPrefix;  // title used in page captions when it differs from `title`
   Framing framing;
 };
@@ -73,6 +74,9 @@ class Instrument {
   virtual std::vector<bool> defaultEnabled(std::size_t rows) const {
     return std::vector<bool>(rows, true);
   }
+  // What the port opens for a port name: networked instruments turn the "Ethernet" port into
+  // their configured host and port.
+  virtual std::string portAddress(const std::string& portName) const { return portName; }
   // The port is open and configured: reset the exchange and send the first command.
   virtual void begin() = 0;
   // Before the waiting bytes are read in a tick; return false to leave them for now.

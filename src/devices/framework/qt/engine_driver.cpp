@@ -1,12 +1,15 @@
 #include "devices/framework/qt/engine_driver.h"
 
+#include "devices/framework/qt/qt_tcp_port.h"
+
 namespace vantrel {
 
 EngineDriver::EngineDriver(std::unique_ptr<Instrument> instrument, const std::string& portName,
                            QObject* parent, SerialPort* port)
     : QObject(parent) {
   if (!port) {
-    ownPort_ = std::make_unique<QtSerialPort>();
+    if (instrument->info().networked) ownPort_ = std::make_unique<QtTcpPort>();
+    else ownPort_ = std::make_unique<QtSerialPort>();
     port = ownPort_.get();
   }
   engine_ = std::make_unique<DeviceEngine>(std::move(instrument), *port, clock_);

@@ -1,0 +1,215 @@
+#include "devices/modbus/advanced_block.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "base/text_tables.h"
+#include "devices/framework/channel_row.h"
+#include "devices/framework/device_engine.h"
+#include "devices/framework/value_text.h"
+#include "devices/modbus/block_address.h"
+#include "devices/modbus/modbus_frames.h"
+#include "devices/modbus/modbus_members.h"
+#include "devices/modbus/register_values.h"
+
+namespace vantrel::modbus {
+
+namespace {
+
+constexpr std::uint16_t kSetpointRegister = 0x8404;
+constexpr std::uint16_t kBlockRegisters = 8;
+
+InstrumentInfo advancedInfo() {
+  InstrumentInfo info;
+  info.title = "Brenlow Calibration Block";
+  info.cycle = CycleKind::Block;
+  info.networked = true;
+  info.timerMs = AdvancedBlock::kPollMs;
+  info.setpointProvider = true;
+  info.shiftOnPublish = false;
+  info.framing.byCount = true;
+  info.serial.queueSize = 0;
+  return info;
+}
+
+std::string twoDecimals(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.2f", v);
+  return buf;
+}
+
+}  // namespace
+
+AdvancedBlock::AdvancedBlock() : Instrument(advancedInfo()) {}
+
+void AdvancedBlock::attached() {
+  // The channel rows appear at Start, when the block is known to be there.
+  engine().setRows({PropertyCaption(32), PropertyCaption(31)});
+}
+
+std::string AdvancedBlock::portAddress(const std::string& portName) const {
+  // In the program the block sits on the "Ethernet" port and its address is the lab's setting;
+  // the command line names the address itself.
+  if (portName.empty() || portName == "Ethernet") return blockAddress().text();
+  const auto a = parseNetworkAddress(portName, kModbusTcpPort);
+  return a ? a->text() : portName;
+}
+
+void AdvancedBlock::begin() {
+  engine().setRows({PropertyCaption(32), PropertyCaption(31), "Chan 1", "Chan 2", "Chan 3"});
+  for (int r = 0; r < 5; ++r) engine().setEnabled(r, true);
+  poll_ = 0;
+  outstanding_.clear();
+  tries_ = 0;
+  lastDataMs_ = engine().clock().nowMs();
+  engine().setStatusLine("Status: Connecting.");
+  engine().log("Status: Connecting to " + portAddress(engine().portName()));
+  // The connection is made in the background: the first request waits for it.
+  scheduleNext(kPollMs);
+}
+
+void AdvancedBlock::scheduleNext(int ms) {
+  engine().after(ms, [this] { sendNext(); });
+}
+
+void AdvancedBlock::send(std::string frame, bool write) {
+  engine().purgeInput();
+  engine().setExpectedCount(0);
+  outstanding_ = std::move(frame);
+  outstandingWrite_ = write;
+  sentAtMs_ = engine().clock().nowMs();
+  engine().send(outstanding_);
+  engine().log(std::to_string(outstanding_.size()) + " bytes sent");
+}
+
+void AdvancedBlock::sendNext() {
+  if (!engine().portOpen()) return;
+  // Each request its own transaction id, so a late reply to an earlier one is never taken.
+  ++transaction_;
+  if (pending_) {
+    const std::string data = floatRegisters(*pending_);
+    pending_.reset();
+    send(tcpFrame(transaction_, unit(), writeMultiplePdu(kSetpointRegister, data)), true);
+    return;
+  }
+  send(tcpFrame(transaction_, unit(), readPdu(kReadHolding, kBlocks[poll_], kBlockRegisters)), false);
+}
+
+bool AdvancedBlock::beforeDrain(std::size_t waiting) {
+  if (waiting > 0) return true;
+  const std::int64_t now = engine().clock().nowMs();
+  if (now - lastDataMs_ > kReconnectMs) {
+    lastDataMs_ = now;
+    for (std::size_t r = 0; r < engine().rows().size(); ++r) engine().publish(static_cast<int>(r), kInvalidReading, "");
+    if (!unitFF_) {
+      unitFF_ = true;  // the second attempt asks unit 255
+      engine().log(std::string(kUnitFF) + " selected");
+    }
+    engine().log("Restarted: " + engine().nowTimeText());
+    outstanding_.clear();
+    engine().after(0, [this] { engine().start(); });
+    return false;
+  }
+  if (!outstanding_.empty() && now - sentAtMs_ >= kReplyTimeoutMs) silence();
+  return true;
+}
+
+void AdvancedBlock::silence() {
+  // No reading shown may be older than the request that went unanswered.
+  if (!outstandingWrite_) {
+    const int rows[] = {poll_ == 0 ? 1 : poll_ + 1, poll_ == 0 ? 0 : -1};
+    for (int r : rows)
+      if (r >= 0) engine().publish(r, kInvalidReading, "");
+  }
+  engine().log("No reply");
+  outstanding_.clear();
+  scheduleNext(0);
+}
+
+void AdvancedBlock::onByte(std::uint8_t byte) {
+  std::string prefix(engine().buffer().view());
+  prefix.push_back(static_cast<char>(byte));
+  engine().setExpectedCount(tcpReplyLength(prefix));
+}
+
+void AdvancedBlock::onReply(std::string_view frame) {
+  engine().setExpectedCount(0);
+  lastDataMs_ = engine().clock().nowMs();
+  if (engine().statusLine() != "Status: Connected") engine().setStatusLine("Status: Connected");
+  if (outstanding_.empty()) {
+    engine().log("Unexpected reply dropped:" + logBytes(frame));
+    return;
+  }
+  const Reply reply = checkTcpReply(outstanding_, frame);
+  engine().log(logBytes(frame));
+  if (!reply.ok() && reply.status != ReplyStatus::Exception) {
+    engine().log(std::string("Reply refused (") + statusText(reply.status) + ")");
+    if (++tries_ < kMaxTries) {
+      std::string again = outstanding_;
+      send(std::move(again), outstandingWrite_);
+    } else {
+      tries_ = 0;
+      silence();
+    }
+    return;
+  }
+  tries_ = 0;
+  if (reply.status == ReplyStatus::Exception)
+    engine().log("Exception " + std::to_string(reply.exceptionCode) + " from unit " + std::to_string(unit()));
+  const bool wasWrite = outstandingWrite_;
+  outstanding_.clear();
+  if (wasWrite) {
+    // The read this write went before follows at once, in the same chain.
+    scheduleNext(0);
+    return;
+  }
+  const auto f1 = reply.ok() ? decodeValue(ValueKind::Float, reply.data) : std::nullopt;
+  const auto f2 = reply.ok() && reply.data.size() >= 12 ? decodeValue(ValueKind::Float, reply.data.substr(8))
+                                                       : std::nullopt;
+  auto show = [this](int row, std::optional<double> v) {
+    engine().publish(row, v ? formatFixed(*v, 2) : std::string(kInvalidReading), "");
+    if (v) engine().log(twoDecimals(*v));
+  };
+  if (poll_ == 0) {
+    show(1, f1);
+    show(0, f2);
+  } else {
+    show(poll_ + 1, f1);  // "Chan 1" is the third row
+  }
+  engine().setActiveChannel(poll_);
+  if (++replies_ % 10 == 0) engine().shiftHistory();
+  poll_ = (poll_ + 1) % 4;
+  scheduleNext(kPollMs);
+}
+
+std::string AdvancedBlock::refuseSetpoint(double value, const std::string& text) const {
+  if (std::fabs(value) <= std::numeric_limits<float>::max()) return {};
+  return text + " is outside the controller's set-point register (a single-precision float).";
+}
+
+void AdvancedBlock::sendSetpoint(const std::string& text) {
+  if (const auto v = parseInstrumentFloat(text)) pending_ = static_cast<float>(*v);
+}
+
+std::vector<SettingDescriptor> AdvancedBlock::settings() const {
+  using K = SettingDescriptor::Kind;
+  const auto saved = savedBlockAddress();
+  return {{kUnitFF, kUnitFF, K::Check, {}, unitFF_ ? "TRUE" : "FALSE", true},
+          {kIpAddress, "Set IP Address", K::Text, {}, saved ? *saved : std::string(), true}};
+}
+
+bool AdvancedBlock::setSetting(const std::string& name, const std::string& value) {
+  if (name == kUnitFF) {
+    if (value != "TRUE" && value != "FALSE") return false;
+    unitFF_ = value == "TRUE";
+    return true;
+  }
+  if (name == kIpAddress) {
+    std::string message;  // "Please enter a valid IP address": the caller shows it on false
+    return setBlockAddress(value, message);
+  }
+  return false;
+}
+
+}  // namespace vantrel::modbus

@@ -1,0 +1,24 @@
+#pragma once
+// Where the networked block is: "ipaddress.txt" in the program folder holds "host" or
+// "host:port" on its first line; Modbus TCP's port 502 when no port is given.
+#include <optional>
+#include <string>
+
+#include "devices/framework/network_address.h"
+
+namespace vantrel::modbus {
+
+inline constexpr int kModbusTcpPort = 502;
+inline constexpr const char* kAddressFile = "ipaddress.txt";
+// Used while no address has been set (a private address, as blocks leave the factory).
+inline constexpr const char* kDefaultBlockHost = "192.168.1.200";
+
+// The first line of the file as typed, or nullopt when there is no file.
+std::optional<std::string> savedBlockAddress();
+// The address the block is reached at: the file's, else the default; port 502 when absent.
+NetworkAddress blockAddress();
+// "Set IP Address": writes `text` as the file's only line when it is a valid address; false with
+// the message to show otherwise.
+bool setBlockAddress(const std::string& text, std::string& message);
+
+}  // namespace vantrel::modbus

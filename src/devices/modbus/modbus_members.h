@@ -1,0 +1,59 @@
+#pragma once
+// The serial Modbus controllers, one row of data each: line settings, register map, value
+// encoding, how silence is met and what each one does besides.
+#include <cstdint>
+#include <vector>
+
+#include "devices/framework/serial_port.h"
+#include "devices/modbus/register_values.h"
+
+namespace vantrel::modbus {
+
+// What the cycle does when a request goes unanswered.
+enum class SilenceRule {
+  Restart,      // after one poll interval: rows show -1000, the interface is started again
+  Watchdog10s,  // waits up to 10 s ("Interface re-starting in: "), then restarts
+  NextAddress,  // the rows of the silent address show -1000 and polling moves on
+};
+
+// Which set-points the correction polynomial changes.
+enum class Corrected { Never, ModbusOnly, Always };
+
+struct ModbusMember {
+  const char* windowClass;
+  const char* catalogueName;
+  const char* title;
+  bool detects;              // tries EI-Bisynch, then Modbus, at Start
+  bool hasBisynch;           // EI-Bisynch cycle when detection finds it
+  Parity parity;             // Modbus line: 9600 baud, 8 data bits, 1 stop bit, RTS
+  bool raiseDtr;
+  int timerMs;               // Modbus poll interval, also the reply time-out
+  std::uint8_t readFunction;
+  std::uint16_t readRegisters[2];      // phase 1 (set-point row), phase 2 (process-value row)
+  std::uint16_t variantRegisters[2];   // with "35xx" ticked (0: no such variant)
+  ValueKind kind;
+  int decimals;              // row format; -1: whole number
+  const char* units;
+  std::uint16_t setpointRegister;      // written at address 1 (variant: readRegisters' variant)
+  const char* correctionFile;          // nullptr: no correction file
+  Corrected corrected;                 // where the correction is applied to what is sent
+  SilenceRule silence;
+  bool startWrites;          // RKC: registers 0x0021 and 0x0022 set to 0 at every start
+  bool slowFirstCopy;        // FTB: each read goes out byte by byte first, then at once
+  int maxAddress;            // FFi: addresses 1..20 polled in turn; 0 for a single controller
+  int indicatorAddress;      // N-Block: the indicator's address (third row); 0 for none
+  bool block;                // serves the calibration requests of the blocks
+};
+
+const std::vector<const ModbusMember*>& modbusMembers();
+const ModbusMember* findModbusMember(const char* windowClass);
+
+inline constexpr int kBisynchPollMs = 2000;
+inline constexpr int kWatchdogMs = 10000;
+inline constexpr int kRestartPauseMs = 250;
+inline constexpr int kProbeWaitMs = 2000;
+inline constexpr int kSlowByteMs = 10;
+inline constexpr int kFtbWriteSettleMs = 500;
+inline constexpr int kMaxTries = 3;   // a reply refused this often counts as silence
+
+}  // namespace vantrel::modbus
