@@ -37,9 +37,14 @@ bool LinkReceiver::listen(int address, QString* error) {
     if (error) *error = QStringLiteral("A receiver's address is 1 to %1.").arg(kLinkAddresses);
     return false;
   }
-  if (!ListenExclusive(server_, QString::fromStdString(keys_.receiver(address)))) {
-    if (error) *error = QStringLiteral("Address %1 is already taken by another receiver.").arg(address);
-    return false;
+  switch (ListenExclusive(server_, QString::fromStdString(keys_.receiver(address)))) {
+    case ListenResult::Listening: break;
+    case ListenResult::Taken:
+      if (error) *error = QStringLiteral("Address %1 is already taken by another receiver.").arg(address);
+      return false;
+    case ListenResult::Failed:
+      if (error) *error = QStringLiteral("Address %1 cannot be opened: %2").arg(address).arg(server_.errorString());
+      return false;
   }
   address_ = address;
   return true;

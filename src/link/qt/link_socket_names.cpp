@@ -5,7 +5,7 @@
 
 namespace vantrel {
 
-bool ListenExclusive(QLocalServer& server, const QString& name) {
+ListenResult ListenExclusive(QLocalServer& server, const QString& name) {
   // Listening for the user only puts the socket in place by renaming, which would silently take
   // the name from a live holder: ask first. A local connection is accepted by the kernel at once
   // while its holder lives, so this wait is over in microseconds either way and never depends on
@@ -14,11 +14,11 @@ bool ListenExclusive(QLocalServer& server, const QString& name) {
   probe.connectToServer(name);
   const bool live = probe.waitForConnected(200);
   probe.abort();
-  if (live) return false;
+  if (live) return ListenResult::Taken;
   // Left behind by a copy that died.
   QLocalServer::removeServer(name);
   server.setSocketOptions(QLocalServer::UserAccessOption);
-  return server.listen(name);
+  return server.listen(name) ? ListenResult::Listening : ListenResult::Failed;
 }
 
 }  // namespace vantrel

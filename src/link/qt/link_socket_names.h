@@ -7,7 +7,10 @@ class QLocalServer;
 
 namespace vantrel {
 
-// Listens on `name` for this user only. False when a live process holds it.
-bool ListenExclusive(QLocalServer& server, const QString& name);
+enum class ListenResult { Listening, Taken, Failed };
+
+// Listens on `name` for this user only. Taken when a live process holds it; Failed when the
+// system refuses (the server's errorString() says why).
+ListenResult ListenExclusive(QLocalServer& server, const QString& name);
 
 }  // namespace vantrel

@@ -28,9 +28,14 @@ LinkTransmitter::~LinkTransmitter() {
 
 bool LinkTransmitter::open(QString* error) {
   if (open_) return true;
-  if (!ListenExclusive(server_, qname(keys_.server()))) {
-    if (error) *error = QStringLiteral("Another copy of the program is already the link server.");
-    return false;
+  switch (ListenExclusive(server_, qname(keys_.server()))) {
+    case ListenResult::Listening: break;
+    case ListenResult::Taken:
+      if (error) *error = QStringLiteral("Another copy of the program is already the link server.");
+      return false;
+    case ListenResult::Failed:
+      if (error) *error = QStringLiteral("The link server cannot start: %1").arg(server_.errorString());
+      return false;
   }
   if (!area_.open(error)) {
     server_.close();

@@ -29,6 +29,7 @@
 #include "devices/framework/qt/setpoint_dialog.h"
 #include "devices/framework/qt/trend_graph_widget.h"
 #include "devices/framework/value_text.h"
+#include "link/qt/serving_box.h"
 
 namespace vantrel {
 
@@ -71,6 +72,7 @@ DeviceWindow::DeviceWindow(std::unique_ptr<Instrument> instrument, const QString
   graphRefresh_ = new CoalescedRefresh(graph_, [this] { graph_->update(); });
   connect(driver_.get(), &EngineDriver::published, this, [this](int) {
     gridRefresh_->request();
+    if (servingBox_) servingBox_->feed(servingGrid());
     emit readingPublished(this);
   });
   connect(driver_.get(), &EngineDriver::historyUpdated, this, [this] { graphRefresh_->request(); });
@@ -145,6 +147,7 @@ void DeviceWindow::buildUi() {
   buttons->addWidget(settingsButton_);
   layout->addLayout(buttons);
   if (info.setpointProvider) layout->addWidget(new SetpointControls(this));
+  if ((servingBox_ = ServingBox::createFor(windowClass_, this))) layout->addWidget(servingBox_);
 
   pages_ = new QStackedWidget(this);
   // Communications page.
@@ -394,6 +397,16 @@ void DeviceWindow::appendLog() {
   for (std::size_t i = extended ? lines.size() - fresh : 0; i < lines.size(); ++i) log_->appendPlainText(latin1(lines[i]));
   shownLogAdded_ = log.added();
   shownLogLines_ = lines.size();
+}
+
+std::vector<std::vector<std::string>> DeviceWindow::servingGrid() const {
+  std::vector<std::vector<std::string>> cells(1);
+  for (int c = 0; c < grid_->columnCount(); ++c) {
+    const QTableWidgetItem* heading = grid_->horizontalHeaderItem(c);
+    cells[0].push_back(heading ? heading->text().toLatin1().toStdString() : std::string());
+  }
+  for (const ChannelRow& row : channelRows()) cells.push_back({row.name, row.value, row.units, row.time, row.date, row.enabled});
+  return cells;
 }
 
 void DeviceWindow::refreshTips() {

@@ -21,6 +21,7 @@ namespace vantrel {
 
 class ChannelGrid;
 class CoalescedRefresh;
+class ServingBox;
 class TrendGraphWidget;
 
 class DeviceWindow : public QWidget {
@@ -78,6 +79,8 @@ class DeviceWindow : public QWidget {
   void refreshGrid();
   void refreshStatus();
   void appendLog();
+  // The channel grid as the link transmitter takes it: heading row, then the channel rows.
+  std::vector<std::vector<std::string>> servingGrid() const;
   QString pageTitle(const char* suffix) const;
 
   std::unique_ptr<EngineDriver> driver_;
@@ -109,6 +112,7 @@ class DeviceWindow : public QWidget {
   QWidget* settingsPage_ = nullptr;
   QWidget* settingsForm_ = nullptr;
   QPushButton* settingsButton_ = nullptr;
+  ServingBox* servingBox_ = nullptr;  // windows that can feed the link
   std::vector<std::string> settingNames_;
 };
 
