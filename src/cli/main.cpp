@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/cli_arguments.h"
+#include "cli/cli_link.h"
 #include "cli/cli_log.h"
 #include "cli/cli_correct.h"
 #include "cli/cli_ctd.h"
@@ -94,6 +95,11 @@ const Command kCommands[] = {
     {"run", "FILE.int FILE.tsu --out BASE [--coeffs FILE] [--duration SECONDS] [--time-scale X]",
      "runs the calibration test of the set-up file; exit 0 only when it completed and every file was written",
      vantrel::cli::runTest},
+    {"link",
+     "serve FILE.int --device N [--duration SECONDS] [--link-name NAME] | "
+     "receive --address A [--count K] [--timeout SECONDS] [--link-name NAME]",
+     "serves device N's rows to other copies, or prints the rows received at address A (1 to 10)",
+     vantrel::cli::runLink},
 };
 
 std::string usageLine(const Command& c) {

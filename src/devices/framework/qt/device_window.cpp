@@ -23,6 +23,7 @@
 #include "base/qt/message_boxes.h"
 #include "base/qt/translatable_windows.h"
 #include "base/text_tables.h"
+#include "devices/framework/channel_grid_cells.h"
 #include "devices/framework/open_failure.h"
 #include "devices/framework/qt/channel_grid.h"
 #include "devices/framework/qt/select_units_dialog.h"
@@ -72,7 +73,7 @@ DeviceWindow::DeviceWindow(std::unique_ptr<Instrument> instrument, const QString
   graphRefresh_ = new CoalescedRefresh(graph_, [this] { graph_->update(); });
   connect(driver_.get(), &EngineDriver::published, this, [this](int) {
     gridRefresh_->request();
-    if (servingBox_) servingBox_->feed(servingGrid());
+    if (servingBox_) servingBox_->feed(ChannelGridCells(channelRows()));
     emit readingPublished(this);
   });
   connect(driver_.get(), &EngineDriver::historyUpdated, this, [this] { graphRefresh_->request(); });
@@ -397,16 +398,6 @@ void DeviceWindow::appendLog() {
   for (std::size_t i = extended ? lines.size() - fresh : 0; i < lines.size(); ++i) log_->appendPlainText(latin1(lines[i]));
   shownLogAdded_ = log.added();
   shownLogLines_ = lines.size();
-}
-
-std::vector<std::vector<std::string>> DeviceWindow::servingGrid() const {
-  std::vector<std::vector<std::string>> cells(1);
-  for (int c = 0; c < grid_->columnCount(); ++c) {
-    const QTableWidgetItem* heading = grid_->horizontalHeaderItem(c);
-    cells[0].push_back(heading ? heading->text().toLatin1().toStdString() : std::string());
-  }
-  for (const ChannelRow& row : channelRows()) cells.push_back({row.name, row.value, row.units, row.time, row.date, row.enabled});
-  return cells;
 }
 
 void DeviceWindow::refreshTips() {

@@ -79,8 +79,6 @@ class DeviceWindow : public QWidget {
   void refreshGrid();
   void refreshStatus();
   void appendLog();
-  // The channel grid as the link transmitter takes it: heading row, then the channel rows.
-  std::vector<std::vector<std::string>> servingGrid() const;
   QString pageTitle(const char* suffix) const;
 
   std::unique_ptr<EngineDriver> driver_;
