@@ -136,6 +136,46 @@ TEST_F(LinkWindows, ReceivedRowsReachTheDataloggerAndSilenceShowsThemInvalid) {
   EXPECT_DOUBLE_EQ(std::stod(table[2][1]), -1000);
 }
 
+// Counts the rebuilds a receiver asks of its copy's datalogger.
+class CountingDatalogger final : public QWidget, public DataloggerCommands {
+ public:
+  bool loggingRunning() const override { return false; }
+  void RefreshChannelTable() override { ++refreshes; }
+  void loadTestSetup() override {}
+  void loadDefaultTestSetup() override {}
+  void saveDefaultTestSetup() override {}
+  void saveTestSetup() override {}
+  int refreshes = 0;
+};
+
+TEST_F(LinkWindows, CopyThatServesAndReceivesDoesNotRefreshItsDataloggerFromTheLink) {
+  appState().CalibrationServiceMode = true;
+  LinkTestHost host;
+  auto* logger = new CountingDatalogger;
+  host.addChild(logger, QStringLiteral("Datalogger"));
+  auto* transmitter = new TCorvellTransmitterWindow(&host, 2, keys);
+  host.addChild(transmitter, transmitter->windowTitle());
+  auto* receiver = new TCorvellReceiverWindow(&host, 3, keys);
+  host.addChild(receiver, receiver->windowTitle());
+  transmitter->feedFromDevice(ServingOption("TOlvexWindow"), true, {{"H"}, {"CH1", "20.5"}});
+  ASSERT_TRUE(serveEventsUntil([&] {
+    transmitter->searchTick();
+    return transmitter->transmitter().receiverFound(1);
+  }));
+  transmitter->serveTick();
+  ASSERT_TRUE(serveEventsUntil([&] { return receiver->receiver().receptions() == 1; }));
+  EXPECT_EQ(receiver->rows()[1][1], "20.5");
+  EXPECT_EQ(logger->refreshes, 0);
+
+  // Not serving any more: the next text refreshes the datalogger.
+  transmitter->feedFromDevice(ServingOption("TOlvexWindow"), false, {});
+  ASSERT_TRUE(serveEventsUntil([&] {
+    transmitter->transmitter().publish(transmitter->state().text());
+    return receiver->receiver().receptions() >= 2;
+  }));
+  EXPECT_GE(logger->refreshes, 1);
+}
+
 TEST_F(LinkWindows, TakenAddressIsRefusedWithAMessageAndTypedKeysAreDiscarded) {
   LinkTestHost first, second;
   auto* r1 = new TCorvellReceiverWindow(&first, 2, keys);
