@@ -16,6 +16,7 @@
 #include "cli/cli_run.h"
 #include "cli/cli_read.h"
 #include "cli/cli_setpoint.h"
+#include "cli/cli_still.h"
 #include "interface/cli_commands.h"
 
 namespace {
@@ -95,6 +96,9 @@ const Command kCommands[] = {
     {"run", "FILE.int FILE.tsu --out BASE [--coeffs FILE] [--duration SECONDS] [--time-scale X]",
      "runs the calibration test of the set-up file; exit 0 only when it completed and every file was written",
      vantrel::cli::runTest},
+    {"still", "BASE [--reference TEXT] [--camera NAME|simulated]",
+     "takes one stamped webcam still and prints its file name, BASE followed by the time stamp and \".jpg\"",
+     vantrel::cli::runStill},
     {"link",
      "serve FILE.int --device N [--duration SECONDS] [--link-name NAME] | "
      "receive --address A [--count K] [--timeout SECONDS] [--link-name NAME]",

@@ -100,11 +100,15 @@ class TInterfaceWindow : public QWidget,
   struct Created {
     QPointer<DeviceWindow> window;
     QPointer<QMdiSubWindow> frame;
+    // A window that drives no instrument (the webcam window) and what the selector knows of it.
+    QPointer<QWidget> plain;
+    DeviceWindowInfo plainInfo;
   };
 
   QMdiSubWindow* ownFrame() const;
   void placeSelf();
   void windowClosing(WindowId id);
+  WindowId addPlainWindow(const WindowRequest& request);
   void showTree();
   void loadDefaultAtStartup();
   QString chooseFile(bool save);
