@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "datalogger/qt/datalogger_window_fixture.h"
+#include "interface/qt/selector_window_fixture.h"  // StandInDatalogger
 #include "link/qt/link_commands.h"
 #include "link/qt/receiver_window.h"
 #include "link/qt/transmitter_window.h"
@@ -38,16 +39,23 @@ void publish(DeviceWindow* window, const std::string& a, const std::string& b) {
 
 class LinkWindows : public DataloggerWindowTest {
  protected:
+  // A transmitter and a window of a serving class in `host`; returns the window's box.
+  QCheckBox* transmitterAndServingWindow(LinkTestHost& host) {
+    transmitter = new TCorvellTransmitterWindow(&host, 1, keys);
+    host.addChild(transmitter, transmitter->windowTitle());
+    device = servingWindow(host, "TRT37Window");
+    return device->findChild<QCheckBox*>("ServerBox");
+  }
+
   LinkKeys keys = uniqueLinkKeys();
+  TCorvellTransmitterWindow* transmitter = nullptr;
+  DeviceWindow* device = nullptr;
 };
 
 TEST_F(LinkWindows, ServingWindowFeedsTheTransmitterWhileItsBoxIsTicked) {
   appState().CalibrationServiceMode = true;
   LinkTestHost host;
-  auto* transmitter = new TCorvellTransmitterWindow(&host, 1, keys);
-  host.addChild(transmitter, transmitter->windowTitle());
-  DeviceWindow* device = servingWindow(host, "TRT37Window");
-  auto* box = device->findChild<QCheckBox*>("ServerBox");
+  QCheckBox* box = transmitterAndServingWindow(host);
   ASSERT_TRUE(box);
   EXPECT_FALSE(box->isHidden());
   EXPECT_EQ(box->text(), "I am the server");
@@ -81,10 +89,7 @@ TEST_F(LinkWindows, ServingWindowFeedsTheTransmitterWhileItsBoxIsTicked) {
 
 TEST_F(LinkWindows, OutsideServiceModeTheBoxIsHiddenAndNothingIsFed) {
   LinkTestHost host;
-  auto* transmitter = new TCorvellTransmitterWindow(&host, 1, keys);
-  host.addChild(transmitter, transmitter->windowTitle());
-  DeviceWindow* device = servingWindow(host, "TRT37Window");
-  auto* box = device->findChild<QCheckBox*>("ServerBox");
+  QCheckBox* box = transmitterAndServingWindow(host);
   ASSERT_TRUE(box);
   EXPECT_TRUE(box->isHidden());
   box->setChecked(true);
@@ -136,22 +141,10 @@ TEST_F(LinkWindows, ReceivedRowsReachTheDataloggerAndSilenceShowsThemInvalid) {
   EXPECT_DOUBLE_EQ(std::stod(table[2][1]), -1000);
 }
 
-// Counts the rebuilds a receiver asks of its copy's datalogger.
-class CountingDatalogger final : public QWidget, public DataloggerCommands {
- public:
-  bool loggingRunning() const override { return false; }
-  void RefreshChannelTable() override { ++refreshes; }
-  void loadTestSetup() override {}
-  void loadDefaultTestSetup() override {}
-  void saveDefaultTestSetup() override {}
-  void saveTestSetup() override {}
-  int refreshes = 0;
-};
-
 TEST_F(LinkWindows, CopyThatServesAndReceivesDoesNotRefreshItsDataloggerFromTheLink) {
   appState().CalibrationServiceMode = true;
   LinkTestHost host;
-  auto* logger = new CountingDatalogger;
+  auto* logger = new StandInDatalogger;
   host.addChild(logger, QStringLiteral("Datalogger"));
   auto* transmitter = new TCorvellTransmitterWindow(&host, 2, keys);
   host.addChild(transmitter, transmitter->windowTitle());
