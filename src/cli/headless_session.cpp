@@ -28,6 +28,8 @@ void quitOnInterrupt() {
   std::signal(SIGTERM, onSignal);
 }
 
+bool interruptRequested() { return interrupted != 0; }
+
 HeadlessSession::ScaledClock::ScaledClock(double scale)
     : scale_(scale), startMs_(system_.nowMs()), startWall_(system_.now()) {}
 

@@ -92,5 +92,7 @@ class HeadlessSession final : public QObject, public DataloggerHost {
 
 // Ends the Qt event loop cleanly on Ctrl-C or SIGTERM.
 void quitOnInterrupt();
+// Whether Ctrl-C or SIGTERM came (commands without a session poll it from a timer).
+bool interruptRequested();
 
 }  // namespace vantrel::cli

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/cli_arguments.h"
+#include "cli/cli_link.h"
 #include "cli/cli_log.h"
 #include "cli/cli_correct.h"
 #include "cli/cli_ctd.h"
@@ -98,6 +99,11 @@ const Command kCommands[] = {
     {"still", "BASE [--reference TEXT] [--camera NAME|simulated]",
      "takes one stamped webcam still and prints its file name, BASE followed by the time stamp and \".jpg\"",
      vantrel::cli::runStill},
+    {"link",
+     "serve FILE.int --device N [--duration SECONDS] [--link-name NAME] | "
+     "receive --address A [--count K] [--timeout SECONDS] [--link-name NAME]",
+     "serves device N's rows to other copies, or prints the rows received at address A (1 to 10)",
+     vantrel::cli::runLink},
 };
 
 std::string usageLine(const Command& c) {

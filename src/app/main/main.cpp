@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/app_state.h"
 #include "base/locale_formats.h"
 #include "app/main/unattended_start.h"
 #include "base/program_folder.h"
@@ -16,6 +17,7 @@
 #include "devices/modbus/modbus_registry.h"
 #include "devices/thermometers/thermometer_registry.h"
 #include "interface/qt/interface_window.h"
+#include "link/service_mode_setting.h"
 #include "viewer/qt/viewer_form.h"
 #include "webcam/qt/webcam_registration.h"
 
@@ -96,6 +98,7 @@ int main(int argc, char** argv) {
   qInstallMessageHandler(previous);
   vantrel::setProgramFolder(QCoreApplication::applicationDirPath().toStdString());
   takeUserFormats();
+  vantrel::appState().CalibrationServiceMode = vantrel::CalibrationServiceModeSetting();
   vantrel::UnattendedStart unattended;
   QString argumentError;
   if (!vantrel::parseUnattendedStart(QCoreApplication::arguments(), unattended, argumentError)) {

@@ -12,7 +12,9 @@
 #include "datalogger/engine_channel_source.h"
 #include "datalogger/qt/channel_table_view.h"
 #include "datalogger/qt/latin1_text.h"
+#include "datalogger/qt/receiver_channel_source.h"
 #include "devices/framework/qt/device_window.h"
+#include "link/qt/receiver_window.h"
 
 namespace vantrel {
 
@@ -72,6 +74,10 @@ void TDataloggerWindow::RefreshChannelTable() {
                                                      bytes(window->windowClass()), bytes(window->portName()));
     sources.push_back(source.get());
   }
+  // Link receivers offer the rows another copy serves.
+  std::vector<std::unique_ptr<ReceiverChannelSource>> receivers;
+  for (TCorvellReceiverWindow* receiver : TCorvellReceiverWindow::all())
+    sources.push_back(receivers.emplace_back(std::make_unique<ReceiverChannelSource>(*receiver)).get());
   datalogger_->RefreshChannelTable(sources);
   refreshing_ = false;
   showRefusals();

@@ -26,6 +26,7 @@
 #include "interface/qt/connected_devices_view.h"
 #include "interface/qt/device_palette.h"
 #include "interface/qt/system_ports.h"
+#include "link/qt/link_commands.h"
 
 namespace vantrel {
 namespace {
@@ -113,6 +114,12 @@ TInterfaceWindow::TInterfaceWindow(MainFormHost& form, InterfaceWindowOptions op
   connect(tree_, &ConnectedDevicesView::paletteDropped, this, &TInterfaceWindow::dropFromPalette);
   connect(tree_, &ConnectedDevicesView::nodeClicked, this, &TInterfaceWindow::clickNode);
   connect(tree_, &ConnectedDevicesView::hovered, this, [this] { form_.setStatusText(latin1(Caption(5))); });
+  connect(client_, &QPushButton::clicked, this, [this] {
+    ShowLinkReceiver(form_, palette_->tabs()->width() + 4, LinkKeys::forUser(options_.linkName));
+  });
+  connect(server_, &QPushButton::clicked, this, [this] {
+    ShowLinkTransmitter(form_, palette_->tabs()->width() + 4, LinkKeys::forUser(options_.linkName));
+  });
 
   selector_.BuildPortList();
 }

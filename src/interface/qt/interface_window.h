@@ -37,6 +37,8 @@ struct InterfaceWindowOptions {
   std::function<bool(const std::string&)> windowExists;
   // Load "default.int" once the start-up has finished, when the file exists.
   bool loadDefaultAtStart = true;
+  // The link the "Client" and "Server" buttons join: this user's one unless a test gives its own.
+  std::string linkName = "ArdisCorvellMappingConstant";
 };
 
 class TInterfaceWindow : public QWidget,

@@ -23,12 +23,14 @@
 #include "base/qt/message_boxes.h"
 #include "base/qt/translatable_windows.h"
 #include "base/text_tables.h"
+#include "devices/framework/channel_grid_cells.h"
 #include "devices/framework/open_failure.h"
 #include "devices/framework/qt/channel_grid.h"
 #include "devices/framework/qt/select_units_dialog.h"
 #include "devices/framework/qt/setpoint_dialog.h"
 #include "devices/framework/qt/trend_graph_widget.h"
 #include "devices/framework/value_text.h"
+#include "link/qt/serving_box.h"
 
 namespace vantrel {
 
@@ -71,6 +73,7 @@ DeviceWindow::DeviceWindow(std::unique_ptr<Instrument> instrument, const QString
   graphRefresh_ = new CoalescedRefresh(graph_, [this] { graph_->update(); });
   connect(driver_.get(), &EngineDriver::published, this, [this](int) {
     gridRefresh_->request();
+    if (servingBox_) servingBox_->feed(ChannelGridCells(channelRows()));
     emit readingPublished(this);
   });
   connect(driver_.get(), &EngineDriver::historyUpdated, this, [this] { graphRefresh_->request(); });
@@ -145,6 +148,7 @@ void DeviceWindow::buildUi() {
   buttons->addWidget(settingsButton_);
   layout->addLayout(buttons);
   if (info.setpointProvider) layout->addWidget(new SetpointControls(this));
+  if ((servingBox_ = ServingBox::createFor(windowClass_, this))) layout->addWidget(servingBox_);
 
   pages_ = new QStackedWidget(this);
   // Communications page.

@@ -21,6 +21,7 @@ namespace vantrel {
 
 class ChannelGrid;
 class CoalescedRefresh;
+class ServingBox;
 class TrendGraphWidget;
 
 class DeviceWindow : public QWidget {
@@ -109,6 +110,7 @@ class DeviceWindow : public QWidget {
   QWidget* settingsPage_ = nullptr;
   QWidget* settingsForm_ = nullptr;
   QPushButton* settingsButton_ = nullptr;
+  ServingBox* servingBox_ = nullptr;  // windows that can feed the link
   std::vector<std::string> settingNames_;
 };
 

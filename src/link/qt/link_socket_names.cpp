@@ -1,0 +1,24 @@
+#include "link/qt/link_socket_names.h"
+
+#include <QLocalServer>
+#include <QLocalSocket>
+
+namespace vantrel {
+
+ListenResult ListenExclusive(QLocalServer& server, const QString& name) {
+  // Listening for the user only puts the socket in place by renaming, which would silently take
+  // the name from a live holder: ask first. A local connection is accepted by the kernel at once
+  // while its holder lives, so this wait is over in microseconds either way and never depends on
+  // the holder's event loop.
+  QLocalSocket probe;
+  probe.connectToServer(name);
+  const bool live = probe.waitForConnected(200);
+  probe.abort();
+  if (live) return ListenResult::Taken;
+  // Left behind by a copy that died.
+  QLocalServer::removeServer(name);
+  server.setSocketOptions(QLocalServer::UserAccessOption);
+  return server.listen(name) ? ListenResult::Listening : ListenResult::Failed;
+}
+
+}  // namespace vantrel

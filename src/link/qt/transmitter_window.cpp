@@ -1,0 +1,119 @@
+#include "link/qt/transmitter_window.h"
+
+#include <QButtonGroup>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "base/app_state.h"
+#include "link/qt/link_window_parts.h"
+#include "link/serving_devices.h"
+
+namespace vantrel {
+
+namespace {
+
+constexpr int kTimerMs = 500;
+constexpr int kColumnWidth = 90;
+
+}  // namespace
+
+TCorvellTransmitterWindow::TCorvellTransmitterWindow(MainFormHost* host, int deviceNumber, LinkKeys keys,
+                                                     QWidget* parent)
+    : QWidget(parent), host_(host), deviceNumber_(deviceNumber), keys_(keys), transmitter_(std::move(keys)) {
+  setObjectName(QStringLiteral("TCorvellTransmitterWindow"));
+  setWindowTitle(QString::fromLatin1(kTransmitterCaption));
+  auto* layout = new QVBoxLayout(this);
+
+  grid_ = new QTableWidget(static_cast<int>(state_.grid().size()), kTransmittedColumns, this);
+  grid_->setObjectName(QStringLiteral("TransmitterGrid"));
+  grid_->horizontalHeader()->setDefaultSectionSize(kColumnWidth);
+  grid_->horizontalHeader()->hide();
+  grid_->verticalHeader()->hide();
+  layout->addWidget(grid_, 1);
+  // The cells may be edited by hand; what is shown is what is published.
+  connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+    LinkGrid grid = state_.grid();
+    grid[item->row()][item->column()] = latin1Bytes(item->text());
+    state_.copyGrid(grid);
+  });
+
+  auto* group = new QGroupBox(QStringLiteral("Transmitting Device"), this);
+  group->setEnabled(false);  // set by the serving device windows, not by the user
+  auto* groupLayout = new QVBoxLayout(group);
+  options_ = new QButtonGroup(this);
+  options_->setExclusive(false);  // so that an unticked box can clear every option
+  int slot = 0;
+  for (std::string_view caption : ServingOptionCaptions()) {
+    auto* option = new QRadioButton(latin1Text(std::string(caption)), group);
+    options_->addButton(option, slot++);
+    groupLayout->addWidget(option);
+  }
+  layout->addWidget(group);
+
+  servingLabel_ = new QLabel(QStringLiteral("No Server"), this);
+  servingLabel_->setObjectName(QStringLiteral("ServingLabel"));
+  layout->addWidget(servingLabel_);
+  auto* status = new QFormLayout;
+  otherApp_ = addStatusRow(status, QStringLiteral("Other App:"));
+  messageId_ = addStatusRow(status, QStringLiteral("Message ID:"));
+  thisApp_ = addStatusRow(status, QStringLiteral("This App:"));
+  layout->addLayout(status);
+  handles_ = new QPlainTextEdit(this);
+  handles_->setReadOnly(true);
+  handles_->setObjectName(QStringLiteral("ReceiverHandles"));
+  layout->addWidget(handles_);
+
+  if (!transmitter_.open(&openError_)) servingLabel_->setText(openError_);
+  messageId_->setText(QString::fromStdString(keys_.server()));
+  thisApp_->setText(windowTitle());
+  showGrid();
+
+  connect(&searchTimer_, &QTimer::timeout, this, &TCorvellTransmitterWindow::searchTick);
+  connect(&serveTimer_, &QTimer::timeout, this, &TCorvellTransmitterWindow::serveTick);
+  connect(&transmitter_, &LinkTransmitter::receiversChanged, this, [this] {
+    QStringList shown;
+    for (int a = 1; a <= kLinkAddresses; ++a) shown << (transmitter_.receiverFound(a) ? QString::number(a) : "0");
+    handles_->setPlainText(shown.join('\n'));
+  });
+  searchTimer_.start(kTimerMs);
+  serveTimer_.start(kTimerMs);
+}
+
+void TCorvellTransmitterWindow::feedFromDevice(int option, bool ticked, const LinkGrid& grid) {
+  state_.setOption(option, ticked);
+  showOption();
+  if (!ticked) return;
+  state_.copyGrid(grid);
+  showGrid();
+}
+
+void TCorvellTransmitterWindow::searchTick() {
+  transmitter_.search();
+  // As the search ends with address 10, the label shows address 10's result.
+  const QString name = QStringLiteral("CorvellReceiver%1").arg(kLinkAddresses);
+  otherApp_->setText(transmitter_.receiverFound(kLinkAddresses) ? name : QStringLiteral("Looking..."));
+}
+
+void TCorvellTransmitterWindow::serveTick() {
+  const QString caption = latin1Text(state_.mainCaption(appState().MainTitle));
+  setMainCaption(host_, caption);
+  transmitter_.setAnswer(caption);
+  if (!state_.serving()) return;  // the serving label keeps its last text
+  servingLabel_->setText(latin1Text(state_.servingCaption()));
+  transmitter_.publish(state_.text());
+}
+
+void TCorvellTransmitterWindow::showGrid() { showLinkGrid(grid_, state_.grid()); }
+
+void TCorvellTransmitterWindow::showOption() {
+  for (QAbstractButton* button : options_->buttons())
+    button->setChecked(options_->id(button) == state_.selectedOption());
+}
+
+}  // namespace vantrel

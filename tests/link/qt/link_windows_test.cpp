@@ -1,0 +1,210 @@
+// The link windows: a serving device window feeding the transmitter, the main captions, the
+// receiver's addresses and marks, and received rows in the datalogger's channel table.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+#include "datalogger/qt/datalogger_window_fixture.h"
+#include "interface/qt/selector_window_fixture.h"  // StandInDatalogger
+#include "link/qt/link_commands.h"
+#include "link/qt/receiver_window.h"
+#include "link/qt/transmitter_window.h"
+#include "link/serving_devices.h"
+#include "link_fixture.h"
+#include "link_test_host.h"
+
+namespace vantrel {
+namespace {
+
+using testing_support::LinkTestHost;
+using testing_support::serveEventsUntil;
+using testing_support::uniqueLinkKeys;
+
+// A window of a serving class over an instrument of two rows; the test publishes its readings.
+DeviceWindow* servingWindow(LinkTestHost& host, const QString& windowClass) {
+  auto instrument = std::make_unique<NamedRowsInstrument>(std::vector<std::string>{"CH1", "CH2"}, false);
+  auto* window = new DeviceWindow(std::move(instrument), windowClass, windowClass + " on COM1", "COM1", 1);
+  host.addChild(window, window->caption());
+  return window;
+}
+
+void publish(DeviceWindow* window, const std::string& a, const std::string& b) {
+  window->engine().publish(0, a, "C");
+  window->engine().publish(1, b, "C");
+}
+
+class LinkWindows : public DataloggerWindowTest {
+ protected:
+  // A transmitter and a window of a serving class in `host`; returns the window's box.
+  QCheckBox* transmitterAndServingWindow(LinkTestHost& host) {
+    transmitter = new TCorvellTransmitterWindow(&host, 1, keys);
+    host.addChild(transmitter, transmitter->windowTitle());
+    device = servingWindow(host, "TRT37Window");
+    return device->findChild<QCheckBox*>("ServerBox");
+  }
+
+  LinkKeys keys = uniqueLinkKeys();
+  TCorvellTransmitterWindow* transmitter = nullptr;
+  DeviceWindow* device = nullptr;
+};
+
+TEST_F(LinkWindows, ServingWindowFeedsTheTransmitterWhileItsBoxIsTicked) {
+  appState().CalibrationServiceMode = true;
+  LinkTestHost host;
+  QCheckBox* box = transmitterAndServingWindow(host);
+  ASSERT_TRUE(box);
+  EXPECT_FALSE(box->isHidden());
+  EXPECT_EQ(box->text(), "I am the server");
+
+  publish(device, "20.5", "21.5");  // box not ticked: nothing is served
+  transmitter->serveTick();
+  EXPECT_FALSE(transmitter->serving());
+  EXPECT_EQ(host.caption(), "Brenlow Vantrel");
+
+  box->setChecked(true);
+  publish(device, "20.6", "21.6");
+  ASSERT_EQ(transmitter->state().grid().size(), 3u);
+  EXPECT_EQ(transmitter->state().grid()[2], (std::vector<std::string>{"CH2", "21.6", "C",
+                                                                      device->engine().rows()[1].time,
+                                                                      device->engine().rows()[1].date}));
+  auto* option = transmitter->findChildren<QRadioButton*>()[ServingOption("TRT37Window")];
+  EXPECT_TRUE(option->isChecked());
+  EXPECT_EQ(option->text(), "Brenlow RT-37");
+  transmitter->serveTick();
+  EXPECT_EQ(host.caption(), "Brenlow Vantrel Server: Brenlow RT-37");
+  EXPECT_EQ(transmitter->findChild<QLabel*>("ServingLabel")->text(), "Brenlow RT-37");
+
+  // Unticked: the option clears with the next reading, the caption with the next serve tick.
+  box->setChecked(false);
+  publish(device, "20.7", "21.7");
+  EXPECT_FALSE(option->isChecked());
+  transmitter->serveTick();
+  EXPECT_EQ(host.caption(), "Brenlow Vantrel");
+  EXPECT_EQ(transmitter->state().grid()[1][1], "20.6");  // the last served grid stays
+}
+
+TEST_F(LinkWindows, OutsideServiceModeTheBoxIsHiddenAndNothingIsFed) {
+  LinkTestHost host;
+  QCheckBox* box = transmitterAndServingWindow(host);
+  ASSERT_TRUE(box);
+  EXPECT_TRUE(box->isHidden());
+  box->setChecked(true);
+  publish(device, "20.5", "21.5");
+  EXPECT_FALSE(transmitter->serving());
+  // A window that does not serve has no box at all.
+  EXPECT_FALSE(servingWindow(host, "TDostmann600Window")->findChild<QCheckBox*>("ServerBox"));
+}
+
+TEST_F(LinkWindows, ReceivedRowsReachTheDataloggerAndSilenceShowsThemInvalid) {
+  makeWindow();
+  std::int64_t now = 0;
+  LinkTestHost host;
+  auto* receiver = new TCorvellReceiverWindow(&host, 2, keys, [&now] { return now; });
+  host.addChild(receiver, receiver->windowTitle());
+  EXPECT_EQ(receiver->windowTitle(), "CorvellReceiver1");
+  EXPECT_EQ(host.caption(), "Brenlow Vantrel1");
+
+  LinkTransmitter transmitter(keys);
+  ASSERT_TRUE(transmitter.open());
+  transmitter.search();
+  ASSERT_TRUE(serveEventsUntil([&] { return transmitter.receiverFound(1); }));
+  TransmitterState state;
+  state.copyGrid({{"Channel"}, {"CH1", "20.5", "C", "10:00:00", "13/12/2026"}, {"CH2", "21.5", "C", "10:00:00", "13/12/2026"}});
+  transmitter.publish(state.text());
+  ASSERT_TRUE(serveEventsUntil([&] { return receiver->receiver().receptions() == 1; }));
+  EXPECT_EQ(receiver->grid()->item(2, 0)->text(), "CH2");
+
+  window_->RefreshChannelTable();
+  auto table = window_->datalogger().channelTable();
+  ASSERT_GE(table.size(), 2u);
+  EXPECT_EQ(table[1][0], "CH1");  // the channel name alone
+  EXPECT_DOUBLE_EQ(std::stod(table[1][1]), 20.5);  // in the table's number format
+  EXPECT_EQ(std::count_if(table.begin(), table.end(), [](const auto& row) { return row[0] == "CH2"; }), 0);
+
+  // Row 2 is unmarked until clicked.
+  receiver->toggleMark(2);
+  window_->RefreshChannelTable();
+  table = window_->datalogger().channelTable();
+  ASSERT_GE(table.size(), 3u);
+  EXPECT_EQ(table[2][0], "CH2");
+
+  // Five seconds without a text: the values are invalid, not the server's last.
+  now += kLinkSilenceMs;
+  receiver->statusTick();
+  window_->RefreshChannelTable();
+  table = window_->datalogger().channelTable();
+  EXPECT_DOUBLE_EQ(std::stod(table[1][1]), -1000);
+  EXPECT_DOUBLE_EQ(std::stod(table[2][1]), -1000);
+}
+
+TEST_F(LinkWindows, CopyThatServesAndReceivesDoesNotRefreshItsDataloggerFromTheLink) {
+  appState().CalibrationServiceMode = true;
+  LinkTestHost host;
+  auto* logger = new StandInDatalogger;
+  host.addChild(logger, QStringLiteral("Datalogger"));
+  auto* transmitter = new TCorvellTransmitterWindow(&host, 2, keys);
+  host.addChild(transmitter, transmitter->windowTitle());
+  auto* receiver = new TCorvellReceiverWindow(&host, 3, keys);
+  host.addChild(receiver, receiver->windowTitle());
+  transmitter->feedFromDevice(ServingOption("TOlvexWindow"), true, {{"H"}, {"CH1", "20.5"}});
+  ASSERT_TRUE(serveEventsUntil([&] {
+    transmitter->searchTick();
+    return transmitter->transmitter().receiverFound(1);
+  }));
+  transmitter->serveTick();
+  ASSERT_TRUE(serveEventsUntil([&] { return receiver->receiver().receptions() == 1; }));
+  EXPECT_EQ(receiver->rows()[1][1], "20.5");
+  EXPECT_EQ(logger->refreshes, 0);
+
+  // Not serving any more: the next text refreshes the datalogger.
+  transmitter->feedFromDevice(ServingOption("TOlvexWindow"), false, {});
+  ASSERT_TRUE(serveEventsUntil([&] {
+    transmitter->transmitter().publish(transmitter->state().text());
+    return receiver->receiver().receptions() >= 2;
+  }));
+  EXPECT_GE(logger->refreshes, 1);
+}
+
+TEST_F(LinkWindows, TakenAddressIsRefusedWithAMessageAndTypedKeysAreDiscarded) {
+  LinkTestHost first, second;
+  auto* r1 = new TCorvellReceiverWindow(&first, 2, keys);
+  first.addChild(r1, r1->windowTitle());
+  auto* r2 = new TCorvellReceiverWindow(&second, 2, keys);
+  second.addChild(r2, r2->windowTitle());
+  EXPECT_EQ(shownTexts(), QStringList{"Address 1 is already taken by another receiver."});
+  EXPECT_EQ(r2->receiver().address(), 0);
+  r2->chooseAddress(10);
+  EXPECT_EQ(r2->receiver().address(), 10);
+  EXPECT_EQ(r2->windowTitle(), "CorvellReceiver10");
+  EXPECT_EQ(second.caption(), "Brenlow Vantrel10");
+  r2->chooseAddress(1);  // refused again: address 10 is kept
+  EXPECT_EQ(r2->receiver().address(), 10);
+  auto* list = r2->findChild<QComboBox*>("AddressList");
+  EXPECT_EQ(list->currentText(), "10");
+  QKeyEvent key(QEvent::KeyPress, Qt::Key_3, Qt::NoModifier, QStringLiteral("3"));
+  QCoreApplication::sendEvent(list, &key);
+  EXPECT_EQ(list->currentText(), "10");
+}
+
+TEST_F(LinkWindows, ServerButtonAsksOnceAndRefusesASecondServingCopy) {
+  LinkTestHost first, second;
+  boxes_.answers = {true};
+  ShowLinkTransmitter(first, 4, keys);
+  ASSERT_TRUE(serveEventsUntil([&] { return first.childWindows().size() == 1; }));
+  EXPECT_EQ(shownTexts(), QStringList{"Only one server instance is permitted, do you wish to continue ?"});
+  EXPECT_EQ(first.childWindows()[0]->windowTitle(), "CorvellTransmitter");
+  qobject_cast<TCorvellTransmitterWindow*>(first.childWindows()[0]->widget())->serveTick();
+
+  ShowLinkTransmitter(first, 4, keys);  // exists: shown, not asked again
+  ShowLinkTransmitter(second, 4, keys);
+  ASSERT_TRUE(serveEventsUntil([&] { return shownTexts().size() == 2; }));
+  EXPECT_EQ(shownTexts()[1], "Brenlow Vantrel is already running.");
+  EXPECT_TRUE(second.childWindows().isEmpty());
+}
+
+}  // namespace
+}  // namespace vantrel
