@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -33,6 +34,7 @@
 #include "app/qt/no_devices_panel.h"
 #include "base/qt/translatable_windows.h"
 #include "base/text_tables.h"
+#include "base/view_settings.h"
 
 namespace vantrel {
 namespace {
@@ -91,6 +93,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   InstallTranslationFailureBox();
   FillDefaults();
   LoadCaptionTable();
+  reloadViewSettings();
 
   // Tells the builder that this program is running, for as long as the window lives.
   runningMarker_ = std::make_unique<NamedMarker>(QString::fromLatin1(kRunningMarkerName));
@@ -197,6 +200,11 @@ void TMainForm::buildMenus() {
   addItem(view, "Interface1", "&Interface", [this] { InterfaceCommand(); });
   addItem(view, "Datalogger1", "&Datalogger", [this] { DataloggerCommand(); });
   addItem(view, "Viewer1", "&Viewer", [this] { ViewerCommand(); });
+  view->addSeparator();
+  QAction* every = addItem(view, "ShowEveryInstrument1", "Show &every instrument", nullptr);
+  every->setCheckable(true);
+  every->setChecked(viewSettings().showEveryInstrument);
+  connect(every, &QAction::toggled, this, [this](bool on) { ShowEveryInstrumentCommand(on); });
 
   QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
   help->setObjectName(QStringLiteral("Help1"));
@@ -462,6 +470,21 @@ void TMainForm::ShowTipsCommand() {
   appState().TipsOn = button->text() != show;
   for (QMdiSubWindow* child : childWindows())
     if (auto* hooks = hookOf<MainFormChild>(child)) hooks->setTipsShown(appState().TipsOn);
+}
+
+void TMainForm::ShowEveryInstrumentCommand(bool on) {
+  ViewSettings settings = viewSettings();
+  settings.showEveryInstrument = on;
+  std::string error;
+  if (!saveViewSettings(settings, &error))
+    messageBoxes().warning(this, QStringLiteral("The setting holds until the program closes: ") +
+                                     QString::fromLocal8Bit(error.c_str()));
+  if (QAction* item = items_.value(QStringLiteral("ShowEveryInstrument1")); item && item->isChecked() != on) {
+    const QSignalBlocker quiet(item);
+    item->setChecked(on);
+  }
+  for (QMdiSubWindow* child : childWindows())
+    if (auto* hooks = hookOf<MainFormChild>(child)) hooks->viewSettingsChanged();
 }
 
 void TMainForm::RunBuilderCommand() {

@@ -28,8 +28,9 @@ QString latin1(const std::string& text) { return QString::fromLatin1(text.c_str(
 
 }  // namespace
 
-bool paletteOffers(const CatalogueEntry& entry, const std::function<bool(const std::string&)>& windowExists) {
-  if (!entry.shown) return false;
+bool paletteOffers(const CatalogueEntry& entry, const std::function<bool(const std::string&)>& windowExists,
+                   bool everyInstrument) {
+  if (!entry.shown && !everyInstrument) return false;
   if (!entry.windowClass.empty()) return windowExists(entry.windowClass);
   if (entry.placement == Placement::F250Channel) {
     const CatalogueEntry* f250 = findCatalogueEntry(kF250);
@@ -119,8 +120,9 @@ void PaletteIcon::startDrag() {
 
 // ---------------------------------------------------------------------------------------------
 
-DevicePalette::DevicePalette(const std::function<bool(const std::string&)>& windowExists, QWidget* parent)
-    : QWidget(parent) {
+DevicePalette::DevicePalette(const std::function<bool(const std::string&)>& windowExists, QWidget* parent,
+                             bool everyInstrument)
+    : QWidget(parent), windowExists_(windowExists), everyInstrument_(everyInstrument) {
   setObjectName(QStringLiteral("DevicePalette"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -130,14 +132,34 @@ DevicePalette::DevicePalette(const std::function<bool(const std::string&)>& wind
   tabs_->tabBar()->setExpanding(false);
   tabs_->tabBar()->setMouseTracking(true);
   tabs_->tabBar()->installEventFilter(this);
+  // Many makers' tabs: scroll the tab row rather than squeeze the captions.
+  tabs_->setUsesScrollButtons(true);
   layout->addWidget(tabs_);
+  buildTabs();
+}
 
+void DevicePalette::setShowEveryInstrument(bool on) {
+  if (on == everyInstrument_) return;
+  everyInstrument_ = on;
+  const QString current = tabs_->count() > 0 ? tabs_->tabText(tabs_->currentIndex()) : QString();
+  icons_.clear();
+  while (tabs_->count() > 0) {
+    QWidget* page = tabs_->widget(0);
+    tabs_->removeTab(0);
+    delete page;
+  }
+  buildTabs();
+  for (int i = 0; i < tabs_->count(); ++i)
+    if (tabs_->tabText(i) == current) tabs_->setCurrentIndex(i);
+}
+
+void DevicePalette::buildTabs() {
   const QColor window(WindowColour.r, WindowColour.g, WindowColour.b);
   for (const PaletteTab& tab : paletteTabs()) {
-    if (!tab.shown) continue;
+    if (!tab.shown && !everyInstrument_) continue;
     std::vector<const CatalogueEntry*> offered;
     for (const CatalogueEntry* entry : paletteEntries(tab.caption))
-      if (paletteOffers(*entry, windowExists)) offered.push_back(entry);
+      if (paletteOffers(*entry, windowExists_, everyInstrument_)) offered.push_back(entry);
     // A tab with nothing to drag would only be an empty page.
     if (offered.empty()) continue;
 

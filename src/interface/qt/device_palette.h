@@ -14,10 +14,11 @@ namespace vantrel {
 
 struct CatalogueEntry;
 
-// Whether the palette offers an entry: its row says shown and its window can be built
-// (`windowExists` answers for a window class). A switchbox without a window of its own is
-// offered when the F250 it configures can be built.
-bool paletteOffers(const CatalogueEntry& entry, const std::function<bool(const std::string&)>& windowExists);
+// Whether the palette offers an entry: its row says shown (or `everyInstrument` is on) and its
+// window can be built (`windowExists` answers for a window class). A switchbox without a window
+// of its own is offered when the F250 it configures can be built.
+bool paletteOffers(const CatalogueEntry& entry, const std::function<bool(const std::string&)>& windowExists,
+                   bool everyInstrument = false);
 
 // An icon with its framing panel and its label.
 class PaletteIcon : public QWidget {
@@ -44,7 +45,13 @@ class PaletteIcon : public QWidget {
 class DevicePalette : public QWidget {
   Q_OBJECT
  public:
-  explicit DevicePalette(const std::function<bool(const std::string&)>& windowExists, QWidget* parent = nullptr);
+  // `everyInstrument`: offer also the entries and tabs the catalogue keeps out of sight.
+  explicit DevicePalette(const std::function<bool(const std::string&)>& windowExists, QWidget* parent = nullptr,
+                         bool everyInstrument = false);
+
+  // Builds the tabs again for the setting, keeping the tab shown when it is still there.
+  void setShowEveryInstrument(bool on);
+  bool showsEveryInstrument() const { return everyInstrument_; }
 
   QTabWidget* tabs() const { return tabs_; }
   // The icon of an entry, or nullptr when the palette does not offer it.
@@ -67,6 +74,10 @@ class DevicePalette : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void buildTabs();
+
+  std::function<bool(const std::string&)> windowExists_;
+  bool everyInstrument_ = false;
   QTabWidget* tabs_ = nullptr;
   QList<PaletteIcon*> icons_;
 };

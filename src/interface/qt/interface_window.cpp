@@ -20,6 +20,7 @@
 #include "base/qt/logging_guard.h"
 #include "base/qt/message_boxes.h"
 #include "base/qt/translatable_windows.h"
+#include "base/view_settings.h"
 #include "base/text_tables.h"
 #include "devices/framework/qt/device_window.h"
 #include "devices/framework/qt/device_window_factory.h"
@@ -45,6 +46,8 @@ QColor rgb(Rgb c) { return QColor(c.r, c.g, c.b); }
 // Tabs that carry the palette's general tip, and the one that carries the video tip.
 const QStringList kPaletteTipTabs = {"ASL", "Brenlow", "Anville", "Labfacility", "Rotronic", "Fluke Calibration"};
 const QString kVideoTipTab = QStringLiteral("Webcam");
+const char* const kEveryInstrumentTip =
+    "Not every maker's instruments are shown at first: View > Show every instrument shows them all.";
 
 QLabel* panelHeader(const QString& text, const QString& name, QWidget* parent) {
   auto* header = new QLabel(text, parent);
@@ -79,7 +82,7 @@ TInterfaceWindow::TInterfaceWindow(MainFormHost& form, InterfaceWindowOptions op
 
   auto* paletteSide = new QVBoxLayout;
   paletteHeader_ = panelHeader(QStringLiteral("Device Palette"), QStringLiteral("PaletteHeader"), this);
-  palette_ = new DevicePalette(options_.windowExists, this);
+  palette_ = new DevicePalette(options_.windowExists, this, viewSettings().showEveryInstrument);
   paletteSide->addWidget(paletteHeader_);
   paletteSide->addWidget(palette_, 1);
   layout->addLayout(paletteSide, 3);
@@ -187,13 +190,24 @@ void TInterfaceWindow::setTipsShown(bool on) {
   if (!on) return RemoveBalloonTips(this);
   BalloonTips& tips = CreateBalloonTips(this);
   const std::string title = "Information";
+  // Instruments of the makers' tabs kept out of sight are one menu item away.
+  const std::string paletteTip = BalloonTip(0) + "\r\n\r\n" + kEveryInstrumentTip;
   QTabWidget* tabs = palette_->tabs();
   for (int i = 0; i < tabs->count(); ++i) {
     const QString caption = tabs->tabText(i);
-    if (kPaletteTipTabs.contains(caption)) tips.AddBalloonTip(tabs, i, kInformationIcon, title, BalloonTip(0));
+    if (kPaletteTipTabs.contains(caption)) tips.AddBalloonTip(tabs, i, kInformationIcon, title, paletteTip);
     else if (caption == kVideoTipTab) tips.AddBalloonTip(tabs, i, kInformationIcon, title, BalloonTip(1));
   }
   tips.AddBalloonTip(tree_, kInformationIcon, title, BalloonTip(2));
+}
+
+void TInterfaceWindow::viewSettingsChanged() {
+  palette_->setShowEveryInstrument(viewSettings().showEveryInstrument);
+  // The balloon tips hang on the tabs, which were built again.
+  if (appState().TipsOn) {
+    RemoveBalloonTips(this);
+    setTipsShown(true);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -69,6 +69,7 @@ class TInterfaceWindow : public QWidget,
   // MainFormChild
   void prepareFirstShow() override;
   void setTipsShown(bool on) override;
+  void viewSettingsChanged() override;
 
   // InterfaceFileCommands
   void loadInterface() override;

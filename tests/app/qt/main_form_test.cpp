@@ -44,7 +44,7 @@ TEST_F(MainFormTest, MenusHoldTheirItemsWithAccessKeysInOrder) {
        {"&Load Interface", "Load &Default Interface", "Save &As Default Interface", "Sa&ve Interface",
         "L&oad Test Setup", "Load De&fault Test Setup", "Save as Default &Test Setup", "Save T&est Setup",
         "&Clear ALL Devices from Interface", "Open &Result File", "-", "Run Vantrel Builder", "-", "E&xit"}},
-      {"&View", {"&Interface", "&Datalogger", "&Viewer"}},
+      {"&View", {"&Interface", "&Datalogger", "&Viewer", "-", "Show &every instrument"}},
       {"&Help",
        {"Brenlow Vantrel Help", "View PDF Manual Part 1", "View PDF Manual Part 2", "About Brenlow Vantrel",
         "&Translator"}}};
