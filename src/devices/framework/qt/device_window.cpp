@@ -64,7 +64,8 @@ DeviceWindow::DeviceWindow(std::unique_ptr<Instrument> instrument, const QString
   registry().append(this);
   buildUi();
   range_.choose(0);
-  graph_->setScale({range_.maximum(), range_.minimum(), 1});
+  // Until a range is chosen the graph fits its readings; the range boxes show what it took.
+  connect(graph_, &TrendGraphWidget::scaleFitted, this, &DeviceWindow::showFittedRange);
 
   connect(driver_.get(), &EngineDriver::rowsUpdated, this, &DeviceWindow::refreshGrid);
   gridRefresh_ = new CoalescedRefresh(grid_, [this] { grid_->refresh(); });
@@ -174,6 +175,9 @@ void DeviceWindow::buildUi() {
   minEdit_ = new QLineEdit("0", graphPage);
   maxEdit_->setObjectName("MaxEdit");
   minEdit_->setObjectName("MinEdit");
+  // Room for a typed limit such as "-1234.56789", however narrow the window.
+  for (QLineEdit* edit : {maxEdit_, minEdit_})
+    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("-1234.56789")) + 12);
   auto* apply = new QPushButton("Apply", graphPage);
   controls->addWidget(rangeList_);
   controls->addWidget(new QLabel("Max", graphPage));
@@ -353,6 +357,14 @@ void DeviceWindow::chooseRange(int index) {
   } else {
     maxEdit_->setFocus();
   }
+}
+
+void DeviceWindow::showFittedRange(const GraphScale& scale) {
+  range_.apply(formatGeneral(scale.maximum), formatGeneral(scale.minimum));
+  maxEdit_->setText(latin1(formatFixed(scale.maximum, scale.decimals)));
+  minEdit_->setText(latin1(formatFixed(scale.minimum, scale.decimals)));
+  rangeList_->setCurrentIndex(GraphRange::kSpecify);
+  decimalsList_->setCurrentIndex(scale.decimals - 1);
 }
 
 bool DeviceWindow::applyRange(const QString& maxText, const QString& minText) {

@@ -22,6 +22,7 @@ namespace vantrel {
 class ChannelGrid;
 class CoalescedRefresh;
 class TrendGraphWidget;
+struct GraphScale;
 
 class DeviceWindow : public QWidget {
   Q_OBJECT
@@ -58,6 +59,7 @@ class DeviceWindow : public QWidget {
   bool applyRange(const QString& maxText, const QString& minText);
   const GraphRange& graphRange() const { return range_; }
   void refreshTips();
+  TrendGraphWidget* graph() const { return graph_; }
 
   ChannelGrid* grid() const { return grid_; }
 
@@ -79,6 +81,7 @@ class DeviceWindow : public QWidget {
   void refreshStatus();
   void appendLog();
   QString pageTitle(const char* suffix) const;
+  void showFittedRange(const GraphScale& scale);
 
   std::unique_ptr<EngineDriver> driver_;
   QString windowClass_, caption_, portName_;
