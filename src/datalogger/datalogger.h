@@ -56,7 +56,7 @@ class TrendFeed {
   virtual ~TrendFeed() = default;
   // The channel table now has `dataRows` data rows.
   virtual void resize(int dataRows) = 0;
-  // Start: every history back to 0.
+  // Start: every history back to empty.
   virtual void reset() = 0;
   // One point: the value texts of the "Last Scan" table's data rows (index = row - 1; an empty or
   // non-numeric text is a missing value) at wall time `now`.

@@ -45,6 +45,13 @@ const QString kDatalogger = QStringLiteral("Datalogger");
 const QString kDataViewer = QStringLiteral("Data Viewer");
 const QString kHelpWindow = QStringLiteral("HelpHTMLWindow");
 
+// Set on a full-area child that the Interface command made narrow and sent to the back.
+const char* const kParked = "vantrelParked";
+
+bool isFullAreaChild(const QString& caption) {
+  return caption == kDatalogger || caption == kDataViewer || caption == kHelpWindow;
+}
+
 constexpr int kStartupDelayMs = 200;
 constexpr int kToolButtonWidth = 129;
 constexpr int kToolButtonHeight = 26;
@@ -306,6 +313,7 @@ Hook* TMainForm::hookOf(QMdiSubWindow* child) const {
 int TMainForm::childClientHeight() const { return std::max(0, mdi_->height() - 4); }
 
 void TMainForm::showChild(QMdiSubWindow* child) {
+  child->setProperty(kParked, false);
   child->show();
   child->raise();
   mdi_->setActiveSubWindow(child);
@@ -320,8 +328,20 @@ void TMainForm::placeNoDevicesPanel() {
   panel->setGeometry(left, 0, width, childClientHeight());
 }
 
+// The datalogger, the viewer and the help viewer fill the area while in use: when the main
+// window changes size they follow it, so none stays a narrow strip over the others' controls.
+// One parked by the Interface command stays parked at the back until its command shows it.
+void TMainForm::fitFullAreaChildren() {
+  for (QMdiSubWindow* child : childWindows())
+    if (isFullAreaChild(child->windowTitle()) && !child->property(kParked).toBool())
+      child->setGeometry(0, 0, mdi_->width(), childClientHeight());
+}
+
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == mdi_ && event->type() == QEvent::Resize) placeNoDevicesPanel();
+  if (watched == mdi_ && event->type() == QEvent::Resize) {
+    placeNoDevicesPanel();
+    fitFullAreaChildren();
+  }
   return QMainWindow::eventFilter(watched, event);
 }
 
@@ -412,9 +432,10 @@ void TMainForm::InterfaceCommand() {
   ShowView(1);
   for (QMdiSubWindow* child : childWindows()) {
     const QString caption = child->windowTitle();
-    if (caption == kDatalogger || caption == kDataViewer || caption == kHelpWindow) {
+    if (isFullAreaChild(caption)) {
       child->resize(50, child->height());
       child->lower();
+      child->setProperty(kParked, true);
     }
   }
   if (QMdiSubWindow* selector = findChildWindow(kDeviceSelector)) showChild(selector);

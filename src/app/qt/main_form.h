@@ -118,6 +118,7 @@ class TMainForm : public QMainWindow, public MainFormHost {
   void updateCommandStates();
   void showChild(QMdiSubWindow* child);
   void placeNoDevicesPanel();
+  void fitFullAreaChildren();
   void forgetChild(QMdiSubWindow* child);
   template <class Hook>
   Hook* hookOf(QMdiSubWindow* child) const;

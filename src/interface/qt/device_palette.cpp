@@ -11,6 +11,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "base/app_state.h"
 #include "interface/catalogue.h"
@@ -143,6 +144,7 @@ void DevicePalette::setShowEveryInstrument(bool on) {
   everyInstrument_ = on;
   const QString current = tabs_->count() > 0 ? tabs_->tabText(tabs_->currentIndex()) : QString();
   icons_.clear();
+  pages_.clear();
   while (tabs_->count() > 0) {
     QWidget* page = tabs_->widget(0);
     tabs_->removeTab(0);
@@ -177,20 +179,45 @@ void DevicePalette::buildTabs() {
     grid->setContentsMargins(6, 6, 6, 6);
     grid->setHorizontalSpacing(4);
     grid->setVerticalSpacing(4);
-    int index = 0;
+    QList<PaletteIcon*> icons;
     for (const CatalogueEntry* entry : offered) {
       auto* icon = new PaletteIcon(*entry, page);
       connect(icon, &PaletteIcon::hovered, this, &DevicePalette::hovered);
       connect(icon, &PaletteIcon::dragStarting, this, &DevicePalette::dragStarting);
-      grid->addWidget(icon, index / kColumns, index % kColumns, Qt::AlignTop | Qt::AlignLeft);
+      icons.append(icon);
       icons_.append(icon);
-      ++index;
     }
-    grid->setRowStretch(index / kColumns + 1, 1);
-    grid->setColumnStretch(kColumns, 1);
+    pages_.append({grid, icons});
     scroll->setWidget(page);
     tabs_->addTab(scroll, latin1(tab.caption));
   }
+  columns_ = 0;
+  arrangeIcons();
+}
+
+void DevicePalette::arrangeIcons() {
+  // What a page's scroll area leaves for the icons: its frame, the page margins and a scroll bar.
+  const int room = width() - 2 * 6 - 24;
+  const int columns = std::clamp(room / (kIconCellWidth + 4), 1, kColumns);
+  if (columns == columns_) return;
+  columns_ = columns;
+  for (auto& [grid, icons] : pages_) {
+    for (PaletteIcon* icon : icons) grid->removeWidget(icon);
+    for (int r = 0; r < grid->rowCount(); ++r) grid->setRowStretch(r, 0);
+    for (int c = 0; c < grid->columnCount(); ++c) grid->setColumnStretch(c, 0);
+    int index = 0;
+    for (PaletteIcon* icon : icons) {
+      grid->addWidget(icon, index / columns, index % columns, Qt::AlignTop | Qt::AlignLeft);
+      ++index;
+    }
+    grid->setRowStretch((index + columns - 1) / columns, 1);
+    grid->setColumnStretch(columns, 1);
+  }
+}
+
+void DevicePalette::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  arrangeIcons();
 }
 
 PaletteIcon* DevicePalette::icon(const std::string& catalogueName) const {

@@ -7,7 +7,9 @@
 #include <functional>
 #include <string>
 
+class QGridLayout;
 class QMimeData;
+class QResizeEvent;
 class QTabWidget;
 
 namespace vantrel {
@@ -72,14 +74,21 @@ class DevicePalette : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void buildTabs();
+  // Lays the icons of every page out in `columns_` columns.
+  void arrangeIcons();
 
   std::function<bool(const std::string&)> windowExists_;
   bool everyInstrument_ = false;
   QTabWidget* tabs_ = nullptr;
   QList<PaletteIcon*> icons_;
+  // Icons per page, in palette order; the columns follow the palette's width so that a narrow
+  // palette scrolls down rather than cutting icons off at the right.
+  QList<QPair<QGridLayout*, QList<PaletteIcon*>>> pages_;
+  int columns_ = 0;
 };
 
 }  // namespace vantrel

@@ -127,12 +127,35 @@ TInterfaceWindow::~TInterfaceWindow() { selector_.tree().setObserver(nullptr); }
 
 QMdiSubWindow* TInterfaceWindow::ownFrame() const { return qobject_cast<QMdiSubWindow*>(parentWidget()); }
 
-// Left 0, top 0, all the main window's width but the device windows' room, full child height.
+// The device windows' room: the designed room, or more when a device window cannot be as narrow.
+int TInterfaceWindow::roomForDeviceWindows() const {
+  int room = kRoomForDeviceWindows;
+  for (const auto& [id, created] : windows_)
+    if (created.frame) room = std::max(room, created.frame->minimumSizeHint().width() + 1);
+  return room;
+}
+
+// Left 0, top 0, all the main window's width but the device windows' room, full child height;
+// the device windows follow beside it, so that a smaller main window never leaves them out of
+// sight behind the "NoDevices" panel.
 void TInterfaceWindow::placeSelf() {
   QMdiSubWindow* frame = ownFrame();
   if (!frame || !frame->mdiArea()) return;
-  const int width = std::max(frame->mdiArea()->width() - kRoomForDeviceWindows, 200);
+  const int width = std::max(frame->mdiArea()->width() - roomForDeviceWindows(), 200);
   frame->setGeometry(0, 0, width, form_.childClientHeight());
+  for (const auto& [id, created] : windows_) placeDeviceWindow(created);
+}
+
+// Beside the device selector, from the top, full child height, across the whole room: the
+// windows lie stacked exactly on one another, so none peeks out from under the one in front.
+void TInterfaceWindow::placeDeviceWindow(const Created& created) {
+  QMdiSubWindow* frame = created.frame;
+  if (!frame) return;
+  const QMdiSubWindow* own = ownFrame();
+  const int left = own ? own->width() + 1 : 0;
+  // The area itself: while it is being resized its viewport may still have the old size.
+  const int room = frame->mdiArea() ? frame->mdiArea()->width() - left : created.designedWidth;
+  frame->setGeometry(left, 0, std::max(room, frame->minimumSizeHint().width()), form_.childClientHeight());
 }
 
 void TInterfaceWindow::prepareFirstShow() {
@@ -289,11 +312,8 @@ WindowId TInterfaceWindow::createDeviceWindow(const WindowRequest& request) {
   QMdiSubWindow* frame = form_.addChild(window, caption, true);
   frame->installEventFilter(this);
   const WindowId id = nextWindow_++;
-  windows_[id] = Created{window, frame};
-
-  // Beside the device selector, from the top, full child height.
-  const QMdiSubWindow* own = ownFrame();
-  frame->setGeometry(own ? own->width() + 1 : 0, 0, designedWidth, form_.childClientHeight());
+  windows_[id] = Created{window, frame, designedWidth};
+  placeDeviceWindow(windows_[id]);
   connect(window, &DeviceWindow::closing, this, [this, id] { windowClosing(id); });
   frame->show();
   frame->raise();

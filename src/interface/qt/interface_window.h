@@ -99,10 +99,13 @@ class TInterfaceWindow : public QWidget,
   struct Created {
     QPointer<DeviceWindow> window;
     QPointer<QMdiSubWindow> frame;
+    int designedWidth = 0;
   };
 
   QMdiSubWindow* ownFrame() const;
   void placeSelf();
+  void placeDeviceWindow(const Created& created);
+  int roomForDeviceWindows() const;
   void windowClosing(WindowId id);
   void showTree();
   void loadDefaultAtStartup();

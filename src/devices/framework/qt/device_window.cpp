@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -166,7 +167,8 @@ void DeviceWindow::buildUi() {
   auto* graphLayout = new QVBoxLayout(graphPage);
   graph_ = new TrendGraphWidget(engine().history(), graphPage);
   graphLayout->addWidget(graph_, 1);
-  auto* controls = new QHBoxLayout;
+  // Two rows, so that the window keeps its designed width with room for typed limits.
+  auto* controls = new QGridLayout;
   rangeList_ = new QComboBox(graphPage);
   for (const auto& e : GraphRange::entries()) rangeList_->addItem(latin1(e));
   decimalsList_ = new QComboBox(graphPage);
@@ -177,15 +179,16 @@ void DeviceWindow::buildUi() {
   minEdit_->setObjectName("MinEdit");
   // Room for a typed limit such as "-1234.56789", however narrow the window.
   for (QLineEdit* edit : {maxEdit_, minEdit_})
-    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("-1234.56789")) + 12);
+    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("-1234.56789")) + 16);
   auto* apply = new QPushButton("Apply", graphPage);
-  controls->addWidget(rangeList_);
-  controls->addWidget(new QLabel("Max", graphPage));
-  controls->addWidget(maxEdit_);
-  controls->addWidget(new QLabel("Min", graphPage));
-  controls->addWidget(minEdit_);
-  controls->addWidget(apply);
-  controls->addWidget(decimalsList_);
+  controls->addWidget(rangeList_, 0, 0);
+  controls->addWidget(new QLabel("Max", graphPage), 0, 1);
+  controls->addWidget(maxEdit_, 0, 2);
+  controls->addWidget(apply, 0, 3);
+  controls->addWidget(decimalsList_, 1, 0);
+  controls->addWidget(new QLabel("Min", graphPage), 1, 1);
+  controls->addWidget(minEdit_, 1, 2);
+  controls->setColumnStretch(2, 1);
   graphLayout->addLayout(controls);
   pages_->addWidget(graphPage);
   settingsPage_ = new QWidget;
