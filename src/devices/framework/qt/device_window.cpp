@@ -28,6 +28,7 @@
 #include "devices/framework/qt/channel_grid.h"
 #include "devices/framework/qt/select_units_dialog.h"
 #include "devices/framework/qt/setpoint_dialog.h"
+#include "devices/framework/qt/running_state_label.h"
 #include "devices/framework/qt/trend_graph_widget.h"
 #include "devices/framework/value_text.h"
 
@@ -146,6 +147,7 @@ void DeviceWindow::buildUi() {
   settingsButton_->setObjectName("SettingsButton");
   buttons->addWidget(settingsButton_);
   layout->addLayout(buttons);
+  layout->addWidget(new RunningStateLabel(*driver_, this));
   if (info.setpointProvider) layout->addWidget(new SetpointControls(this));
 
   pages_ = new QStackedWidget(this);

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QPlainTextEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -141,6 +142,24 @@ TEST(DeviceWindow, TheGraphsFirstRangeFitsItsReadingsUntilOneIsChosen) {
   minEdit->setText("-1234.56789");
   EXPECT_GE(minEdit->minimumWidth(), minEdit->fontMetrics().horizontalAdvance(minEdit->text()));
   EXPECT_TRUE(boxes.shown.empty());
+}
+
+// The line under the buttons tells at a glance whether the window polls and when its last good
+// reply came; a time-out's invalid mark does not count as one.
+TEST(DeviceWindow, RunningStateShowsPollingAndTheLastGoodReply) {
+  Window w(std::make_unique<testing::LineTestInstrument>(), "Line on COM1");
+  auto* state = w.window.findChild<QLabel*>("RunningState");
+  ASSERT_NE(state, nullptr);
+  EXPECT_EQ(state->text(), "Stopped - no good reply yet");
+  w.window.engine().setTimerEnabled(true);
+  EXPECT_EQ(state->text(), "Polling - no good reply yet");
+  w.window.engine().publish(0, "25.013", "C");
+  const QString good = QString::fromLatin1(w.window.engine().rows()[0].time.c_str());
+  EXPECT_EQ(state->text(), "Polling - last good reply " + good);
+  w.window.engine().publish(0, "-1000", "C");
+  EXPECT_EQ(state->text(), "Polling - last good reply " + good);
+  w.window.engine().setTimerEnabled(false);
+  EXPECT_EQ(state->text(), "Stopped - last good reply " + good);
 }
 
 TEST(DeviceWindow, BlockCyclePagesSetTheTitle) {
