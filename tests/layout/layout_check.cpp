@@ -30,6 +30,7 @@
 #include "devices/thermometers/thermometer_registry.h"
 #include "interface/qt/interface_window.h"
 #include "viewer/qt/viewer_form.h"
+#include "webcam/qt/webcam_registration.h"
 
 namespace vantrel {
 namespace {
@@ -228,6 +229,7 @@ int main(int argc, char** argv) {
   TMainForm form;
   registerThermometers();
   registerSources();
+  registerWebcamWindow();
   form.setDeviceSelectorFactory([](MainFormHost& host) -> QWidget* { return new TInterfaceWindow(host); });
   installDataloggerFactory(form, start);
   form.setViewerFactory(createViewerForm);

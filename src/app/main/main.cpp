@@ -15,6 +15,7 @@
 #include "devices/thermometers/thermometer_registry.h"
 #include "interface/qt/interface_window.h"
 #include "viewer/qt/viewer_form.h"
+#include "webcam/qt/webcam_registration.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ bool answeredOnTerminal(int argc, char** argv, int& code) {
       std::printf("%s", kUsage);
       std::printf(
           "Brenlow Vantrel: serial thermometers and sources, the datalogger and calibration tests.\n"
-          "  --start-devices  press \"Start\" in every device window of the default interface\n"
+          "  --start-devices  press \"Start\" in every device and webcam window of the default interface\n"
           "  --log BASE       then log in \"Immediate\" mode to BASE.txt, answering the usual questions Yes\n"
           "  --help           this text\n"
           "  --version        the program's version\n"
@@ -106,6 +107,7 @@ int main(int argc, char** argv) {
   // windows must be known before the palette is built or an interface is loaded.
   vantrel::registerThermometers();
   vantrel::registerSources();
+  vantrel::registerWebcamWindow();
   mainForm.setDeviceSelectorFactory(
       [](vantrel::MainFormHost& form) -> QWidget* { return new vantrel::TInterfaceWindow(form); });
   vantrel::installDataloggerFactory(mainForm, unattended);

@@ -300,6 +300,8 @@ std::vector<DeviceWindowInfo> TInterfaceWindow::deviceWindows() {
     if (created.window)
       out.push_back({id, created.window->deviceNumber(), latin1(created.window->caption()),
                      latin1(created.window->windowClass())});
+    else if (created.plain)
+      out.push_back(created.plainInfo);
   return out;
 }
 
@@ -307,14 +309,37 @@ WindowId TInterfaceWindow::createDeviceWindow(const WindowRequest& request) {
   const QString caption = latin1(request.caption);
   DeviceWindow* window = vantrel::createDeviceWindow(request.entry->windowClass, request.entry->name, caption,
                                                      latin1(request.portName), request.deviceNumber);
-  if (!window) return kNoWindow;
+  if (!window) return addPlainWindow(request);
   const int designedWidth = window->width();
   QMdiSubWindow* frame = form_.addChild(window, caption, true);
   frame->installEventFilter(this);
   const WindowId id = nextWindow_++;
-  windows_[id] = Created{window, frame, designedWidth};
+  windows_[id] = Created{window, frame, nullptr, {}, designedWidth};
   placeDeviceWindow(windows_[id]);
   connect(window, &DeviceWindow::closing, this, [this, id] { windowClosing(id); });
+  frame->show();
+  frame->raise();
+  if (frame->mdiArea()) frame->mdiArea()->setActiveSubWindow(frame);
+  return id;
+}
+
+WindowId TInterfaceWindow::addPlainWindow(const WindowRequest& request) {
+  const QString caption = latin1(request.caption);
+  QWidget* window = createPlainWindow(request.entry->windowClass, caption, latin1(request.portName), request.deviceNumber);
+  if (!window) return kNoWindow;
+  const int designedWidth = window->sizeHint().width();
+  QMdiSubWindow* frame = form_.addChild(window, caption, true);
+  const WindowId id = nextWindow_++;
+  windows_[id] = Created{nullptr, frame, window,
+                         DeviceWindowInfo{id, request.deviceNumber, request.caption, request.entry->windowClass},
+                         designedWidth};
+  placeDeviceWindow(windows_[id]);
+  // It reports no closing of its own: its end (with its frame, which is going too) is the end
+  // of its node.
+  connect(window, &QObject::destroyed, this, [this, id] {
+    if (auto it = windows_.find(id); it != windows_.end()) it->second.frame = nullptr;
+    windowClosing(id);
+  });
   frame->show();
   frame->raise();
   if (frame->mdiArea()) frame->mdiArea()->setActiveSubWindow(frame);

@@ -99,6 +99,9 @@ class TInterfaceWindow : public QWidget,
   struct Created {
     QPointer<DeviceWindow> window;
     QPointer<QMdiSubWindow> frame;
+    // A window that drives no instrument (the webcam window) and what the selector knows of it.
+    QPointer<QWidget> plain;
+    DeviceWindowInfo plainInfo;
     int designedWidth = 0;
   };
 
@@ -107,6 +110,7 @@ class TInterfaceWindow : public QWidget,
   void placeDeviceWindow(const Created& created);
   int roomForDeviceWindows() const;
   void windowClosing(WindowId id);
+  WindowId addPlainWindow(const WindowRequest& request);
   void showTree();
   void loadDefaultAtStartup();
   QString chooseFile(bool save);
