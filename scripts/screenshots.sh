@@ -13,12 +13,8 @@ out="${1:-$bin/../screenshots}"
 mkdir -p "$out"; out="$(cd "$out" && pwd)"
 work="$(mktemp -d /tmp/vantrel-screens.XXXXXX)"
 pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# The simulator and Xvfb go with the script, and the scratch program folder.
+trap 'kill "${pids[@]}" 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
 
 # The demo's instruments, on a program folder of their own.
 devices=("Dostmann 600" "Anville 415" "Hart 1529 Chub" "Brenlow RT -40" "Hart 7012 Calibration Bath")

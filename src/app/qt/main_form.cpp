@@ -318,6 +318,9 @@ Hook* TMainForm::hookOf(QMdiSubWindow* child) const {
 int TMainForm::childClientHeight() const { return std::max(0, mdi_->height() - 4); }
 
 void TMainForm::showChild(QMdiSubWindow* child) {
+  // Back from the Interface command's strip: the whole area again.
+  if (child->property(kParked).toBool())
+    child->setGeometry(0, 0, mdi_->width(), childClientHeight());
   child->setProperty(kParked, false);
   child->show();
   child->raise();

@@ -193,9 +193,6 @@ void TViewerForm::prepareFirstShow() {
   setTipsShown(appState().TipsOn);
 }
 
-// Brought forward again (after the Interface command made it narrow): the whole area again.
-void TViewerForm::showHandler() { placeSelf(); }
-
 void TViewerForm::setTipsShown(bool on) {
   if (!on) return RemoveBalloonTips(this);
   BalloonTips& tips = CreateBalloonTips(this);

@@ -84,7 +84,6 @@ class TViewerForm : public QWidget, public MainFormChild, public ViewerCommands 
 
   // MainFormChild
   void prepareFirstShow() override;
-  void showHandler() override;
   void setTipsShown(bool on) override;
   // ViewerCommands
   void openResultFile() override { OpenFile(); }
