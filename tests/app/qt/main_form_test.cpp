@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QMdiArea>
 #include <QDialog>
 #include <QLabel>
 #include <QImage>
