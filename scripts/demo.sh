@@ -36,6 +36,10 @@ sim_pid=$!
 trap 'kill $sim_pid 2>/dev/null || true' EXIT
 for _ in $(seq 50); do [ -e "${devices[-1]##*|}" ] && break; sleep 0.1; done
 
+# The demo instruments sit on makers' tabs the palette keeps out of sight at first: show them all
+# (View > Show every instrument).
+printf 'ShowEveryInstrument=1\r\n' > "$bin/view.txt"
+
 # Start the program with the demo interface as its default interface.
 "$bin/vantrel-cli" make-interface "$bin/default.int" "${placements[@]}"
 

@@ -28,6 +28,7 @@ const char* statusName(std::int32_t status) {
     case kStatusUnstable: return "unstable";
     case kStatusPreStability: return "pre-stability";
     case kStatusPostStability: return "post-stability (stable)";
+    case kStatusSkipped: return "skipped";
     default: return "no reading";
   }
 }

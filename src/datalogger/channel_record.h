@@ -15,6 +15,9 @@ enum ReadingStatus : std::int32_t {
   kStatusUnstable = 0,
   kStatusPreStability = 1,
   kStatusPostStability = 2,
+  // The operator left the point (Back or Forward) before the reference was stable: its readings
+  // are kept for the record but are not a calibration result.
+  kStatusSkipped = 3,
 };
 
 struct ChannelRecord {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <system_error>
 
+#include "datalogger/number_text.h"
 #include "datalogger/store_file.h"
 #include "devices/framework/date_time.h"
 #include "devices/framework/value_text.h"
@@ -156,13 +157,22 @@ std::string comparisonLine(const ComparisonInput& input) {
   const auto reference = parseUserFloat(referenceText);
   if (!setpoint || !reference) return {};
 
-  std::string line = padField(*setpoint) + '\t' + padField(formatGeneral(*reference)) + '\t';
+  // A skipped point, or a reference mean that is an invalid-reading mark, has no reference to
+  // compare with: a difference from "-1000" would read as a unit 1000 degrees off.
+  const bool skipped = first.readingStatus[0] == kStatusSkipped;
+  const auto validReference = skipped ? std::nullopt : ValidReading(referenceText);
+  std::string line = padField(*setpoint) + '\t' +
+                     padField(skipped ? std::string("Skipped") : formatGeneral(*reference)) + '\t';
   const std::string pattern = differencePattern(referenceText);
   for (std::size_t index : takingPart(input)) {
-    const auto mean = parseUserFloat((*input.records)[index].channelMeans[0]);
+    const std::string& meanText = (*input.records)[index].channelMeans[0];
+    const auto mean = parseUserFloat(meanText);
     if (!mean) return {};
+    const auto validMean = ValidReading(meanText);
     line += padField(formatGeneral(*mean)) + '\t';
-    line += padField(formatWithPattern(*mean - *reference, pattern)) + '\t';
+    line += padField(validReference && validMean ? formatWithPattern(*validMean - *validReference, pattern)
+                                                 : std::string()) +
+            '\t';
   }
   return line + kLineEnd;
 }

@@ -56,7 +56,7 @@ class TrendFeed {
   virtual ~TrendFeed() = default;
   // The channel table now has `dataRows` data rows.
   virtual void resize(int dataRows) = 0;
-  // Start: every history back to 0.
+  // Start: every history back to empty.
   virtual void reset() = 0;
   // One point: the value texts of the "Last Scan" table's data rows (index = row - 1; an empty or
   // non-numeric text is a missing value) at wall time `now`.
@@ -236,8 +236,11 @@ class Datalogger {
   // Stops; everything logged so far is in the files (lines that could not be written yet are
   // tried once more).
   void stop();
-  void requestBack();
-  void requestForward();
+  // "Back one set-point" / "Forward one set-point". While the test runs and the current point
+  // has not reached stability, the user is asked first: leaving it records the point as skipped
+  // (kStatusSkipped). Returns whether the request was made (false when the user said No).
+  bool requestBack();
+  bool requestForward();
   // The 400 ms timer fired. Ticks arriving while one runs (a message box of the cycle is open)
   // are skipped.
   void tick();
@@ -326,6 +329,9 @@ class Datalogger {
   void resetRecord(ChannelRecord& record, std::size_t p);
   std::string setpointEntryText() const;
   std::string currentPointListText() const;
+  bool testStepRuns() const;
+  bool confirmLeavingPoint(bool forward);
+  void markPointSkipped();
   bool validateStartSettings();
   bool chooseStoreFiles();
   void reportSerialCharacters();

@@ -147,21 +147,50 @@ void Datalogger::stop() {
   notify();
 }
 
-void Datalogger::requestBack() {
+bool Datalogger::requestBack() {
+  if (!confirmLeavingPoint(false)) return false;
   backRequested_ = true;
   forwardRequested_ = false;
+  return true;
 }
 
-void Datalogger::requestForward() {
+bool Datalogger::requestForward() {
+  if (!confirmLeavingPoint(true)) return false;
   forwardRequested_ = true;
   backRequested_ = false;
+  return true;
+}
+
+// Leaving a point before the reference is stable gives no calibration result for it, so the user
+// confirms first; a point left after stability keeps its readings as a result.
+bool Datalogger::confirmLeavingPoint(bool forward) {
+  if (state_ != State::Running || !testStepRuns() || stabilityReached_) return true;
+  const int point = testPointIndex_;
+  const bool yes = host_.askYesNo(pointText(point + 1, setpointList_.size()) +
+                                  " is not stable: the reference has not reached stability.\n" +
+                                  (forward ? "Move on to the next set-point" : "Go back one set-point") +
+                                  " and record this point as skipped ?");
+  // The cycle runs on while the question is open: a point that ended meanwhile is not the one
+  // the user agreed to leave.
+  return yes && state_ == State::Running && testPointIndex_ == point;
+}
+
+// Every reading of the point, and always the scan that ends it, says the point was skipped: a
+// reader looking at any entry, or only at the newest one, cannot take it for a result.
+void Datalogger::markPointSkipped() {
+  for (ChannelRecord& rec : records_)
+    for (std::size_t i = 0; i < rec.readingStatus.size(); ++i)
+      if (i == 0 || rec.readingStatus[i] != kStatusEmpty) rec.readingStatus[i] = kStatusSkipped;
+}
+
+bool Datalogger::testStepRuns() const {
+  return testMode_ && referenceRow_ > 0 && !setpointList_.empty() &&
+         (setpointRow_ > 0 || settings_.setTemperatureManually) && !records_.empty();
 }
 
 // Judges the scan just taken into the run data.
 void Datalogger::testStep() {
-  const bool runs = testMode_ && referenceRow_ > 0 && !setpointList_.empty() &&
-                    (setpointRow_ > 0 || settings_.setTemperatureManually) && !records_.empty();
-  if (!runs) {
+  if (!testStepRuns()) {
     backRequested_ = forwardRequested_ = false;
     return;
   }
@@ -192,6 +221,7 @@ void Datalogger::testStep() {
   if (backRequested_ || forwardRequested_) {
     if (forwardRequested_) ++testPointIndex_;
     else if (testPointIndex_ > 0) --testPointIndex_;
+    if (!stabilityReached_) markPointSkipped();
     pointEnds = true;
   } else {
     const std::int32_t previous = first.readingStatus[0];

@@ -33,7 +33,7 @@ void DataloggerTrend::setChannelLabels(const std::vector<std::string>& labels) {
 }
 
 void DataloggerTrend::resize(std::size_t rows) {
-  histories_.resize(rows, History{});
+  histories_.resize(rows, emptyHistory());
   colours_.resize(rows, kBlack);
   if (labels_.size() > rows) labels_.resize(rows);
 }
@@ -48,7 +48,8 @@ void DataloggerTrend::setColour(std::size_t row, Rgb colour) {
 }
 
 void DataloggerTrend::clearHistories() {
-  for (History& h : histories_) h.fill(0.0);
+  for (History& h : histories_) h.fill(kEmpty);
+  times_.fill(kEmpty);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -101,16 +102,16 @@ TrendPicture DataloggerTrend::draw(int width, int height) const {
   const int bottom = top + fullHeight;
   const int left = x0 - RoundHalfEven(step * 100);
   auto y = [&](double v) { return top + fullHeight - RoundHalfEven(scale * (v - min)); };
-  auto inRange = [&](double v) { return v >= min && v <= max; };
+  auto inRange = [&](double v) { return v >= min && v <= max; };  // false for an empty slot
   auto line = [](int x1, int y1, int x2, int y2, Rgb colour, int pen, TrendLine::Style style) {
     return TrendLine{x1, y1, x2, y2, colour, pen, style};
   };
 
-  // Traces. A point of exactly 0 is taken as "not logged yet": no segment ends there.
+  // Traces: a segment joins two neighbouring points that were both logged and lie in the range.
   for (std::size_t row = 0; row < histories_.size(); ++row) {
     const History& h = histories_[row];
     for (int j = 0; j < kPoints - 1; ++j) {
-      if (!inRange(h[j]) || !inRange(h[j + 1]) || h[j + 1] == 0.0) continue;
+      if (!inRange(h[j]) || !inRange(h[j + 1])) continue;
       pic.traces.push_back(line(x0 - RoundHalfEven((99 - j) * step), y(h[j]), x0 - RoundHalfEven((98 - j) * step),
                                 y(h[j + 1]), colours_[row], penWidth_, TrendLine::Style::Solid));
     }
@@ -121,7 +122,7 @@ TrendPicture DataloggerTrend::draw(int width, int height) const {
     const int x = x0 - RoundHalfEven(step * 20 * i) - RoundHalfEven(step * tick_);
     pic.timeGrid.push_back(line(x, top, x, bottom, kBlack, 1, TrendLine::Style::DashDotDot));
     const int index = 99 - 20 * i - tick_;
-    if (index >= 0)
+    if (index >= 0 && holdsPoint(times_[index]))
       pic.timeLabels.push_back({x, bottom + 5, formatDateTime("hh:nn:ss", times_[index]), TrendText::Anchor::TopCentre});
   }
 

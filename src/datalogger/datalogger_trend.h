@@ -3,6 +3,8 @@
 // row, their trace colours, the shared time list, the graph settings, and the drawing as a list of
 // primitives so that its geometry can be checked without a screen.
 #include <array>
+#include <cmath>
+#include <limits>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -50,6 +52,10 @@ class DataloggerTrend {
   static constexpr int kTickPeriod = 20;
   static constexpr double kMissing = -1000.0;
   using History = std::array<double, kPoints>;
+  // A slot nothing was logged into (before the first point, or in a row added later): never
+  // drawn, and its time never labelled.
+  static constexpr double kEmpty = std::numeric_limits<double>::quiet_NaN();
+  static bool holdsPoint(double slot) { return !std::isnan(slot); }
 
   // --- Rows: one per channel-table row --------------------------------------------------------
   // Resizes the histories and colours to the row count; rows that remain keep their data, new
@@ -61,7 +67,7 @@ class DataloggerTrend {
   const History& history(std::size_t row) const { return histories_.at(row); }
   Rgb colour(std::size_t row) const { return colours_.at(row); }
   void setColour(std::size_t row, Rgb colour);  // ignored for a row that does not exist
-  // At Start: every history back to 0.
+  // At Start: every history and the times back to empty.
   void clearHistories();
 
   // --- Points ---------------------------------------------------------------------------------
@@ -89,10 +95,16 @@ class DataloggerTrend {
   TrendPicture draw(int width, int height) const;
 
  private:
+  static History emptyHistory() {
+    History h;
+    h.fill(kEmpty);
+    return h;
+  }
+
   std::vector<History> histories_;
   std::vector<Rgb> colours_;
   std::vector<std::string> labels_;
-  History times_{};
+  History times_ = emptyHistory();
   int tick_ = 1;
   int penWidth_ = 2;
   int decimals_ = 1;

@@ -17,7 +17,9 @@ std::vector<ReadingRow> readingRows(const ChannelRecord& record) {
     row[5] = record.setpoints[i];
     row[6] = record.offsetFlags[i] ? "TRUE" : "FALSE";
     row[7] = record.spreadFlags[i] ? "TRUE" : "FALSE";
-    row[8] = std::to_string(status);
+    // A skipped point's readings are shown, but never as a plain status number one could take
+    // for a stable one.
+    row[8] = status == kStatusSkipped ? std::string("skipped") : std::to_string(status);
     rows.push_back(std::move(row));
   }
   return rows;

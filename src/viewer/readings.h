@@ -11,11 +11,12 @@ namespace vantrel {
 
 // Columns of the readings grid: 0 empty; 1 channel value, 2 channel mean, 3 reference,
 // 4 reference mean, 5 set-point, 6 "TRUE"/"FALSE" from the offset flag, 7 from the spread flag,
-// 8 the status number.
+// 8 the status number ("skipped" for a point left before stability).
 inline constexpr int kReadingsColumns = 9;
 using ReadingRow = std::array<std::string, kReadingsColumns>;
 
-// The recorded readings, newest first: the entries whose status is pre- or post-stability.
+// The recorded readings, newest first: the entries whose status is pre- or post-stability, or
+// those of a skipped point.
 std::vector<ReadingRow> readingRows(const ChannelRecord& record);
 
 // Average of cells of one column: every cell whose text is a number counts, zero included (an

@@ -100,6 +100,35 @@ TEST_F(ComparisonFile, HeadingAndLineAreByteExact) {
   EXPECT_EQ(readBytes(file), line1 + line2 + point1 + point2);
 }
 
+// Never a difference from an invalid-reading mark nor for a skipped point: "-1000" would make a
+// unit read 1025 degrees off.
+TEST_F(ComparisonFile, NoDifferenceWithoutAValidReferenceOrMean) {
+  auto p = [](const std::string& s) { return padField(s); };
+  const struct {
+    const char* what;
+    std::int32_t status;
+    const char* referenceMean;
+    const char* unit1Mean;
+    std::string line;
+  } cases[] = {
+      {"skipped point", kStatusSkipped, "25.013", "25.020",
+       p("25") + "\t" + p("Skipped") + "\t" + p("25.02") + "\t" + p("") + "\t" + p("24.9") + "\t" + p("") + "\t\r\n"},
+      {"skipped with an unfilled window", kStatusSkipped, "-1000", "25.020",
+       p("25") + "\t" + p("Skipped") + "\t" + p("25.02") + "\t" + p("") + "\t" + p("24.9") + "\t" + p("") + "\t\r\n"},
+      {"reference correction fault", kStatusPostStability, "-5000", "25.020",
+       p("25") + "\t" + p("-5000") + "\t" + p("25.02") + "\t" + p("") + "\t" + p("24.9") + "\t" + p("") + "\t\r\n"},
+      {"one unit without readings", kStatusPostStability, "25.013", "-1000",
+       p("25") + "\t" + p("25.013") + "\t" + p("-1000") + "\t" + p("") + "\t" + p("24.9") + "\t" + p("-00.113") +
+           "\t\r\n"},
+  };
+  for (const auto& c : cases) {
+    records_[0].readingStatus[0] = c.status;
+    records_[0].referenceMeans[0] = c.referenceMean;
+    records_[3].channelMeans[0] = c.unit1Mean;
+    EXPECT_EQ(comparisonLine(input_), c.line) << c.what;
+  }
+}
+
 TEST_F(ComparisonFile, MissingUnitRowShowsAQuestionMark) {
   input_.unitSerials.resize(4);
   EXPECT_NE(comparisonHeading(input_).find(padField("Value 2 ?")), std::string::npos);

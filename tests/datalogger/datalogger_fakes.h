@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "datalogger/comparison_file.h"
 #include "datalogger/datalogger.h"
 #include "devices/framework/clock.h"
 
@@ -99,12 +100,14 @@ class FakeFiles : public LogFiles {
   }
   void appendComparisonLine(const std::string& path, const ComparisonInput& input) override {
     ++comparisonLines[path];
+    comparisonText[path] += comparisonLine(input);
   }
 
   std::set<std::string> existing, failing;
   std::map<std::string, std::vector<StoreLine>> storeLines;
   std::map<std::string, std::vector<ChannelRecord>> records;
   std::map<std::string, int> comparisonLines;
+  std::map<std::string, std::string> comparisonText;  // the lines as the file would get them
 };
 
 // A datalogger over fakes, with a clock the test moves.

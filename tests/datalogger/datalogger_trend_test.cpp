@@ -29,7 +29,7 @@ TEST(DataloggerTrendRows, FollowTheChannelTableKeepingRowsThatRemain) {
   ASSERT_EQ(trend.rows(), 3u);
   EXPECT_EQ(trend.history(1)[99], 2.5);
   EXPECT_TRUE(sameRgb(trend.colour(1), {255, 0, 0}));
-  EXPECT_EQ(trend.history(2)[99], 0.0);
+  EXPECT_FALSE(DataloggerTrend::holdsPoint(trend.history(2)[99]));  // a new row holds nothing yet
   EXPECT_TRUE(sameRgb(trend.colour(2), {0, 0, 0}));
   EXPECT_EQ(trend.label(2), "C");
   trend.setChannelLabels({"A"});
@@ -37,7 +37,8 @@ TEST(DataloggerTrendRows, FollowTheChannelTableKeepingRowsThatRemain) {
   EXPECT_EQ(trend.label(1), "");
   trend.setColour(5, {1, 2, 3});  // no such row: ignored
   trend.clearHistories();
-  EXPECT_EQ(trend.history(0)[99], 0.0);
+  EXPECT_FALSE(DataloggerTrend::holdsPoint(trend.history(0)[99]));
+  EXPECT_FALSE(DataloggerTrend::holdsPoint(trend.times()[99]));
 }
 
 TEST(DataloggerTrendPoints, ShiftInTheLastScanValuesWithMissingOnesAsMinus1000) {
@@ -50,7 +51,7 @@ TEST(DataloggerTrendPoints, ShiftInTheLastScanValuesWithMissingOnesAsMinus1000) 
   for (int row = 0; row < 5; ++row) {
     EXPECT_EQ(trend.history(row)[99], newest[row]) << row;
     EXPECT_EQ(trend.history(row)[98], before[row]) << row;
-    EXPECT_EQ(trend.history(row)[97], 0.0) << row;
+    EXPECT_FALSE(DataloggerTrend::holdsPoint(trend.history(row)[97])) << row;
   }
   EXPECT_EQ(trend.times()[99], 0.5);
   EXPECT_EQ(trend.times()[98], 0.25);
@@ -117,7 +118,7 @@ class TrendDrawing : public ::testing::Test {
   DataloggerTrend trend_;
 };
 
-TEST_F(TrendDrawing, TraceSegmentsSkipZerosGapsAndValuesOutOfRange) {
+TEST_F(TrendDrawing, TraceSegmentsJoinLoggedPointsOnlyAndSkipGapsAndValuesOutOfRange) {
   using Segs = std::vector<std::tuple<int, int, int, int>>;
   const struct {
     const char* what;
@@ -125,17 +126,18 @@ TEST_F(TrendDrawing, TraceSegmentsSkipZerosGapsAndValuesOutOfRange) {
     std::optional<std::pair<const char*, const char*>> range;
     Segs segments;
   } cases[] = {
-      {"fresh row: all points at 0 end no segment", {}, std::nullopt, {}},
-      {"first point rises from the 0 of the empty history", {"50"}, std::nullopt, {{248, 220, 250, 120}}},
-      {"a value of exactly 0 ends no segment", {"10", "0", "20"}, std::nullopt,
-       {{244, 220, 246, 200}, {248, 220, 250, 180}}},
-      {"a missing value leaves a gap", {"10", "", "30"}, std::nullopt, {{244, 220, 246, 200}}},
-      {"a value above the range is left out", {"10", "150", "30"}, std::nullopt, {{244, 220, 246, 200}}},
-      {"the maximum itself is drawn", {"100", "100"}, std::nullopt, {{246, 220, 248, 20}, {248, 20, 250, 20}}},
-      {"with 0 outside the range the empty history draws nothing", {"50", "60"}, std::pair{"105", "5"},
-       {{248, 130, 250, 110}}},
+      {"fresh row: nothing logged, nothing drawn", {}, std::nullopt, {}},
+      {"a first point has no ramp up from 0", {"50"}, std::nullopt, {}},
+      {"an ice-point reading of 0 is a point like any other", {"10", "0", "20"}, std::nullopt,
+       {{246, 200, 248, 220}, {248, 220, 250, 180}}},
+      {"a missing value leaves a gap", {"10", "20", "", "30", "40"}, std::nullopt,
+       {{242, 200, 244, 180}, {248, 160, 250, 140}}},
+      {"a value above the range is left out", {"10", "20", "150", "30", "40"}, std::nullopt,
+       {{242, 200, 244, 180}, {248, 160, 250, 140}}},
+      {"the maximum itself is drawn", {"100", "100"}, std::nullopt, {{248, 20, 250, 20}}},
+      {"two points in a range without 0", {"50", "60"}, std::pair{"105", "5"}, {{248, 130, 250, 110}}},
       {"a -1000 marker inside a wide range is still a point", {"-1000", "-1000"}, std::pair{"0", "-2000"},
-       {{246, 20, 248, 120}, {248, 120, 250, 120}}},
+       {{248, 120, 250, 120}}},
   };
   for (const auto& c : cases) {
     DataloggerTrend trend;
@@ -155,6 +157,7 @@ TEST_F(TrendDrawing, TracesUseTheRowColourAndPenWidth) {
   trend_.setColour(1, {0, 128, 255});
   trend_.setPenWidth(3);
   trend_.AppendTrendPoint({"", "40"}, 0.0);
+  trend_.AppendTrendPoint({"", "45"}, 0.0);
   const TrendPicture pic = trend_.draw(kW, kH);
   ASSERT_EQ(pic.traces.size(), 1u);
   EXPECT_TRUE(sameRgb(pic.traces[0].colour, {0, 128, 255}));
@@ -167,11 +170,11 @@ TEST_F(TrendDrawing, HalfPixelPositionsRoundToEven) {
   trend_.resize(1);
   for (const char* v : {"10", "20", "30", "40"}) trend_.AppendTrendPoint({v}, 0.0);
   const TrendPicture pic = trend_.draw(350, kH);
-  ASSERT_EQ(pic.traces.size(), 4u);
-  EXPECT_EQ(pic.traces[3].x1, 300 - 2);
-  EXPECT_EQ(pic.traces[3].x2, 300);
-  EXPECT_EQ(pic.traces[1].x1, 300 - 8);
-  EXPECT_EQ(pic.traces[1].x2, 300 - 5);
+  ASSERT_EQ(pic.traces.size(), 3u);
+  EXPECT_EQ(pic.traces[2].x1, 300 - 2);
+  EXPECT_EQ(pic.traces[2].x2, 300);
+  EXPECT_EQ(pic.traces[0].x1, 300 - 8);
+  EXPECT_EQ(pic.traces[0].x2, 300 - 5);
 }
 
 TEST_F(TrendDrawing, GridLinesMoveWithTheDataAndAreBackAfterTwentyPoints) {
@@ -196,12 +199,14 @@ TEST_F(TrendDrawing, TimeLabelsShowTheTimesUnderTheGridLines) {
   for (int i = 0; i < 39; ++i) trend_.AppendTrendPoint({}, encodeDateTime(2024, 5, 1, 10, 0, i));
   ASSERT_EQ(trend_.tickCounter(), 20);
   const TrendPicture pic = trend_.draw(kW, kH);
-  // Tick 20: the labels show history 79, 59, 39 and 19; the fifth index would be -1.
-  ASSERT_EQ(pic.timeLabels.size(), 4u);
+  // Tick 20: the grid lines stand at history 79, 59, 39 and 19; only 61 ... 99 hold a point, so
+  // only the first line is labelled (no "00:00:00" for a time that never was).
+  ASSERT_EQ(pic.timeLabels.size(), 1u);
   EXPECT_EQ(pic.timeLabels[0].text, "10:00:18");  // history 99 is point 38, history 79 point 18
   EXPECT_EQ(pic.timeLabels[0].x, pic.timeGrid[0].x1);
   EXPECT_GT(pic.timeLabels[0].y, kBottom);
-  EXPECT_EQ(pic.timeLabels[1].text, "00:00:00");  // history 59: before the first point
+  for (int i = 0; i < 60; ++i) trend_.AppendTrendPoint({}, encodeDateTime(2024, 5, 1, 10, 1, i));
+  EXPECT_EQ(trend_.draw(kW, kH).timeLabels.size(), 4u);  // full: every line that has an index
 }
 
 TEST_F(TrendDrawing, ValueAxisLabelsTicksAndGrid) {

@@ -138,6 +138,81 @@ TEST_F(TestSequence, BackAtTheFirstPointStaysButWritesAndResets) {
   EXPECT_EQ(rig.logger->dataFiles().size(), 5u);  // the store-file and four ".ctd" files
 }
 
+// Leaving a point before the reference is stable is asked first and, on Yes, recorded as
+// skipped, with no difference computed from the "-1000" reference mean of an unfilled window.
+TEST_F(TestSequence, LeavingAnUnstablePointAsksAndRecordsItAsSkipped) {
+  struct Case {
+    const char* name;
+    bool forward;
+    bool answer;
+    int pointAfter;
+  } cases[] = {
+      {"Forward, No", true, false, 0},
+      {"Forward, Yes", true, true, 1},
+      {"Back, No", false, false, 1},
+      {"Back, Yes", false, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Calibration run;
+    run.rig.host.folder->comparisonFile = true;
+    ASSERT_TRUE(run.start());
+    if (!c.forward) {  // Back is asked from the second point
+      run.rig.logger->requestForward();
+      run.rig.runFor(400);
+      run.rig.files.records.clear();
+      run.rig.files.comparisonText.clear();
+    }
+    run.scan("100");
+    run.scan("100");  // two of three readings: the reference mean is still "-1000"
+    ASSERT_EQ(run.first().referenceMeans[0], "-1000");
+    const auto questions = run.rig.host.questions.size();
+    run.rig.host.answers = {c.answer};
+    const bool requested = c.forward ? run.rig.logger->requestForward() : run.rig.logger->requestBack();
+    EXPECT_EQ(requested, c.answer);
+    ASSERT_EQ(run.rig.host.questions.size(), questions + 1);
+    const std::string& question = run.rig.host.questions.back();
+    EXPECT_NE(question.find(c.forward ? "Point 1 of 3 is not stable" : "Point 2 of 3 is not stable"),
+              std::string::npos)
+        << question;
+    EXPECT_NE(question.find("skipped"), std::string::npos) << question;
+
+    run.rig.runFor(400);  // a request is honoured at the next tick
+    EXPECT_EQ(run.rig.logger->TestPointIndex(), c.pointAfter);
+    if (!c.answer) {
+      EXPECT_TRUE(run.rig.files.records.empty());
+      EXPECT_NE(run.first().readingStatus[0], kStatusSkipped);  // the run data goes on
+      continue;
+    }
+    ASSERT_EQ(run.rig.files.records.size(), 4u);
+    for (const auto& [path, records] : run.rig.files.records) {
+      ASSERT_EQ(records.size(), 1u) << path;
+      // Every scan of the point says so, and only those.
+      const ChannelRecord& record = records[0];
+      EXPECT_EQ(record.readingStatus[0], kStatusSkipped) << path;
+      for (int i = 0; i < ChannelRecord::kEntries; ++i)
+        EXPECT_EQ(record.readingStatus[i], record.channelValues[i].empty() ? kStatusEmpty : kStatusSkipped)
+            << path << " entry " << i;
+    }
+    // The unit's value is there, its difference and the reference are not.
+    const std::string line = run.rig.files.comparisonText.begin()->second;
+    const std::string expected = padField(c.forward ? "100" : "200") + "\t" + padField("Skipped") + "\t" +
+                                 padField("100") + "\t" + padField("") + "\t\r\n";
+    EXPECT_EQ(line, expected);
+  }
+}
+
+TEST_F(TestSequence, LeavingAStablePointAsksNothingAndKeepsItsStatuses) {
+  ASSERT_TRUE(start());
+  for (int i = 0; i < 5; ++i) scan("100");
+  ASSERT_TRUE(rig.logger->StabilityReached());
+  EXPECT_TRUE(rig.logger->requestForward());
+  rig.runFor(400);
+  EXPECT_TRUE(rig.host.questions.empty());
+  for (const auto& [path, records] : rig.files.records)
+    EXPECT_EQ(records.at(0).readingStatus[0], kStatusPostStability) << path;
+}
+
 TEST_F(TestSequence, ForwardAtTheLastPointCompletesAndParks) {
   settings.parkWhenFinished = true;
   apply();

@@ -54,6 +54,25 @@ TEST_F(CtdText, TextNamesEachTestPoint) {
       << text;
 }
 
+TEST_F(CtdText, SkippedPointIsSaidOnceUnderItsSummary) {
+  std::ostringstream plain;
+  writeCtdText(CtdFile::open(file_), plain);
+  EXPECT_EQ(plain.str().find("  Skipped:"), std::string::npos);
+
+  ChannelRecord r = *CtdFile::open(file_).record(0);
+  r.readingStatus[0] = r.readingStatus[1] = kStatusSkipped;
+  ASSERT_EQ(appendChannelRecord(file_, r), "");
+  std::ostringstream out;
+  EXPECT_EQ(writeCtdText(CtdFile::open(file_), out), 2u);
+  const std::string text = out.str();
+  const auto at = text.find("Test point 2:");
+  ASSERT_NE(at, std::string::npos) << text;
+  EXPECT_NE(text.find("  Skipped: left before the reference was stable (status 3); not a calibration result\n", at),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("  1              3              25.00", at), std::string::npos) << text;
+}
+
 TEST_F(CtdText, DamagedTimeStampIsShownAsANumber) {
   std::string bytes = testing_support::readBytes(file_);
   bytes.replace(9968, 8, std::string("\xFF\xFF\xFF\xFF\xFF\xFF\xEF\x7F", 8));  // the largest double

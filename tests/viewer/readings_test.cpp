@@ -21,6 +21,14 @@ TEST(Readings, OnlyPreAndPostStabilityEntriesNewestFirst) {
   r.readingStatus[19] = kStatusPreStability;  // the oldest entry only
   ASSERT_EQ(readingRows(r).size(), 1u);
   EXPECT_EQ(readingRows(r)[0][1], "24.919");
+
+  // A skipped point's readings show, labelled so that none passes for a stable one.
+  r.readingStatus.fill(kStatusEmpty);
+  r.readingStatus[0] = r.readingStatus[1] = kStatusSkipped;
+  const auto skipped = readingRows(r);
+  ASSERT_EQ(skipped.size(), 2u);
+  EXPECT_EQ(skipped[0][8], "skipped");
+  EXPECT_EQ(skipped[1][1], "24.91");
 }
 
 TEST(Readings, AverageCountsZeroAndSkipsWhatIsNotANumber) {

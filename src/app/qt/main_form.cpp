@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
@@ -34,6 +35,7 @@
 #include "app/qt/no_devices_panel.h"
 #include "base/qt/translatable_windows.h"
 #include "base/text_tables.h"
+#include "base/view_settings.h"
 #include "translator/qt/password_dialog.h"
 #include "translator/qt/password_setting.h"
 #include "translator/qt/translator_window.h"
@@ -46,6 +48,13 @@ const QString kNoDevices = QStringLiteral("NoDevices");
 const QString kDatalogger = QStringLiteral("Datalogger");
 const QString kDataViewer = QStringLiteral("Data Viewer");
 const QString kHelpWindow = QStringLiteral("HelpHTMLWindow");
+
+// Set on a full-area child that the Interface command made narrow and sent to the back.
+const char* const kParked = "vantrelParked";
+
+bool isFullAreaChild(const QString& caption) {
+  return caption == kDatalogger || caption == kDataViewer || caption == kHelpWindow;
+}
 
 constexpr int kStartupDelayMs = 200;
 constexpr int kToolButtonWidth = 129;
@@ -95,6 +104,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   InstallTranslationFailureBox();
   FillDefaults();
   LoadCaptionTable();
+  reloadViewSettings();
 
   // Tells the builder that this program is running, for as long as the window lives.
   runningMarker_ = std::make_unique<NamedMarker>(QString::fromLatin1(kRunningMarkerName));
@@ -201,6 +211,11 @@ void TMainForm::buildMenus() {
   addItem(view, "Interface1", "&Interface", [this] { InterfaceCommand(); });
   addItem(view, "Datalogger1", "&Datalogger", [this] { DataloggerCommand(); });
   addItem(view, "Viewer1", "&Viewer", [this] { ViewerCommand(); });
+  view->addSeparator();
+  QAction* every = addItem(view, "ShowEveryInstrument1", "Show &every instrument", nullptr);
+  every->setCheckable(true);
+  every->setChecked(viewSettings().showEveryInstrument);
+  connect(every, &QAction::toggled, this, [this](bool on) { ShowEveryInstrumentCommand(on); });
 
   QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
   help->setObjectName(QStringLiteral("Help1"));
@@ -303,6 +318,10 @@ Hook* TMainForm::hookOf(QMdiSubWindow* child) const {
 int TMainForm::childClientHeight() const { return std::max(0, mdi_->height() - 4); }
 
 void TMainForm::showChild(QMdiSubWindow* child) {
+  // Back from the Interface command's strip: the whole area again.
+  if (child->property(kParked).toBool())
+    child->setGeometry(0, 0, mdi_->width(), childClientHeight());
+  child->setProperty(kParked, false);
   child->show();
   child->raise();
   mdi_->setActiveSubWindow(child);
@@ -317,8 +336,20 @@ void TMainForm::placeNoDevicesPanel() {
   panel->setGeometry(left, 0, width, childClientHeight());
 }
 
+// The datalogger, the viewer and the help viewer fill the area while in use: when the main
+// window changes size they follow it, so none stays a narrow strip over the others' controls.
+// One parked by the Interface command stays parked at the back until its command shows it.
+void TMainForm::fitFullAreaChildren() {
+  for (QMdiSubWindow* child : childWindows())
+    if (isFullAreaChild(child->windowTitle()) && !child->property(kParked).toBool())
+      child->setGeometry(0, 0, mdi_->width(), childClientHeight());
+}
+
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == mdi_ && event->type() == QEvent::Resize) placeNoDevicesPanel();
+  if (watched == mdi_ && event->type() == QEvent::Resize) {
+    placeNoDevicesPanel();
+    fitFullAreaChildren();
+  }
   return QMainWindow::eventFilter(watched, event);
 }
 
@@ -409,9 +440,10 @@ void TMainForm::InterfaceCommand() {
   ShowView(1);
   for (QMdiSubWindow* child : childWindows()) {
     const QString caption = child->windowTitle();
-    if (caption == kDatalogger || caption == kDataViewer || caption == kHelpWindow) {
+    if (isFullAreaChild(caption)) {
       child->resize(50, child->height());
       child->lower();
+      child->setProperty(kParked, true);
     }
   }
   if (QMdiSubWindow* selector = findChildWindow(kDeviceSelector)) showChild(selector);
@@ -467,6 +499,21 @@ void TMainForm::ShowTipsCommand() {
   appState().TipsOn = button->text() != show;
   for (QMdiSubWindow* child : childWindows())
     if (auto* hooks = hookOf<MainFormChild>(child)) hooks->setTipsShown(appState().TipsOn);
+}
+
+void TMainForm::ShowEveryInstrumentCommand(bool on) {
+  ViewSettings settings = viewSettings();
+  settings.showEveryInstrument = on;
+  std::string error;
+  if (!saveViewSettings(settings, &error))
+    messageBoxes().warning(this, QStringLiteral("The setting holds until the program closes: ") +
+                                     QString::fromLocal8Bit(error.c_str()));
+  if (QAction* item = items_.value(QStringLiteral("ShowEveryInstrument1")); item && item->isChecked() != on) {
+    const QSignalBlocker quiet(item);
+    item->setChecked(on);
+  }
+  for (QMdiSubWindow* child : childWindows())
+    if (auto* hooks = hookOf<MainFormChild>(child)) hooks->viewSettingsChanged();
 }
 
 void TMainForm::RunBuilderCommand() {

@@ -90,6 +90,8 @@ class TMainForm : public QMainWindow, public MainFormHost {
   void ViewerCommand();
   void OpenResultFileCommand();
   void ShowTipsCommand();
+  // View > "Show every instrument": saves the setting and tells the children.
+  void ShowEveryInstrumentCommand(bool on);
   void RunBuilderCommand();
   void HelpCommand();
   void PdfManualCommand(int part);  // 1 or 2
@@ -119,6 +121,7 @@ class TMainForm : public QMainWindow, public MainFormHost {
   void updateCommandStates();
   void showChild(QMdiSubWindow* child);
   void placeNoDevicesPanel();
+  void fitFullAreaChildren();
   void forgetChild(QMdiSubWindow* child);
   template <class Hook>
   Hook* hookOf(QMdiSubWindow* child) const;

@@ -50,6 +50,8 @@ class MainFormChild {
   virtual void showHandler() {}
   // Show Tips: on = show balloon tips, off = remove them.
   virtual void setTipsShown(bool on) {}
+  // A setting of base/view_settings.h changed (View menu).
+  virtual void viewSettingsChanged() {}
 };
 
 // The datalogger window ("Datalogger").

@@ -21,14 +21,14 @@ GraphPicture drawTrendGraph(int width, int height, const GraphScale& scale, cons
   const long full = std::lround(k * range);
   auto y = [&](double v) { return static_cast<int>(top + full - std::lround(k * (v - scale.minimum))); };
   auto x = [&](int i) { return static_cast<int>(x0 - std::lround((99 - i) * step)); };
+  // An empty slot (NaN) is in no range.
   auto inRange = [&](double v) { return v >= scale.minimum && v <= scale.maximum; };
   const int bottom = static_cast<int>(top + full);
 
   for (std::size_t r = 0; r < history.rows(); ++r) {
     const auto& s = history.series(r);
     for (int i = 0; i < TrendHistory::kPoints - 1; ++i) {
-      // A zero is an empty slot: no segment is drawn into it.
-      if (inRange(s[i]) && inRange(s[i + 1]) && s[i + 1] != 0.0)
+      if (inRange(s[i]) && inRange(s[i + 1]))
         pic.traces.push_back({x(i), y(s[i]), x(i + 1), y(s[i + 1])});
     }
   }
@@ -38,7 +38,8 @@ GraphPicture drawTrendGraph(int width, int height, const GraphScale& scale, cons
     const int gx = static_cast<int>(x0 - std::lround(20 * j * step) - std::lround(step * counter));
     pic.grid.push_back({gx, top, gx, bottom, GraphLine::Style::DashDotDot});
     const int index = 99 - 20 * j - counter;
-    if (index >= 0) pic.labels.push_back({gx, bottom + 3, formatDateTime("hh:nn:ss", history.times()[index])});
+    if (index >= 0 && TrendHistory::holdsReading(history.times()[index]))
+      pic.labels.push_back({gx, bottom + 3, formatDateTime("hh:nn:ss", history.times()[index])});
   }
 
   pic.axes.push_back({x0, top, x0, bottom});

@@ -11,6 +11,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "base/app_state.h"
 #include "interface/catalogue.h"
@@ -28,8 +29,9 @@ QString latin1(const std::string& text) { return QString::fromLatin1(text.c_str(
 
 }  // namespace
 
-bool paletteOffers(const CatalogueEntry& entry, const std::function<bool(const std::string&)>& windowExists) {
-  if (!entry.shown) return false;
+bool paletteOffers(const CatalogueEntry& entry, const std::function<bool(const std::string&)>& windowExists,
+                   bool everyInstrument) {
+  if (!entry.shown && !everyInstrument) return false;
   if (!entry.windowClass.empty()) return windowExists(entry.windowClass);
   if (entry.placement == Placement::F250Channel) {
     const CatalogueEntry* f250 = findCatalogueEntry(kF250);
@@ -119,8 +121,9 @@ void PaletteIcon::startDrag() {
 
 // ---------------------------------------------------------------------------------------------
 
-DevicePalette::DevicePalette(const std::function<bool(const std::string&)>& windowExists, QWidget* parent)
-    : QWidget(parent) {
+DevicePalette::DevicePalette(const std::function<bool(const std::string&)>& windowExists, QWidget* parent,
+                             bool everyInstrument)
+    : QWidget(parent), windowExists_(windowExists), everyInstrument_(everyInstrument) {
   setObjectName(QStringLiteral("DevicePalette"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -130,14 +133,35 @@ DevicePalette::DevicePalette(const std::function<bool(const std::string&)>& wind
   tabs_->tabBar()->setExpanding(false);
   tabs_->tabBar()->setMouseTracking(true);
   tabs_->tabBar()->installEventFilter(this);
+  // Many makers' tabs: scroll the tab row rather than squeeze the captions.
+  tabs_->setUsesScrollButtons(true);
   layout->addWidget(tabs_);
+  buildTabs();
+}
 
+void DevicePalette::setShowEveryInstrument(bool on) {
+  if (on == everyInstrument_) return;
+  everyInstrument_ = on;
+  const QString current = tabs_->count() > 0 ? tabs_->tabText(tabs_->currentIndex()) : QString();
+  icons_.clear();
+  pages_.clear();
+  while (tabs_->count() > 0) {
+    QWidget* page = tabs_->widget(0);
+    tabs_->removeTab(0);
+    delete page;
+  }
+  buildTabs();
+  for (int i = 0; i < tabs_->count(); ++i)
+    if (tabs_->tabText(i) == current) tabs_->setCurrentIndex(i);
+}
+
+void DevicePalette::buildTabs() {
   const QColor window(WindowColour.r, WindowColour.g, WindowColour.b);
   for (const PaletteTab& tab : paletteTabs()) {
-    if (!tab.shown) continue;
+    if (!tab.shown && !everyInstrument_) continue;
     std::vector<const CatalogueEntry*> offered;
     for (const CatalogueEntry* entry : paletteEntries(tab.caption))
-      if (paletteOffers(*entry, windowExists)) offered.push_back(entry);
+      if (paletteOffers(*entry, windowExists_, everyInstrument_)) offered.push_back(entry);
     // A tab with nothing to drag would only be an empty page.
     if (offered.empty()) continue;
 
@@ -155,20 +179,45 @@ DevicePalette::DevicePalette(const std::function<bool(const std::string&)>& wind
     grid->setContentsMargins(6, 6, 6, 6);
     grid->setHorizontalSpacing(4);
     grid->setVerticalSpacing(4);
-    int index = 0;
+    QList<PaletteIcon*> icons;
     for (const CatalogueEntry* entry : offered) {
       auto* icon = new PaletteIcon(*entry, page);
       connect(icon, &PaletteIcon::hovered, this, &DevicePalette::hovered);
       connect(icon, &PaletteIcon::dragStarting, this, &DevicePalette::dragStarting);
-      grid->addWidget(icon, index / kColumns, index % kColumns, Qt::AlignTop | Qt::AlignLeft);
+      icons.append(icon);
       icons_.append(icon);
-      ++index;
     }
-    grid->setRowStretch(index / kColumns + 1, 1);
-    grid->setColumnStretch(kColumns, 1);
+    pages_.append({grid, icons});
     scroll->setWidget(page);
     tabs_->addTab(scroll, latin1(tab.caption));
   }
+  columns_ = 0;
+  arrangeIcons();
+}
+
+void DevicePalette::arrangeIcons() {
+  // What a page's scroll area leaves for the icons: its frame, the page margins and a scroll bar.
+  const int room = width() - 2 * 6 - 24;
+  const int columns = std::clamp(room / (kIconCellWidth + 4), 1, kColumns);
+  if (columns == columns_) return;
+  columns_ = columns;
+  for (auto& [grid, icons] : pages_) {
+    for (PaletteIcon* icon : icons) grid->removeWidget(icon);
+    for (int r = 0; r < grid->rowCount(); ++r) grid->setRowStretch(r, 0);
+    for (int c = 0; c < grid->columnCount(); ++c) grid->setColumnStretch(c, 0);
+    int index = 0;
+    for (PaletteIcon* icon : icons) {
+      grid->addWidget(icon, index / columns, index % columns, Qt::AlignTop | Qt::AlignLeft);
+      ++index;
+    }
+    grid->setRowStretch((index + columns - 1) / columns, 1);
+    grid->setColumnStretch(columns, 1);
+  }
+}
+
+void DevicePalette::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  arrangeIcons();
 }
 
 PaletteIcon* DevicePalette::icon(const std::string& catalogueName) const {

@@ -7,17 +7,20 @@
 #include <functional>
 #include <string>
 
+class QGridLayout;
 class QMimeData;
+class QResizeEvent;
 class QTabWidget;
 
 namespace vantrel {
 
 struct CatalogueEntry;
 
-// Whether the palette offers an entry: its row says shown and its window can be built
-// (`windowExists` answers for a window class). A switchbox without a window of its own is
-// offered when the F250 it configures can be built.
-bool paletteOffers(const CatalogueEntry& entry, const std::function<bool(const std::string&)>& windowExists);
+// Whether the palette offers an entry: its row says shown (or `everyInstrument` is on) and its
+// window can be built (`windowExists` answers for a window class). A switchbox without a window
+// of its own is offered when the F250 it configures can be built.
+bool paletteOffers(const CatalogueEntry& entry, const std::function<bool(const std::string&)>& windowExists,
+                   bool everyInstrument = false);
 
 // An icon with its framing panel and its label.
 class PaletteIcon : public QWidget {
@@ -44,7 +47,13 @@ class PaletteIcon : public QWidget {
 class DevicePalette : public QWidget {
   Q_OBJECT
  public:
-  explicit DevicePalette(const std::function<bool(const std::string&)>& windowExists, QWidget* parent = nullptr);
+  // `everyInstrument`: offer also the entries and tabs the catalogue keeps out of sight.
+  explicit DevicePalette(const std::function<bool(const std::string&)>& windowExists, QWidget* parent = nullptr,
+                         bool everyInstrument = false);
+
+  // Builds the tabs again for the setting, keeping the tab shown when it is still there.
+  void setShowEveryInstrument(bool on);
+  bool showsEveryInstrument() const { return everyInstrument_; }
 
   QTabWidget* tabs() const { return tabs_; }
   // The icon of an entry, or nullptr when the palette does not offer it.
@@ -65,10 +74,21 @@ class DevicePalette : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void buildTabs();
+  // Lays the icons of every page out in `columns_` columns.
+  void arrangeIcons();
+
+  std::function<bool(const std::string&)> windowExists_;
+  bool everyInstrument_ = false;
   QTabWidget* tabs_ = nullptr;
   QList<PaletteIcon*> icons_;
+  // Icons per page, in palette order; the columns follow the palette's width so that a narrow
+  // palette scrolls down rather than cutting icons off at the right.
+  QList<QPair<QGridLayout*, QList<PaletteIcon*>>> pages_;
+  int columns_ = 0;
 };
 
 }  // namespace vantrel

@@ -20,6 +20,7 @@
 #include "base/qt/logging_guard.h"
 #include "base/qt/message_boxes.h"
 #include "base/qt/translatable_windows.h"
+#include "base/view_settings.h"
 #include "base/text_tables.h"
 #include "devices/framework/qt/device_window.h"
 #include "devices/framework/qt/device_window_factory.h"
@@ -46,6 +47,8 @@ QColor rgb(Rgb c) { return QColor(c.r, c.g, c.b); }
 // Tabs that carry the palette's general tip, and the one that carries the video tip.
 const QStringList kPaletteTipTabs = {"ASL", "Brenlow", "Anville", "Labfacility", "Rotronic", "Fluke Calibration"};
 const QString kVideoTipTab = QStringLiteral("Webcam");
+const char* const kEveryInstrumentTip =
+    "Not every maker's instruments are shown at first: View > Show every instrument shows them all.";
 
 QLabel* panelHeader(const QString& text, const QString& name, QWidget* parent) {
   auto* header = new QLabel(text, parent);
@@ -80,7 +83,7 @@ TInterfaceWindow::TInterfaceWindow(MainFormHost& form, InterfaceWindowOptions op
 
   auto* paletteSide = new QVBoxLayout;
   paletteHeader_ = panelHeader(QStringLiteral("Device Palette"), QStringLiteral("PaletteHeader"), this);
-  palette_ = new DevicePalette(options_.windowExists, this);
+  palette_ = new DevicePalette(options_.windowExists, this, viewSettings().showEveryInstrument);
   paletteSide->addWidget(paletteHeader_);
   paletteSide->addWidget(palette_, 1);
   layout->addLayout(paletteSide, 3);
@@ -131,12 +134,35 @@ TInterfaceWindow::~TInterfaceWindow() { selector_.tree().setObserver(nullptr); }
 
 QMdiSubWindow* TInterfaceWindow::ownFrame() const { return qobject_cast<QMdiSubWindow*>(parentWidget()); }
 
-// Left 0, top 0, all the main window's width but the device windows' room, full child height.
+// The device windows' room: the designed room, or more when a device window cannot be as narrow.
+int TInterfaceWindow::roomForDeviceWindows() const {
+  int room = kRoomForDeviceWindows;
+  for (const auto& [id, created] : windows_)
+    if (created.frame) room = std::max(room, created.frame->minimumSizeHint().width() + 1);
+  return room;
+}
+
+// Left 0, top 0, all the main window's width but the device windows' room, full child height;
+// the device windows follow beside it, so that a smaller main window never leaves them out of
+// sight behind the "NoDevices" panel.
 void TInterfaceWindow::placeSelf() {
   QMdiSubWindow* frame = ownFrame();
   if (!frame || !frame->mdiArea()) return;
-  const int width = std::max(frame->mdiArea()->width() - kRoomForDeviceWindows, 200);
+  const int width = std::max(frame->mdiArea()->width() - roomForDeviceWindows(), 200);
   frame->setGeometry(0, 0, width, form_.childClientHeight());
+  for (const auto& [id, created] : windows_) placeDeviceWindow(created);
+}
+
+// Beside the device selector, from the top, full child height, across the whole room: the
+// windows lie stacked exactly on one another, so none peeks out from under the one in front.
+void TInterfaceWindow::placeDeviceWindow(const Created& created) {
+  QMdiSubWindow* frame = created.frame;
+  if (!frame) return;
+  const QMdiSubWindow* own = ownFrame();
+  const int left = own ? own->width() + 1 : 0;
+  // The area itself: while it is being resized its viewport may still have the old size.
+  const int room = frame->mdiArea() ? frame->mdiArea()->width() - left : created.designedWidth;
+  frame->setGeometry(left, 0, std::max(room, frame->minimumSizeHint().width()), form_.childClientHeight());
 }
 
 void TInterfaceWindow::prepareFirstShow() {
@@ -194,13 +220,24 @@ void TInterfaceWindow::setTipsShown(bool on) {
   if (!on) return RemoveBalloonTips(this);
   BalloonTips& tips = CreateBalloonTips(this);
   const std::string title = "Information";
+  // Instruments of the makers' tabs kept out of sight are one menu item away.
+  const std::string paletteTip = BalloonTip(0) + "\r\n\r\n" + kEveryInstrumentTip;
   QTabWidget* tabs = palette_->tabs();
   for (int i = 0; i < tabs->count(); ++i) {
     const QString caption = tabs->tabText(i);
-    if (kPaletteTipTabs.contains(caption)) tips.AddBalloonTip(tabs, i, kInformationIcon, title, BalloonTip(0));
+    if (kPaletteTipTabs.contains(caption)) tips.AddBalloonTip(tabs, i, kInformationIcon, title, paletteTip);
     else if (caption == kVideoTipTab) tips.AddBalloonTip(tabs, i, kInformationIcon, title, BalloonTip(1));
   }
   tips.AddBalloonTip(tree_, kInformationIcon, title, BalloonTip(2));
+}
+
+void TInterfaceWindow::viewSettingsChanged() {
+  palette_->setShowEveryInstrument(viewSettings().showEveryInstrument);
+  // The balloon tips hang on the tabs, which were built again.
+  if (appState().TipsOn) {
+    RemoveBalloonTips(this);
+    setTipsShown(true);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -284,11 +321,8 @@ WindowId TInterfaceWindow::createDeviceWindow(const WindowRequest& request) {
   QMdiSubWindow* frame = form_.addChild(window, caption, true);
   frame->installEventFilter(this);
   const WindowId id = nextWindow_++;
-  windows_[id] = Created{window, frame};
-
-  // Beside the device selector, from the top, full child height.
-  const QMdiSubWindow* own = ownFrame();
-  frame->setGeometry(own ? own->width() + 1 : 0, 0, designedWidth, form_.childClientHeight());
+  windows_[id] = Created{window, frame, nullptr, {}, designedWidth};
+  placeDeviceWindow(windows_[id]);
   connect(window, &DeviceWindow::closing, this, [this, id] { windowClosing(id); });
   frame->show();
   frame->raise();
@@ -304,9 +338,9 @@ WindowId TInterfaceWindow::addPlainWindow(const WindowRequest& request) {
   QMdiSubWindow* frame = form_.addChild(window, caption, true);
   const WindowId id = nextWindow_++;
   windows_[id] = Created{nullptr, frame, window,
-                         DeviceWindowInfo{id, request.deviceNumber, request.caption, request.entry->windowClass}};
-  const QMdiSubWindow* own = ownFrame();
-  frame->setGeometry(own ? own->width() + 1 : 0, 0, designedWidth, form_.childClientHeight());
+                         DeviceWindowInfo{id, request.deviceNumber, request.caption, request.entry->windowClass},
+                         designedWidth};
+  placeDeviceWindow(windows_[id]);
   // It reports no closing of its own: its end (with its frame, which is going too) is the end
   // of its node.
   connect(window, &QObject::destroyed, this, [this, id] {

@@ -71,6 +71,7 @@ class TInterfaceWindow : public QWidget,
   // MainFormChild
   void prepareFirstShow() override;
   void setTipsShown(bool on) override;
+  void viewSettingsChanged() override;
 
   // InterfaceFileCommands
   void loadInterface() override;
@@ -103,10 +104,13 @@ class TInterfaceWindow : public QWidget,
     // A window that drives no instrument (the webcam window) and what the selector knows of it.
     QPointer<QWidget> plain;
     DeviceWindowInfo plainInfo;
+    int designedWidth = 0;
   };
 
   QMdiSubWindow* ownFrame() const;
   void placeSelf();
+  void placeDeviceWindow(const Created& created);
+  int roomForDeviceWindows() const;
   void windowClosing(WindowId id);
   WindowId addPlainWindow(const WindowRequest& request);
   void showTree();

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QMdiArea>
 #include <QDialog>
 #include <QLabel>
 #include <QImage>
@@ -44,7 +45,7 @@ TEST_F(MainFormTest, MenusHoldTheirItemsWithAccessKeysInOrder) {
        {"&Load Interface", "Load &Default Interface", "Save &As Default Interface", "Sa&ve Interface",
         "L&oad Test Setup", "Load De&fault Test Setup", "Save as Default &Test Setup", "Save T&est Setup",
         "&Clear ALL Devices from Interface", "Open &Result File", "-", "Run Vantrel Builder", "-", "E&xit"}},
-      {"&View", {"&Interface", "&Datalogger", "&Viewer"}},
+      {"&View", {"&Interface", "&Datalogger", "&Viewer", "-", "Show &every instrument"}},
       {"&Help",
        {"Brenlow Vantrel Help", "View PDF Manual Part 1", "View PDF Manual Part 2", "About Brenlow Vantrel",
         "&Translator"}}};
@@ -181,6 +182,34 @@ TEST_F(MainFormTest, InterfaceCommandWarnsWhileLoggingAndSendsDataWindowsBack) {
   EXPECT_EQ(shownTexts(), QStringList{QString::fromLatin1(Message(0))});
   EXPECT_EQ(boxes_.shown[0].kind, ScriptedMessageBoxes::Kind::Warning);
   EXPECT_EQ(form_->findChildWindow("Datalogger")->width(), 50);
+}
+
+// A window the Interface command made a narrow strip at the back stays there while the main window
+// changes size, and fills the area again when its command shows it; one in use follows the main
+// window's size, so none is left narrow over another's controls.
+TEST_F(MainFormTest, DataWindowsFollowTheMainWindowAndComeBackFromTheirStrip) {
+  provideAllWindows();
+  form_->StartupTimer();
+  form_->ViewerCommand();
+  QMdiSubWindow* viewer = form_->findChildWindow("Data Viewer");
+  QMdiSubWindow* logger = form_->findChildWindow("Datalogger");
+  ASSERT_NE(viewer, nullptr);
+  form_->InterfaceCommand();
+  ASSERT_EQ(viewer->width(), 50);
+
+  form_->setWindowState(Qt::WindowNoState);
+  form_->resize(1400, 900);
+  QCoreApplication::processEvents();
+  const QSize area = form_->childArea()->size();
+  EXPECT_EQ(viewer->width(), 50);  // parked: still at the back
+  form_->ViewerCommand();
+  EXPECT_EQ(viewer->geometry(), QRect(QPoint(0, 0), QSize(area.width(), form_->childClientHeight())));
+
+  form_->resize(900, 650);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(viewer->width(), form_->childArea()->width());
+  EXPECT_EQ(viewer->height(), form_->childClientHeight());
+  EXPECT_EQ(logger->width(), 50);  // parked by the Interface command, not shown since
 }
 
 TEST_F(MainFormTest, ShowTipsTogglesCaptionStateAndChildren) {

@@ -155,7 +155,7 @@ TEST_F(TrendWidgetTest, StartClearsTheHistoriesOfASharedTrend) {
   view.AppendTrendPoint({"12.5"}, 0.1);
   EXPECT_EQ(shared.history(0)[99], 12.5);
   view.clearHistories();
-  EXPECT_EQ(shared.history(0)[99], 0.0);
+  EXPECT_FALSE(DataloggerTrend::holdsPoint(shared.history(0)[99]));  // empty again, not a reading of 0
 }
 
 }  // namespace

@@ -35,11 +35,11 @@ TEST(TrendHistory, ShiftsLeftStoresInvalidAsMinus1000AndKeepsRowsOnResize) {
   EXPECT_EQ(h.series(0)[98], 1.5);
   EXPECT_EQ(h.series(0)[99], 2.5);
   EXPECT_EQ(h.series(1)[99], -1000.0);
-  EXPECT_EQ(h.series(0)[0], 0.0);
+  EXPECT_FALSE(TrendHistory::holdsReading(h.series(0)[0]));  // never read: empty, not 0
   EXPECT_EQ(h.times()[99], 0.5);
   h.resize(3);
   EXPECT_EQ(h.series(0)[99], 2.5);  // kept
-  EXPECT_EQ(h.series(2)[99], 0.0);  // new row starts empty
+  EXPECT_FALSE(TrendHistory::holdsReading(h.series(2)[99]));  // new row starts empty
 }
 
 TEST(TrendHistory, GridShiftCounterRunsOneToTwentyAndWraps) {

@@ -1,5 +1,6 @@
 // What the device selector offers and shows: the palette's tabs and icons, hints in the status
 // panel, balloon tips, the link buttons and the port list.
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -8,6 +9,7 @@
 #include <set>
 
 #include "selector_window_fixture.h"
+#include "support/temp_folder.h"
 
 namespace vantrel {
 namespace {
@@ -56,6 +58,47 @@ TEST(DevicePalette, OffersShownEntriesWhoseWindowsExist) {
     EXPECT_EQ(palette.tabCaptions(), c.tabs);
     for (const auto& [tab, icons] : c.icons) EXPECT_EQ(iconNames(palette, tab), icons) << tab.toStdString();
   }
+}
+
+// "Show every instrument" offers the entries and makers' tabs the catalogue keeps out of sight,
+// still only those whose window exists; turning it off gives the catalogue's own palette back.
+TEST(DevicePalette, ShowEveryInstrumentAddsTheHiddenMakersTabs) {
+  testing_support::qtTestApp();
+  const std::set<std::string> thermometers = {"TDostmann600Window", "TRT40Window", "THART1529Window",
+                                              "TAnville415Window"};
+  auto exists = [&](const std::string& c) { return thermometers.count(c) > 0; };
+  DevicePalette palette(exists, nullptr, true);
+  EXPECT_TRUE(palette.showsEveryInstrument());
+  EXPECT_EQ(palette.tabCaptions(), (QStringList{"Brenlow", "Anville", "Fluke Calibration", "Dostmann"}));
+  EXPECT_EQ(iconNames(palette, "Dostmann"), QStringList{"Dostmann 600"});
+  EXPECT_EQ(iconNames(palette, "Fluke Calibration"), QStringList{"Hart 1529 Chub"});
+  // The Anville models share one window.
+  EXPECT_EQ(iconNames(palette, "Anville"), (QStringList{"Anville 415", "Anville 425", "Anville 410", "Anville 420"}));
+
+  palette.tabs()->setCurrentIndex(0);
+  palette.setShowEveryInstrument(false);
+  EXPECT_EQ(palette.tabCaptions(), QStringList{"Brenlow"});
+  EXPECT_EQ(palette.icon("Dostmann 600"), nullptr);
+  EXPECT_NE(palette.icon("Brenlow RT -40"), nullptr);
+
+  palette.setShowEveryInstrument(true);
+  palette.tabs()->setCurrentIndex(3);
+  palette.setShowEveryInstrument(true);  // no change: the tab shown stays
+  EXPECT_EQ(palette.tabs()->tabText(palette.tabs()->currentIndex()), "Dostmann");
+
+  // Every window: each tab of the catalogue that has an entry is there, in the catalogue's order.
+  DevicePalette everything([](const std::string&) { return true; }, nullptr, true);
+  QStringList expected;
+  for (const PaletteTab& tab : paletteTabs())
+    for (const CatalogueEntry* entry : paletteEntries(tab.caption))
+      if (paletteOffers(*entry, [](const std::string&) { return true; }, true)) {
+        expected.append(QString::fromLatin1(tab.caption.c_str()));
+        break;
+      }
+  EXPECT_EQ(everything.tabCaptions(), expected);
+  EXPECT_GT(expected.size(), 15);
+  for (const CatalogueEntry& entry : catalogue())
+    if (!entry.windowClass.empty()) EXPECT_NE(everything.icon(entry.name), nullptr) << entry.name;
 }
 
 TEST(DevicePalette, DragDataCarriesTheCatalogueNameAndNothingElseIsTakenForIt) {
@@ -125,6 +168,34 @@ TEST_F(SelectorWindowTest, ShowTipsAttachesTheBalloonTipsAndHideTipsRemovesThem)
   form_->ShowTipsCommand();
   EXPECT_TRUE(tabs->tabToolTip(0).isEmpty());
   EXPECT_TRUE(tree()->toolTip().isEmpty());
+}
+
+// The View menu's setting is saved, rebuilds the palette at once and is read at the next start;
+// the palette's tip says where it is.
+TEST_F(SelectorWindowTest, ShowEveryInstrumentIsAViewMenuSettingThatIsKept) {
+  startUp();
+  QAction* item = form_->menuItem("ShowEveryInstrument1");
+  ASSERT_NE(item, nullptr);
+  EXPECT_TRUE(item->isCheckable());
+  EXPECT_FALSE(item->isChecked());
+  EXPECT_EQ(selector_->palette()->icon("Dostmann 600"), nullptr);
+
+  form_->ShowTipsCommand();
+  item->trigger();
+  EXPECT_TRUE(item->isChecked());
+  EXPECT_NE(selector_->palette()->icon("Dostmann 600"), nullptr);
+  EXPECT_TRUE(selector_->palette()->tabCaptions().contains("Dostmann"));
+  EXPECT_EQ(testing_support::readBytes(file("view.txt")), "ShowEveryInstrument=1\r\n");
+  QTabWidget* tabs = selector_->palette()->tabs();
+  EXPECT_TRUE(tabs->tabToolTip(0).contains("View &gt; Show every instrument")) << tabs->tabToolTip(0).toStdString();
+
+  // The next start reads it.
+  form_.reset();
+  settle();
+  form_ = std::make_unique<TMainForm>();
+  EXPECT_TRUE(form_->menuItem("ShowEveryInstrument1")->isChecked());
+  form_->menuItem("ShowEveryInstrument1")->trigger();
+  EXPECT_EQ(testing_support::readBytes(file("view.txt")), "ShowEveryInstrument=0\r\n");
 }
 
 TEST_F(SelectorWindowTest, LinkButtonsExistButAreHiddenOutsideCalibrationServiceMode) {

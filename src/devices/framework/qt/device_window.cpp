@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -28,6 +29,7 @@
 #include "devices/framework/qt/channel_grid.h"
 #include "devices/framework/qt/select_units_dialog.h"
 #include "devices/framework/qt/setpoint_dialog.h"
+#include "devices/framework/qt/running_state_label.h"
 #include "devices/framework/qt/trend_graph_widget.h"
 #include "devices/framework/value_text.h"
 #include "link/qt/serving_box.h"
@@ -66,7 +68,8 @@ DeviceWindow::DeviceWindow(std::unique_ptr<Instrument> instrument, const QString
   registry().append(this);
   buildUi();
   range_.choose(0);
-  graph_->setScale({range_.maximum(), range_.minimum(), 1});
+  // Until a range is chosen the graph fits its readings; the range boxes show what it took.
+  connect(graph_, &TrendGraphWidget::scaleFitted, this, &DeviceWindow::showFittedRange);
 
   connect(driver_.get(), &EngineDriver::rowsUpdated, this, &DeviceWindow::refreshGrid);
   gridRefresh_ = new CoalescedRefresh(grid_, [this] { grid_->refresh(); });
@@ -147,6 +150,7 @@ void DeviceWindow::buildUi() {
   settingsButton_->setObjectName("SettingsButton");
   buttons->addWidget(settingsButton_);
   layout->addLayout(buttons);
+  layout->addWidget(new RunningStateLabel(*driver_, this));
   if (info.setpointProvider) layout->addWidget(new SetpointControls(this));
   if ((servingBox_ = ServingBox::createFor(windowClass_, this))) layout->addWidget(servingBox_);
 
@@ -169,7 +173,8 @@ void DeviceWindow::buildUi() {
   auto* graphLayout = new QVBoxLayout(graphPage);
   graph_ = new TrendGraphWidget(engine().history(), graphPage);
   graphLayout->addWidget(graph_, 1);
-  auto* controls = new QHBoxLayout;
+  // Two rows, so that the window keeps its designed width with room for typed limits.
+  auto* controls = new QGridLayout;
   rangeList_ = new QComboBox(graphPage);
   for (const auto& e : GraphRange::entries()) rangeList_->addItem(latin1(e));
   decimalsList_ = new QComboBox(graphPage);
@@ -178,14 +183,18 @@ void DeviceWindow::buildUi() {
   minEdit_ = new QLineEdit("0", graphPage);
   maxEdit_->setObjectName("MaxEdit");
   minEdit_->setObjectName("MinEdit");
+  // Room for a typed limit such as "-1234.56789", however narrow the window.
+  for (QLineEdit* edit : {maxEdit_, minEdit_})
+    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("-1234.56789")) + 16);
   auto* apply = new QPushButton("Apply", graphPage);
-  controls->addWidget(rangeList_);
-  controls->addWidget(new QLabel("Max", graphPage));
-  controls->addWidget(maxEdit_);
-  controls->addWidget(new QLabel("Min", graphPage));
-  controls->addWidget(minEdit_);
-  controls->addWidget(apply);
-  controls->addWidget(decimalsList_);
+  controls->addWidget(rangeList_, 0, 0);
+  controls->addWidget(new QLabel("Max", graphPage), 0, 1);
+  controls->addWidget(maxEdit_, 0, 2);
+  controls->addWidget(apply, 0, 3);
+  controls->addWidget(decimalsList_, 1, 0);
+  controls->addWidget(new QLabel("Min", graphPage), 1, 1);
+  controls->addWidget(minEdit_, 1, 2);
+  controls->setColumnStretch(2, 1);
   graphLayout->addLayout(controls);
   pages_->addWidget(graphPage);
   settingsPage_ = new QWidget;
@@ -357,6 +366,14 @@ void DeviceWindow::chooseRange(int index) {
   } else {
     maxEdit_->setFocus();
   }
+}
+
+void DeviceWindow::showFittedRange(const GraphScale& scale) {
+  range_.apply(formatGeneral(scale.maximum), formatGeneral(scale.minimum));
+  maxEdit_->setText(latin1(formatFixed(scale.maximum, scale.decimals)));
+  minEdit_->setText(latin1(formatFixed(scale.minimum, scale.decimals)));
+  rangeList_->setCurrentIndex(GraphRange::kSpecify);
+  decimalsList_->setCurrentIndex(scale.decimals - 1);
 }
 
 bool DeviceWindow::applyRange(const QString& maxText, const QString& minText) {

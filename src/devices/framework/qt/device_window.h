@@ -23,6 +23,7 @@ class ChannelGrid;
 class CoalescedRefresh;
 class ServingBox;
 class TrendGraphWidget;
+struct GraphScale;
 
 class DeviceWindow : public QWidget {
   Q_OBJECT
@@ -59,6 +60,7 @@ class DeviceWindow : public QWidget {
   bool applyRange(const QString& maxText, const QString& minText);
   const GraphRange& graphRange() const { return range_; }
   void refreshTips();
+  TrendGraphWidget* graph() const { return graph_; }
 
   ChannelGrid* grid() const { return grid_; }
 
@@ -80,6 +82,7 @@ class DeviceWindow : public QWidget {
   void refreshStatus();
   void appendLog();
   QString pageTitle(const char* suffix) const;
+  void showFittedRange(const GraphScale& scale);
 
   std::unique_ptr<EngineDriver> driver_;
   QString windowClass_, caption_, portName_;

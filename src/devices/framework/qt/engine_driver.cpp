@@ -34,6 +34,10 @@ void EngineDriver::timerChanged() {
   }
   if (auto due = engine_->msUntilNextAction()) actions_.start(static_cast<int>(*due));
   else actions_.stop();
+  if (engine_->timerEnabled() != polling_) {
+    polling_ = engine_->timerEnabled();
+    emit pollingChanged();
+  }
 }
 
 }  // namespace vantrel

@@ -29,6 +29,8 @@ class EngineDriver final : public QObject, private EngineListener {
   void logUpdated();
   void statusUpdated();
   void replyReceived(const QString& reply);
+  // Polling started or stopped.
+  void pollingChanged();
 
  private:
   void rowsChanged() override { emit rowsUpdated(); }
@@ -46,6 +48,7 @@ class EngineDriver final : public QObject, private EngineListener {
   std::unique_ptr<DeviceEngine> engine_;
   QTimer poll_;
   QTimer actions_;
+  bool polling_ = false;
 };
 
 }  // namespace vantrel

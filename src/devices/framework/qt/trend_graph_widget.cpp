@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "devices/framework/graph_fit.h"
+
 namespace vantrel {
 
 TrendGraphWidget::TrendGraphWidget(const TrendHistory& history, QWidget* parent)
@@ -11,7 +13,17 @@ TrendGraphWidget::TrendGraphWidget(const TrendHistory& history, QWidget* parent)
 
 void TrendGraphWidget::setScale(const GraphScale& scale) {
   scale_ = scale;
+  fitting_ = false;
   update();
+}
+
+void TrendGraphWidget::fitReadings() {
+  if (!fitting_ || (fitted_ && readingsInside(history_, scale_))) return;
+  const std::optional<GraphScale> fitted = fitGraphScale(history_);
+  if (!fitted) return;
+  scale_ = *fitted;
+  fitted_ = true;
+  emit scaleFitted(scale_);
 }
 
 void TrendGraphWidget::paintEvent(QPaintEvent*) {
@@ -23,6 +35,8 @@ void TrendGraphWidget::paintEvent(QPaintEvent*) {
     QFont font("Arial");
     font.setPointSize(7);
     p.setFont(font);
+    // The range is fitted as the graph is drawn, so a hidden graph costs nothing.
+    fitReadings();
     const GraphPicture pic = drawTrendGraph(width(), height(), scale_, history_);
     auto draw = [&](const GraphLine& l) {
       QPen pen(l.colour == GraphLine::Colour::Navy ? QColor(0, 0, 128) : QColor(Qt::black), l.width);

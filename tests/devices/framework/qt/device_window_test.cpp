@@ -5,11 +5,13 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QPlainTextEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "base/text_tables.h"
 #include "devices/framework/qt/device_window.h"
+#include "devices/framework/qt/trend_graph_widget.h"
 #include "base/qt/message_boxes.h"
 #include "devices/framework/qt/select_units_dialog.h"
 #include "devices/framework/qt/setpoint_dialog.h"
@@ -93,6 +95,71 @@ TEST(DeviceWindow, RangeApplyWithMaximumEqualToMinimumShowsMessage16AndKeepsTheR
   EXPECT_EQ(w.window.findChild<QLineEdit*>("MaxEdit")->text(), "50");
   EXPECT_TRUE(w.window.applyRange("120", "-5"));
   EXPECT_EQ(w.window.graphRange().minimum(), -5);
+}
+
+// Until a range is chosen the graph fits its readings and the range boxes show that range; a
+// chosen range stays whatever the readings do, and the boxes have room for what is typed.
+TEST(DeviceWindow, TheGraphsFirstRangeFitsItsReadingsUntilOneIsChosen) {
+  Boxes boxes;
+  Window w(std::make_unique<testing::LineTestInstrument>(), "Line on COM1");
+  TrendGraphWidget* graph = w.window.graph();
+  auto* maxEdit = w.window.findChild<QLineEdit*>("MaxEdit");
+  auto* minEdit = w.window.findChild<QLineEdit*>("MinEdit");
+  EXPECT_TRUE(graph->fitsReadings());
+  graph->fitReadings();  // nothing read yet: the range stays
+  EXPECT_EQ(maxEdit->text(), "100");
+
+  for (const char* reading : {"25.05", "24.95"}) {
+    w.window.engine().publish(0, reading, "C");
+    w.window.engine().shiftHistory();
+  }
+  graph->fitReadings();
+  EXPECT_NEAR(graph->scale().minimum, 24.94, 1e-9);
+  EXPECT_NEAR(graph->scale().maximum, 25.14, 1e-9);
+  EXPECT_EQ(graph->scale().decimals, 2);
+  EXPECT_EQ(maxEdit->text(), "25.14");
+  EXPECT_EQ(minEdit->text(), "24.94");
+  EXPECT_EQ(w.window.graphRange().maximum(), 25.14);
+
+  // A reading outside the range fits it again; inside, it stays.
+  w.window.engine().publish(0, "30.0", "C");
+  w.window.engine().shiftHistory();
+  graph->fitReadings();
+  EXPECT_GE(graph->scale().maximum, 30.0);
+  const GraphScale wide = graph->scale();
+  w.window.engine().publish(0, "27.0", "C");
+  w.window.engine().shiftHistory();
+  graph->fitReadings();
+  EXPECT_EQ(graph->scale().maximum, wide.maximum);
+
+  w.window.chooseRange(0);
+  EXPECT_FALSE(graph->fitsReadings());
+  w.window.engine().publish(0, "400.0", "C");
+  w.window.engine().shiftHistory();
+  graph->fitReadings();
+  EXPECT_EQ(graph->scale().maximum, 100);
+
+  minEdit->setText("-1234.56789");
+  EXPECT_GE(minEdit->minimumWidth(), minEdit->fontMetrics().horizontalAdvance(minEdit->text()));
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+// The line under the buttons tells at a glance whether the window polls and when its last good
+// reply came; a time-out's invalid mark does not count as one.
+TEST(DeviceWindow, RunningStateShowsPollingAndTheLastGoodReply) {
+  Window w(std::make_unique<testing::LineTestInstrument>(), "Line on COM1");
+  auto* state = w.window.findChild<QLabel*>("RunningState");
+  ASSERT_NE(state, nullptr);
+  EXPECT_EQ(state->text(), "Stopped - no good reply yet");
+  w.window.engine().setTimerEnabled(true);
+  EXPECT_EQ(state->text(), "Polling - no good reply yet");
+  w.window.engine().publish(0, "25.013", "C");
+  const QString good = QString::fromLatin1(w.window.engine().rows()[0].time.c_str());
+  EXPECT_EQ(state->text(), "Polling - last good reply " + good);
+  w.window.engine().publish(0, "-1000", "C");
+  EXPECT_EQ(state->text(), "Polling - last good reply " + good);
+  w.window.engine().setTimerEnabled(false);
+  EXPECT_EQ(state->text(), "Stopped - last good reply " + good);
 }
 
 TEST(DeviceWindow, BlockCyclePagesSetTheTitle) {

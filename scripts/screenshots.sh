@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# screenshots.sh BIN_DIR [--offscreen] [OUT_DIR]: the main window with simulated instruments
+# reading, the datalogger logging, the data viewer and the help viewer, at 800x600, then enlarged
+# to 1600x1000, then back to 800x600. vantrel-layout-check shows every view at each size, checks
+# that every button is whole, reachable and uncovered, and saves OUT_DIR/<size>-<view>.png
+# (default OUT_DIR: BIN_DIR/../screenshots). Runs under Xvfb, or with --offscreen without any
+# display (the ctest). Exits non-zero when a check fails.
+set -euo pipefail
+bin="$(cd "$1" && pwd)"; shift
+offscreen=0
+if [ "${1:-}" = --offscreen ]; then offscreen=1; shift; fi
+out="${1:-$bin/../screenshots}"
+mkdir -p "$out"; out="$(cd "$out" && pwd)"
+work="$(mktemp -d /tmp/vantrel-screens.XXXXXX)"
+pids=()
+# The simulator and Xvfb go with the script, and the scratch program folder.
+trap 'kill "${pids[@]}" 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
+
+# The demo's instruments, on a program folder of their own.
+devices=("Dostmann 600" "Anville 415" "Hart 1529 Chub" "Brenlow RT -40" "Hart 7012 Calibration Bath")
+sim_args=(); placements=()
+for i in "${!devices[@]}"; do
+  sim_args+=("${devices[$i]}@$work/tty$i"); placements+=("$work/tty$i=${devices[$i]}")
+  printf '%s\r\n' "$work/tty$i" >> "$work/comports.txt"
+done
+ln -s "$bin/HelpHTML" "$work/HelpHTML"
+printf 'ShowEveryInstrument=1\r\n' > "$work/view.txt"
+"$bin/vantrel-sim" --temp 25.0 --noise 0.003 "${sim_args[@]}" >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [ -e "$work/tty$((${#devices[@]} - 1))" ] && break; sleep 0.05; done
+"$bin/vantrel-cli" make-interface "$work/default.int" "${placements[@]}" >/dev/null
+
+sizes=(800x600 1600x1000 800x600)
+if [ "$offscreen" = 1 ]; then
+  QT_QPA_PLATFORM=offscreen "$bin/vantrel-layout-check" "$work" "$out" "${sizes[@]}"
+else
+  display=":$((90 + RANDOM % 100))"
+  Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+  pids+=($!)
+  for _ in $(seq 100); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.05; done
+  DISPLAY="$display" QT_QPA_PLATFORM=xcb "$bin/vantrel-layout-check" "$work" "$out" "${sizes[@]}"
+fi
+echo "screenshots in $out"

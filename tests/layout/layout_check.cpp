@@ -1,0 +1,261 @@
+// vantrel-layout-check PROGRAM_FOLDER OUT_DIR WIDTHxHEIGHT...: builds the main window as the
+// program does, with the default interface of PROGRAM_FOLDER reading and the datalogger logging,
+// and at each main-window size shows every view in turn: the device selector with each device
+// window in front, the datalogger (each of its pages), the data viewer and the help viewer. In
+// each it checks that every button shown lies wholly inside its window and the main window (or
+// inside a scroll area that reaches it), is not squeezed below its smallest size, and is not covered
+// by another child window; it saves OUT_DIR/<size>-<view>.png. Exits 1 when a check fails.
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QThread>
+#include <QToolBar>
+#include <QToolButton>
+#include <cstdio>
+
+#include "app/main/unattended_start.h"
+#include "app/qt/help_window.h"
+#include "app/qt/main_form.h"
+#include "base/program_folder.h"
+#include "base/qt/message_boxes.h"
+#include "devices/framework/qt/device_window.h"
+#include "devices/sources/source_registry.h"
+#include "devices/thermometers/thermometer_registry.h"
+#include "interface/qt/interface_window.h"
+#include "viewer/qt/viewer_form.h"
+#include "webcam/qt/webcam_registration.h"
+
+namespace vantrel {
+namespace {
+
+void settle(int ms) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < ms) {
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(5);
+  }
+}
+
+QString describe(const QAbstractButton* button) {
+  const QString text = button->text().isEmpty() ? button->toolTip().left(30) : button->text();
+  return QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(button->metaObject()->className()), text);
+}
+
+class Checker {
+ public:
+  Checker(TMainForm& form, QString outDir) : form_(form), out_(std::move(outDir)) {}
+
+  // The buttons of one child window, as the view shows it now.
+  void checkWindow(const QString& view, QMdiSubWindow* sub) {
+    if (!sub || !sub->isVisible()) {
+      fail(view, sub ? sub->windowTitle() : QStringLiteral("?"), QStringLiteral("window not shown"));
+      return;
+    }
+    QWidget* viewport = form_.childArea()->viewport();
+    if (!viewport->rect().contains(sub->geometry()))
+      fail(view, sub->windowTitle(),
+           QStringLiteral("window %1,%2 %3x%4 reaches outside the main window's %5x%6")
+               .arg(sub->x()).arg(sub->y()).arg(sub->width()).arg(sub->height())
+               .arg(viewport->width()).arg(viewport->height()));
+    if (sub->widget() && sub->width() < sub->widget()->minimumSizeHint().width() / 2)
+      fail(view, sub->windowTitle(), QStringLiteral("window only %1 px wide").arg(sub->width()));
+    for (QAbstractButton* button : sub->findChildren<QAbstractButton*>()) {
+      if (!button->isVisible() || isScrollBarPart(button)) continue;
+      ++buttons_;
+      checkButton(view, sub, button);
+    }
+  }
+
+  // The tool bar of the main window: every button on it, none pushed into the overflow menu.
+  void checkToolBar(const QString& view) {
+    for (QToolBar* bar : form_.findChildren<QToolBar*>())
+      for (QToolButton* button : bar->findChildren<QToolButton*>()) {
+        if (button->objectName() == QStringLiteral("qt_toolbar_ext_button")) {
+          if (button->isVisible()) fail(view, QStringLiteral("tool bar"), QStringLiteral("buttons overflow the tool bar"));
+          continue;
+        }
+        if (!button->objectName().startsWith(QStringLiteral("ToolButton"))) continue;
+        ++buttons_;
+        if (!button->isVisible() || !bar->rect().contains(button->geometry()))
+          fail(view, QStringLiteral("tool bar"), describe(button) + QStringLiteral(" not shown whole"));
+      }
+  }
+
+  void save(const QString& name) { form_.grab().save(out_ + QStringLiteral("/") + name + QStringLiteral(".png")); }
+
+  int failures() const { return failures_; }
+  int buttons() const { return buttons_; }
+
+ private:
+  // Scroll bars and the scroll arrows of a tab row belong to their control, sized by it.
+  static bool isScrollBarPart(const QWidget* w) {
+    for (const QWidget* p = w; p; p = p->parentWidget())
+      if (qobject_cast<const QScrollBar*>(p) || qobject_cast<const QTabBar*>(p)) return true;
+    return false;
+  }
+
+  void checkButton(const QString& view, QMdiSubWindow* sub, QAbstractButton* button) {
+    const QString where = sub->windowTitle();
+    if (button->width() < button->minimumSizeHint().width() - 1 ||
+        button->height() < button->minimumSizeHint().height() - 1)
+      fail(view, where, describe(button) + QStringLiteral(" squeezed to %1x%2").arg(button->width()).arg(button->height()));
+
+    // Clipped by a parent, unless a scroll area can bring it into view.
+    QRect r = button->rect();
+    const QWidget* child = button;
+    for (QWidget* p = button->parentWidget(); p && child != sub; child = p, p = p->parentWidget()) {
+      r.translate(child->pos());
+      auto* scroller = qobject_cast<QAbstractScrollArea*>(p->parentWidget());
+      if (scroller && scroller->viewport() == p && scroller != form_.childArea()) {
+        const bool across = scroller->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+        const bool down = scroller->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+        if ((!across && (r.left() < 0 || r.right() > p->width() - 1)) ||
+            (!down && (r.top() < 0 || r.bottom() > p->height() - 1))) {
+          fail(view, where, describe(button) + QStringLiteral(" cut off by a scroll area that cannot scroll there"));
+          return;
+        }
+        r = r.intersected(p->rect()).isEmpty() ? QRect(QPoint(0, 0), QSize(1, 1)) : r.intersected(p->rect());
+        continue;
+      }
+      if ((r & p->rect()) != r) {
+        fail(view, where, describe(button) + QStringLiteral(" cut off by %1").arg(QString::fromLatin1(p->metaObject()->className())));
+        return;
+      }
+    }
+
+    // Covered by a child window above its own.
+    QWidget* viewport = form_.childArea()->viewport();
+    const QRect onArea(button->mapTo(viewport, QPoint(0, 0)), button->size());
+    if (!viewport->rect().contains(onArea)) {
+      fail(view, where, describe(button) + QStringLiteral(" lies outside the main window"));
+      return;
+    }
+    const QList<QMdiSubWindow*> stack = form_.childArea()->subWindowList(QMdiArea::StackingOrder);
+    for (qsizetype i = stack.indexOf(sub) + 1; i < stack.size(); ++i)
+      if (stack[i]->isVisible() && stack[i]->geometry().intersects(onArea)) {
+        fail(view, where, describe(button) + QStringLiteral(" covered by \"%1\"").arg(stack[i]->windowTitle()));
+        return;
+      }
+  }
+
+  void fail(const QString& view, const QString& window, const QString& what) {
+    ++failures_;
+    std::fprintf(stderr, "%s: %s: %s\n", qPrintable(view), qPrintable(window), qPrintable(what));
+  }
+
+  TMainForm& form_;
+  QString out_;
+  int failures_ = 0;
+  int buttons_ = 0;
+};
+
+QMdiSubWindow* frameOf(QWidget* widget) {
+  for (QWidget* p = widget; p; p = p->parentWidget())
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(p)) return sub;
+  return nullptr;
+}
+
+// Every page of every tab control of the window, in turn.
+void checkPages(Checker& checker, const QString& view, QMdiSubWindow* sub) {
+  checker.checkWindow(view, sub);
+  for (QTabWidget* tabs : sub->findChildren<QTabWidget*>()) {
+    if (!tabs->isVisible()) continue;
+    const int shown = tabs->currentIndex();
+    for (int i = 0; i < tabs->count(); ++i) {
+      if (i == shown || !tabs->isTabEnabled(i)) continue;
+      tabs->setCurrentIndex(i);
+      settle(30);
+      checker.checkWindow(view + QStringLiteral(" page \"") + tabs->tabText(i) + QStringLiteral("\""), sub);
+    }
+    tabs->setCurrentIndex(shown);
+  }
+}
+
+void checkViews(TMainForm& form, Checker& checker, const QString& size) {
+  form.InterfaceCommand();
+  settle(150);
+  checker.checkToolBar(size + QStringLiteral(" interface"));
+  checker.checkWindow(size + QStringLiteral(" interface"), form.findChildWindow(QStringLiteral("Device Selector")));
+  checker.save(size + QStringLiteral("-interface"));
+  for (DeviceWindow* window : DeviceWindow::all()) {
+    QMdiSubWindow* sub = frameOf(window);
+    if (!sub) continue;
+    sub->raise();
+    settle(50);
+    checker.checkWindow(size + QStringLiteral(" device"), sub);
+  }
+
+  form.DataloggerCommand();
+  settle(150);
+  checker.save(size + QStringLiteral("-datalogger"));
+  checkPages(checker, size + QStringLiteral(" datalogger"), form.findChildWindow(QStringLiteral("Datalogger")));
+
+  form.ViewerCommand();
+  settle(150);
+  checker.save(size + QStringLiteral("-viewer"));
+  checkPages(checker, size + QStringLiteral(" viewer"), form.findChildWindow(QStringLiteral("Data Viewer")));
+
+  form.HelpCommand();
+  settle(150);
+  checker.save(size + QStringLiteral("-help"));
+  checker.checkWindow(size + QStringLiteral(" help"), form.findChildWindow(QStringLiteral("HelpHTMLWindow")));
+}
+
+}  // namespace
+}  // namespace vantrel
+
+int main(int argc, char** argv) {
+  using namespace vantrel;
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: vantrel-layout-check PROGRAM_FOLDER OUT_DIR WIDTHxHEIGHT...\n");
+    return 2;
+  }
+  QApplication app(argc, argv);
+  setProgramFolder(argv[1]);
+  const QString out = QString::fromLocal8Bit(argv[2]);
+  QDir().mkpath(out);
+
+  UnattendedStart start;
+  start.startDevices = true;
+  start.logBase = (out + QStringLiteral("/layout")).toStdString();
+  TMainForm form;
+  registerThermometers();
+  registerSources();
+  registerWebcamWindow();
+  form.setDeviceSelectorFactory([](MainFormHost& host) -> QWidget* { return new TInterfaceWindow(host); });
+  installDataloggerFactory(form, start);
+  form.setViewerFactory(createViewerForm);
+  form.setHelpFactory(createHelpWindow);
+  form.show();
+  scheduleUnattendedStart(form, start);
+  settle(5500);  // the default interface, its devices started and the datalogger logging
+  // From here the boxes a view shows (the Interface command's note while logging runs) are
+  // printed, not waited on.
+  ScriptedMessageBoxes boxes;
+  boxes.defaultAnswer = true;
+  setMessageBoxes(&boxes);
+
+  Checker checker(form, out);
+  if (DeviceWindow::all().isEmpty()) std::fprintf(stderr, "no device window: the default interface did not load\n");
+  for (int i = 3; i < argc; ++i) {
+    const QStringList size = QString::fromLatin1(argv[i]).split(QLatin1Char('x'));
+    if (size.size() != 2) return 2;
+    form.setWindowState(Qt::WindowNoState);
+    form.setGeometry(0, 0, size[0].toInt(), size[1].toInt());
+    settle(300);
+    checkViews(form, checker, QString::number(i - 2) + QStringLiteral("-") + QString::fromLatin1(argv[i]));
+  }
+  std::printf("%d buttons checked at %d sizes, %d problems\n", checker.buttons(), argc - 3, checker.failures());
+  const int code = checker.failures() == 0 && !DeviceWindow::all().isEmpty() ? 0 : 1;
+  // The confirmation of Exit is not for a check.
+  std::fflush(stdout);
+  std::_Exit(code);
+}
