@@ -52,7 +52,8 @@ int runRead(const ReadOptions& o) {
     if (ended) return;
     const ChannelRow& r = engine.rows().at(static_cast<std::size_t>(row));
     std::cout << r.name << "\t" << r.value << "\t" << r.units << std::endl;
-    if (r.value != kInvalidReading && parseUserFloat(r.value)) ++valid;
+    const auto number = parseUserFloat(r.value);
+    if (number && !isInvalidReadingMark(*number)) ++valid;
     if (valid >= o.count) finish(0);
   });
   QTimer::singleShot(static_cast<int>(o.timeoutSeconds * 1000), &app, [&] {

@@ -6,6 +6,12 @@ namespace vantrel {
 
 inline constexpr const char* kInvalidReading = "-1000";
 
+// The marks instruments publish in place of a reading, whatever format they print them in
+// ("-1000", "-1000.00", the bridges' "-1001", "-1002" and "-5000").
+inline bool isInvalidReadingMark(double value) {
+  return value == -1000.0 || value == -1001.0 || value == -1002.0 || value == -5000.0;
+}
+
 struct ChannelRow {
   std::string name;     // column 0
   std::string value;    // column 1, user's decimal separator
