@@ -2,6 +2,7 @@
 
 #include "devices/framework/instrument_registry.h"
 #include "devices/sources/source_registry.h"
+#include "devices/precision/precision_registry.h"
 #include "devices/thermometers/thermometer_registry.h"
 #include "interface/catalogue.h"
 
@@ -11,6 +12,7 @@ std::unique_ptr<Instrument> makeInstrumentByName(const std::string& catalogueNam
   static const bool registered = [] {
     registerThermometers();
     registerSources();
+    registerPrecision();
     return true;
   }();
   (void)registered;
