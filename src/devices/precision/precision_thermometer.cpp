@@ -127,6 +127,8 @@ void PrecisionThermometer::rebuildRows() {
   std::vector<std::string> names;
   for (const auto& p : plans_) names.push_back(p.name);
   DeviceEngine& e = engine();
+  // Fresh rows: a reading of the old list must not show under a new name.
+  e.setRows({});
   e.setRows(names);
   for (std::size_t r = 0; r < names.size(); ++r) e.setEnabled(static_cast<int>(r), true);
   e.setActiveChannel(-1);
