@@ -514,8 +514,9 @@ bool PrecisionThermometer::setSetting(const std::string& name, const std::string
     if (name == ch + " Slave Switchbox") {
       if (value.empty()) return true;
       if (!isOneOf(model_.slaveChoices, value)) return false;
-      // A slave hangs off a master box; without one there is none.
-      in.slave = in.master == kNoBox ? std::string(kNoBox) : value;
+      // Kept even before a master is chosen: a file restores its settings in any order. Without
+      // a master the slave adds no rows.
+      in.slave = value;
       return true;
     }
   }

@@ -148,9 +148,10 @@ TEST(Rt37Boxes, OneBoxCannotBeTheMasterOfBothInputs) {
   EXPECT_TRUE(rt.setSetting("Channel A Slave Switchbox", "Pt100"));
   EXPECT_TRUE(rt.setSetting("Channel A Switchbox", "None"));
   EXPECT_EQ(rt.switchboxChoices().input("A")->slave, kNoBox);
-  // Without a master there is no slave.
+  // Without a master a slave adds no rows.
   EXPECT_TRUE(rt.setSetting("Channel B Slave Switchbox", "Pt100"));
-  EXPECT_EQ(rt.switchboxChoices().input("B")->slave, kNoBox);
+  EXPECT_EQ(rt.switchboxChoices().channelCount("B"), 0);
+  EXPECT_FALSE(rt.setSetting("Channel B Slave Switchbox", "Slave"));
 }
 
 TEST(Rt37Boxes, RelinkTurnsCaptionsThatNoLongerExistIntoNone) {
