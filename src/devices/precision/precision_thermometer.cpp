@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/app_state.h"
 #include "devices/framework/channel_row.h"
 #include "devices/framework/device_engine.h"
 #include "devices/framework/value_text.h"
@@ -426,7 +427,8 @@ void PrecisionThermometer::switchboxRemoved(const std::string& caption) {
   // Whatever was scheduled for the box's rows (a settling wait, say) must not run on.
   e.cancelScheduled();
   step_ = Step::Idle;
-  if (e.portOpen()) e.start();
+  // At exit every window closes; nothing is restarted then.
+  if (e.portOpen() && !appState().ClosingFlag) e.start();
   else rebuildRows();
 }
 
