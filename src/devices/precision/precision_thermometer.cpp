@@ -139,7 +139,8 @@ void PrecisionThermometer::rebuildRows() {
 void PrecisionThermometer::command(const std::string& text) {
   const std::string bytes = model_.protocol == PrecisionProtocol::GetData ? text + "\r\n" : text + "\n";
   engine().send(bytes);
-  engine().log((model_.protocol == PrecisionProtocol::GetData ? text + ": " : std::string()) + withoutLineEnd(text));
+  // "GET DATA: " and the time; the SCPI members show the command itself.
+  engine().log(model_.protocol == PrecisionProtocol::GetData ? text + ": " + engine().nowTimeText() : withoutLineEnd(text));
 }
 
 void PrecisionThermometer::begin() {
