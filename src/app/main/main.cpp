@@ -16,6 +16,7 @@
 #include "devices/thermometers/thermometer_registry.h"
 #include "interface/qt/interface_window.h"
 #include "viewer/qt/viewer_form.h"
+#include "webcam/qt/webcam_registration.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ bool answeredOnTerminal(int argc, char** argv, int& code) {
       std::printf("%s", kUsage);
       std::printf(
           "Brenlow Vantrel: serial thermometers and sources, the datalogger and calibration tests.\n"
-          "  --start-devices  press \"Start\" in every device window of the default interface\n"
+          "  --start-devices  press \"Start\" in every device and webcam window of the default interface\n"
           "  --log BASE       then log in \"Immediate\" mode to BASE.txt, answering the usual questions Yes\n"
           "  --help           this text\n"
           "  --version        the program's version\n"
@@ -108,6 +109,7 @@ int main(int argc, char** argv) {
   vantrel::registerThermometers();
   vantrel::registerSources();
   vantrel::registerPrecision();
+  vantrel::registerWebcamWindow();
   mainForm.setDeviceSelectorFactory(
       [](vantrel::MainFormHost& form) -> QWidget* { return new vantrel::TInterfaceWindow(form); });
   vantrel::installDataloggerFactory(mainForm, unattended);
