@@ -12,6 +12,7 @@
 #include "app/qt/main_form.h"
 #include "devices/framework/date_time.h"
 #include "devices/sources/source_registry.h"
+#include "devices/calibrators/calibrator_registry.h"
 #include "devices/precision/precision_registry.h"
 #include "devices/thermometers/thermometer_registry.h"
 #include "interface/qt/interface_window.h"
@@ -110,6 +111,7 @@ int main(int argc, char** argv) {
   vantrel::registerSources();
   vantrel::registerPrecision();
   vantrel::registerWebcamWindow();
+  vantrel::registerCalibrators();
   mainForm.setDeviceSelectorFactory(
       [](vantrel::MainFormHost& form) -> QWidget* { return new vantrel::TInterfaceWindow(form); });
   vantrel::installDataloggerFactory(mainForm, unattended);
