@@ -11,6 +11,7 @@ const std::vector<ProfileInfo>& profiles() {
                         hartReadoutProfiles, premaProfiles, aoipProfiles, scpiReadoutProfiles, sourceProfiles,
                         calibratorProfiles,
                         modbusProfiles,
+                        precisionProfiles,
                        }) {
       auto part = family();
       list.insert(list.end(), part.begin(), part.end());

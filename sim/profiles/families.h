@@ -18,5 +18,6 @@ std::vector<ProfileInfo> scpiReadoutProfiles();  // Super-DAQ, Black Stack, STIK
 std::vector<ProfileInfo> sourceProfiles();       // Hart dry-wells and furnaces, Julabo, Lauda, Haake baths
 std::vector<ProfileInfo> calibratorProfiles();   // Techne, Tecal 700, Jofra, ASL, Druck blocks, Mensor, Kestra
 std::vector<ProfileInfo> modbusProfiles();       // Modbus RTU / EI-Bisynch controllers, baths and blocks
+std::vector<ProfileInfo> precisionProfiles();    // RT-37, RT-32, RT-52, Martel 3001, PRT and TC switchboxes
 
 }  // namespace vantrel::sim

@@ -4,6 +4,7 @@
 #include "devices/framework/instrument_registry.h"
 #include "devices/sources/source_registry.h"
 #include "devices/modbus/modbus_registry.h"
+#include "devices/precision/precision_registry.h"
 #include "devices/thermometers/thermometer_registry.h"
 #include "interface/catalogue.h"
 
@@ -15,6 +16,7 @@ std::unique_ptr<Instrument> makeInstrumentByName(const std::string& catalogueNam
     registerSources();
     registerCalibrators();
     registerModbus();
+    registerPrecision();
     return true;
   }();
   (void)registered;

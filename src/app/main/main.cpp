@@ -15,6 +15,7 @@
 #include "devices/sources/source_registry.h"
 #include "devices/calibrators/calibrator_registry.h"
 #include "devices/modbus/modbus_registry.h"
+#include "devices/precision/precision_registry.h"
 #include "devices/thermometers/thermometer_registry.h"
 #include "interface/qt/interface_window.h"
 #include "link/service_mode_setting.h"
@@ -112,6 +113,7 @@ int main(int argc, char** argv) {
   // windows must be known before the palette is built or an interface is loaded.
   vantrel::registerThermometers();
   vantrel::registerSources();
+  vantrel::registerPrecision();
   vantrel::registerWebcamWindow();
   vantrel::registerCalibrators();
   vantrel::registerModbus();

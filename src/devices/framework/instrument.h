@@ -45,6 +45,7 @@ struct InstrumentInfo {
   bool shiftOnPublish = true;     // publish() shifts the history; false: the instrument does it
   bool networked = false;         // reached over TCP: the port is "host:port" (portAddress())
   std::string pageCaptionPrefix;  // title used in page captions when it differs from `title`
+  int removeMessage = 15;         // the question "Remove" asks before the window closes
   Framing framing;
 };
 
