@@ -1,6 +1,7 @@
 #include "cli/device_lookup.h"
 
 #include "devices/framework/instrument_registry.h"
+#include "devices/readouts/readout_registry.h"
 #include "devices/sources/source_registry.h"
 #include "devices/thermometers/thermometer_registry.h"
 #include "interface/catalogue.h"
@@ -11,6 +12,7 @@ std::unique_ptr<Instrument> makeInstrumentByName(const std::string& catalogueNam
   static const bool registered = [] {
     registerThermometers();
     registerSources();
+    registerReadouts();
     return true;
   }();
   (void)registered;

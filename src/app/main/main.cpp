@@ -11,6 +11,7 @@
 #include "app/qt/help_window.h"
 #include "app/qt/main_form.h"
 #include "devices/framework/date_time.h"
+#include "devices/readouts/readout_registry.h"
 #include "devices/sources/source_registry.h"
 #include "devices/thermometers/thermometer_registry.h"
 #include "interface/qt/interface_window.h"
@@ -106,6 +107,7 @@ int main(int argc, char** argv) {
   // windows must be known before the palette is built or an interface is loaded.
   vantrel::registerThermometers();
   vantrel::registerSources();
+  vantrel::registerReadouts();
   mainForm.setDeviceSelectorFactory(
       [](vantrel::MainFormHost& form) -> QWidget* { return new vantrel::TInterfaceWindow(form); });
   vantrel::installDataloggerFactory(mainForm, unattended);

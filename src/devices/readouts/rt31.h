@@ -1,0 +1,49 @@
+#pragma once
+// Brenlow RT-31: a two-input thermometer with a two-letter command set. Commands end with CR
+// and go out one byte at a time, 5 ms apart. Start: "HR", "IN A", the unit, "SE <sensor>", a
+// pause, then "MEASURE"; each further row: its input, its unit, "MEASURE".
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "devices/framework/instrument.h"
+#include "devices/readouts/paced_sender.h"
+
+namespace vantrel {
+
+// The value of a reply to "MEASURE" (user's decimal separator), or "-1000".
+std::string parseRt31Reading(std::string_view reply);
+
+class RT31 final : public Instrument {
+ public:
+  static constexpr const char* kWindowClass = "TRT31Window";
+  static constexpr int kByteGapMs = 5;
+  static constexpr int kCommandGapMs = 50;
+  static constexpr int kSensorSettleMs = 1500;
+  static constexpr int kReplyTimeoutMs = 15000;
+
+  RT31();
+
+  void attached() override;
+  void begin() override;
+  void onReply(std::string_view reply) override;
+  void onWatchdog() override;
+  void onClose() override;
+
+  std::vector<SettingDescriptor> settings() const override;
+  bool setSetting(const std::string& name, const std::string& value) override;
+
+ private:
+  void command(const std::string& text, int gapMs);
+  void queueMeasure(int row);
+  void measureRow(int row);
+
+  std::optional<PacedSender> sender_;
+  int sensor_ = 0;          // "PRT"
+  int unit_[2] = {0, 0};    // per input
+  bool awaiting_ = false;
+  int measuredRow_ = -1;
+};
+
+}  // namespace vantrel
