@@ -16,5 +16,6 @@ std::vector<ProfileInfo> premaProfiles();        // Prema 3040
 std::vector<ProfileInfo> aoipProfiles();         // AOiP PHP 601
 std::vector<ProfileInfo> scpiReadoutProfiles();  // Super-DAQ, Black Stack, STIK
 std::vector<ProfileInfo> sourceProfiles();       // Hart dry-wells and furnaces, Julabo, Lauda, Haake baths
+std::vector<ProfileInfo> precisionReadoutProfiles(); // Cropico 3001, Tempmaster, Labcal Plus, RT-31, Accu-Temp II
 
 }  // namespace vantrel::sim
