@@ -35,7 +35,7 @@ readers+=($!)
 read_into accu_lf "Techne Accu-Temp ll" "$dir/accu_lf" --count 2 --timeout 40 &
 readers+=($!)
 read_into accu_card "Techne Accu-Temp ll" "$dir/accu_card" --count 2 --timeout 40 \
-  --setting "B Expansion Fitted=TRUE" --setting "A0 Probe=A0 = Thermocouple" &
+  --setting "B Expansion Fitted=TRUE" --setting "A0 Probe=Thermocouple" &
 readers+=($!)
 read_into tempmaster "Labfacility Tempmaster" "$dir/tempmaster" --count 2 --timeout 40 --setting "Input B Units=Kelvin" &
 readers+=($!)

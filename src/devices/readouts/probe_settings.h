@@ -38,8 +38,8 @@ class ProbeSettings {
   enum Group { kA0, kB0, kACard, kBCard, kGroups };
   struct GroupSettings {
     bool thermocouple = false;
-    PrtConfig prt;
-    TcConfig tc;   // mode and junction standard; the type is per row
+    PrtConfig prt;  // wires, current, root 2; the standard is per row
+    TcConfig tc;    // mode and junction standard; the type is per row
   };
   // Group and type slot of a row name; false when the name is not a row of this page.
   static bool locate(const std::string& row, Group& group, int& slot);
@@ -47,7 +47,8 @@ class ProbeSettings {
 
   std::array<bool, 2> cardFitted_{false, false};
   std::array<GroupSettings, kGroups> groups_{};
-  std::array<int, kMaxRows> types_ = [] {
+  std::array<int, kMaxRows> standards_{};  // per row, 0-based in prtStandards()
+  std::array<int, kMaxRows> types_ = [] {  // per row, 0-based in thermocoupleTypes()
     std::array<int, kMaxRows> t{};
     t.fill(TcConfig{}.type);
     return t;

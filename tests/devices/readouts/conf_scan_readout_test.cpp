@@ -45,7 +45,7 @@ TEST(AccuTemp2, DefaultRowsAndStartSequence) {
 }
 
 TEST(AccuTemp2, ProbeOutputRowIsMeasuredThenFetched) {
-  ConfScanRig rig(accuTemp2Model(), {{"B0 Probe", "B0 = Thermocouple"}});
+  ConfScanRig rig(accuTemp2Model(), {{"B0 Probe", "Thermocouple"}});
   rig.startAndIdentify();
   rig.run(2500);
   rig.port.takeWritten();
@@ -133,13 +133,13 @@ TEST(Cropico3001, SilenceRemeasuresTheSameRow) {
 
 TEST(Cropico3001, EveryThermocoupleRowSaysZeroUnlessExternal) {
   ConfScanRig rig(cropico3001Model(), {{"A Expansion Fitted", "TRUE"},
-                                       {"B0 Probe", "B0 = Thermocouple"},
-                                       {"B0 Junction Standard", "US/JIS"},
-                                       {"B0 Type", "K"}});
+                                       {"B0 Probe", "Thermocouple"},
+                                       {"B0 Reference Junction Standard", "US/JIS"},
+                                       {"B0 Thermocouple Type", "K"}});
   const auto& configs = rig.readout().configStrings();
   ASSERT_EQ(configs.size(), rig.engine.rows().size());
   EXPECT_EQ(configs[5], "CONF:TEMP:TC K,INT,0");
-  ConfScanRig accu(accuTemp2Model(), {{"B0 Probe", "B0 = Thermocouple"}, {"B0 Junction Standard", "US/JIS"}, {"B0 Type", "K"}});
+  ConfScanRig accu(accuTemp2Model(), {{"B0 Probe", "Thermocouple"}, {"B0 Reference Junction Standard", "US/JIS"}, {"B0 Thermocouple Type", "K"}});
   EXPECT_EQ(accu.readout().configStrings()[1], "CONF:TEMP:TC K,INT,2");
 }
 

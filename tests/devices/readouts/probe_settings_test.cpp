@@ -35,11 +35,11 @@ TEST(ProbeSettings, ConfigurationStringPerRowFollowsItsGroup) {
   for (const auto& [k, v] : std::vector<std::pair<std::string, std::string>>{
            {"A Expansion Fitted", "TRUE"}, {"B Expansion Fitted", "TRUE"},
            {"A0 Wires", "3 wire"}, {"A0 Current", "Average"}, {"A0 Root 2", "On"},
-           {"B0 Probe", "B0 = Thermocouple"}, {"B0 Junction", "Internal"}, {"B0 Junction Standard", "US/JIS"},
-           {"B0 Type", "K"},
-           {"A Expansion Probe", "Thermocouple"}, {"A Expansion Junction", "Internal"},
-           {"A Expansion Junction Standard", "EN60751"}, {"A3 Type", "T"},
-           {"B Expansion Probe", "Thermocouple"}, {"B Expansion Junction Standard", "IEC751"}, {"B2 Type", "N"},
+           {"B0 Probe", "Thermocouple"}, {"B0 Reference Junction Mode", "Internal"}, {"B0 Reference Junction Standard", "US/JIS"},
+           {"B0 Thermocouple Type", "K"},
+           {"A1-A4 Probe", "Thermocouple"}, {"A1-A4 Reference Junction Mode", "Internal"},
+           {"A1-A4 Reference Junction Standard", "EN60751"}, {"A3 Thermocouple Type", "T"},
+           {"B1-B4 Probe", "Thermocouple"}, {"B1-B4 Reference Junction Standard", "IEC751"}, {"B2 Thermocouple Type", "N"},
        })
     ASSERT_TRUE(s.set(k, v)) << k << "=" << v;
 
@@ -56,7 +56,13 @@ TEST(ProbeSettings, ConfigurationStringPerRowFollowsItsGroup) {
   // Rows that are not on this page have no string.
   for (const char* bad : {"A5", "AS1", "C0", "", "B"}) EXPECT_EQ(s.configString(bad, JunctionRule::AllRows), "") << bad;
 
-  ASSERT_TRUE(s.set("A Expansion Junction", "External"));
+  // The PRT standard is chosen per row.
+  ASSERT_TRUE(s.set("B1-B4 Probe", "PRT"));
+  ASSERT_TRUE(s.set("B3 PRT Standard", "User Defined 2"));
+  EXPECT_EQ(s.configString("B3", JunctionRule::AllRows), "CONF:TEMP:RTD Pt100,5,4,+I,0");
+  EXPECT_EQ(s.configString("B4", JunctionRule::AllRows), "CONF:TEMP:RTD Pt100,1,4,+I,0");
+
+  ASSERT_TRUE(s.set("A1-A4 Reference Junction Mode", "External"));
   EXPECT_EQ(s.configString("A3", JunctionRule::AExpansionOnly), "CONF:TEMP:TC T,EXT,3");
 }
 
@@ -67,28 +73,28 @@ TEST(ProbeSettings, DefaultsAndRefusals) {
     auto it = std::find_if(d.begin(), d.end(), [&](const SettingDescriptor& x) { return x.name == name; });
     return it == d.end() ? std::string("(missing)") : it->value;
   };
-  EXPECT_EQ(value("A0 Standard"), "IEC751");
+  EXPECT_EQ(value("A0 PRT Standard"), "IEC751");
   EXPECT_EQ(value("A0 Wires"), "4 wire");
   EXPECT_EQ(value("A0 Current"), "Positive");
   EXPECT_EQ(value("A0 Root 2"), "Off");
-  EXPECT_EQ(value("B3 Type"), "J");
-  EXPECT_EQ(value("B0 Junction"), "Internal");
-  EXPECT_EQ(value("B0 Junction Standard"), "Off");
-  EXPECT_EQ(value("A0 Probe"), "A0 = PRT");
+  EXPECT_EQ(value("B3 Thermocouple Type"), "J");
+  EXPECT_EQ(value("B0 Reference Junction Mode"), "Internal");
+  EXPECT_EQ(value("B0 Reference Junction Standard"), "Off");
+  EXPECT_EQ(value("A0 Probe"), "PRT");
   // The card's probe choice is enabled only while the card is ticked.
   auto enabled = [&](const std::vector<SettingDescriptor>& list, const std::string& name) {
     return std::find_if(list.begin(), list.end(), [&](const SettingDescriptor& x) { return x.name == name; })->enabled;
   };
-  EXPECT_FALSE(enabled(d, "A Expansion Probe"));
+  EXPECT_FALSE(enabled(d, "A1-A4 Probe"));
   ASSERT_TRUE(s.set("A Expansion Fitted", "TRUE"));
-  EXPECT_TRUE(enabled(s.descriptors(), "A Expansion Probe"));
+  EXPECT_TRUE(enabled(s.descriptors(), "A1-A4 Probe"));
 
   const std::pair<const char*, const char*> refused[] = {
-      {"A0 Probe", "PRT"},           // A0's own choice texts
-      {"A Expansion Probe", "A0 = PRT"},
-      {"A0 Wires", "2 wire"},        {"B0 Type", "Q"},      {"A5 Type", "K"},
-      {"A Expansion Type", "K"},     {"A Expansion Fitted", "yes"},
-      {"C0 Standard", "IEC751"},     {"Nothing", ""},
+      {"A0 Probe", "A0 = PRT"},      {"A1-A4 Probe", "Pt100"},
+      {"A1 Wires", "3 wire"},        // the card's rows share the card's wiring
+      {"A0 Wires", "2 wire"},        {"B0 Thermocouple Type", "Q"},  {"A5 Thermocouple Type", "K"},
+      {"A1-A4 Thermocouple Type", "K"}, {"A Expansion Fitted", "yes"},
+      {"C0 PRT Standard", "IEC751"}, {"Nothing", ""},
   };
   for (const auto& [k, v] : refused) EXPECT_FALSE(s.set(k, v)) << k << "=" << v;
 }
