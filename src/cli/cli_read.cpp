@@ -37,6 +37,11 @@ int runRead(const ReadOptions& o) {
   DeviceEngine& engine = driver.engine();
   // Scanning instruments build their channel list when their settings are applied.
   engine.instrument().applySettings();
+  if (engine.rows().empty()) {
+    // A switchbox only routes sensors; its readings come through the thermometer that drives it.
+    std::cerr << "vantrel-cli: \"" << o.device << "\" has no channels to read\n";
+    return 2;
+  }
 
   // The first ending decides the exit code: a reading published while the time-out's exit is
   // on its way must not turn it into a success.

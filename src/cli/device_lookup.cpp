@@ -3,6 +3,7 @@
 #include "devices/framework/instrument_registry.h"
 #include "devices/readouts/readout_registry.h"
 #include "devices/sources/source_registry.h"
+#include "devices/precision/precision_registry.h"
 #include "devices/thermometers/thermometer_registry.h"
 #include "interface/catalogue.h"
 
@@ -12,6 +13,7 @@ std::unique_ptr<Instrument> makeInstrumentByName(const std::string& catalogueNam
   static const bool registered = [] {
     registerThermometers();
     registerSources();
+    registerPrecision();
     registerReadouts();
     return true;
   }();

@@ -9,6 +9,7 @@ members=(
   "Anville 410" "Anville 415" "Anville 420" "Anville 425"
   "Prema 3040 Precision Thermometer" "AOiP PHP 601" "Jofra DTI-1000"
   "Hart 1502 Readout" "Hart 1529 Chub" "1586A Super-DAQ" "Hart Black Stack" "Fluke 1551A STIK"
+  "Brenlow RT-37" "Brenlow RT-32" "Brenlow RT-52" "Martel 3001"
 )
 specs=()
 for i in "${!members[@]}"; do specs+=("${members[$i]}@$dir/tty$i"); done

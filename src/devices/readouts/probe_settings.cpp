@@ -1,5 +1,9 @@
 #include "devices/readouts/probe_settings.h"
 
+#include <algorithm>
+
+#include "devices/precision/switchbox.h"
+
 namespace vantrel {
 
 namespace {
@@ -17,11 +21,20 @@ bool parseCheck(const std::string& value, bool& out) {
 }
 
 // A choice setting: the value must be one of the list.
-bool setChoice(const std::vector<std::string>& list, const std::string& value, int& out) {
-  const int i = indexIn(list, value);
-  if (i < 0) return false;
-  out = i;
+bool setChoice(const std::vector<std::string>& list, const std::string& value, std::string& out) {
+  if (std::find(list.begin(), list.end(), value) == list.end()) return false;
+  out = value;
   return true;
+}
+
+// The thermocouple string with the reference-junction standard's list position whatever the
+// mode (the family's string says "0" unless the mode is external).
+std::string tcConfigurationKeepingStandard(const std::string& type, const InputSettings& s) {
+  InputSettings external = s;
+  external.rjMode = "External";
+  std::string text = tcConfiguration(type, external);
+  if (s.rjMode != "External") text.replace(text.find(",EXT,"), 5, s.rjMode == "Off" ? ",OFF," : ",INT,");
+  return text;
 }
 
 }  // namespace
@@ -60,14 +73,9 @@ std::string ProbeSettings::configString(const std::string& row, JunctionRule rul
   int slot;
   if (!locate(row, g, slot)) return {};
   const GroupSettings& s = groups_[g];
-  if (!s.thermocouple) {
-    PrtConfig prt = s.prt;
-    prt.standard = standards_[slot];
-    return prtConfigString(prt);
-  }
-  TcConfig tc = s.tc;
-  tc.type = types_[slot];
-  return tcConfigString(tc, rule == JunctionRule::AllRows || g == kACard);
+  if (!s.thermocouple) return prtConfiguration(standards_[slot], s.input);
+  if (rule == JunctionRule::AllRows || g == kACard) return tcConfiguration(types_[slot], s.input);
+  return tcConfigurationKeepingStandard(types_[slot], s.input);
 }
 
 std::vector<SettingDescriptor> ProbeSettings::descriptors() const {
@@ -80,13 +88,13 @@ std::vector<SettingDescriptor> ProbeSettings::descriptors() const {
     const std::string p = kGroupNames[g];
     const bool shown = groupShown(static_cast<Group>(g));
     list.push_back({p + " Probe", p + " probe", K::Choice, kProbeKinds, kProbeKinds[s.thermocouple ? 1 : 0], shown});
-    list.push_back({p + " Wires", p + " wires", K::Choice, wireChoices(), wireChoices()[s.prt.wires], shown});
-    list.push_back({p + " Current", p + " current", K::Choice, currentChoices(), currentChoices()[s.prt.current], shown});
-    list.push_back({p + " Root 2", p + " root 2", K::Choice, rootTwoChoices(), rootTwoChoices()[s.prt.rootTwo], shown});
-    list.push_back({p + " Reference Junction Mode", p + " reference junction", K::Choice, junctionModes(),
-                    junctionModes()[s.tc.mode], shown});
+    list.push_back({p + " Wires", p + " wires", K::Choice, wiresChoices(), s.input.wires, shown});
+    list.push_back({p + " Current", p + " current", K::Choice, currentChoices(), s.input.current, shown});
+    list.push_back({p + " Root 2", p + " root 2", K::Choice, root2Choices(), s.input.root2, shown});
+    list.push_back({p + " Reference Junction Mode", p + " reference junction", K::Choice, rjModeChoices(),
+                    s.input.rjMode, shown});
     list.push_back({p + " Reference Junction Standard", p + " reference-junction standard", K::Choice,
-                    junctionStandards(), junctionStandards()[s.tc.standard], shown});
+                    rjStandardChoices(), s.input.rjStandard, shown});
   }
   for (int slot = 0; slot < kMaxRows; ++slot) {
     const std::string row = kRowNames[slot];
@@ -94,9 +102,9 @@ std::vector<SettingDescriptor> ProbeSettings::descriptors() const {
     int unused;
     locate(row, g, unused);
     list.push_back({row + " PRT Standard", row + " PRT standard", K::Choice, prtStandards(),
-                    prtStandards()[standards_[slot]], groupShown(g)});
+                    standards_[slot], groupShown(g)});
     list.push_back({row + " Thermocouple Type", row + " thermocouple type", K::Choice, thermocoupleTypes(),
-                    thermocoupleTypes()[types_[slot]], groupShown(g)});
+                    types_[slot], groupShown(g)});
   }
   return list;
 }
@@ -119,16 +127,15 @@ bool ProbeSettings::set(const std::string& name, const std::string& value) {
     if (who != kGroupNames[group]) continue;
     GroupSettings& s = groups_[group];
     if (key == "Probe") {
-      const int i = indexIn(kProbeKinds, value);
-      if (i < 0) return false;
-      s.thermocouple = i == 1;
+      if (value != kProbeKinds[0] && value != kProbeKinds[1]) return false;
+      s.thermocouple = value == kProbeKinds[1];
       return true;
     }
-    if (key == "Wires") return setChoice(wireChoices(), value, s.prt.wires);
-    if (key == "Current") return setChoice(currentChoices(), value, s.prt.current);
-    if (key == "Root 2") return setChoice(rootTwoChoices(), value, s.prt.rootTwo);
-    if (key == "Reference Junction Mode") return setChoice(junctionModes(), value, s.tc.mode);
-    if (key == "Reference Junction Standard") return setChoice(junctionStandards(), value, s.tc.standard);
+    if (key == "Wires") return setChoice(wiresChoices(), value, s.input.wires);
+    if (key == "Current") return setChoice(currentChoices(), value, s.input.current);
+    if (key == "Root 2") return setChoice(root2Choices(), value, s.input.root2);
+    if (key == "Reference Junction Mode") return setChoice(rjModeChoices(), value, s.input.rjMode);
+    if (key == "Reference Junction Standard") return setChoice(rjStandardChoices(), value, s.input.rjStandard);
     return false;
   }
   return false;

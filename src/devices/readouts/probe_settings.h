@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "devices/framework/instrument.h"
-#include "devices/readouts/precision_text.h"
+#include "devices/precision/precision_rows.h"
 
 namespace vantrel {
 
@@ -38,8 +38,7 @@ class ProbeSettings {
   enum Group { kA0, kB0, kACard, kBCard, kGroups };
   struct GroupSettings {
     bool thermocouple = false;
-    PrtConfig prt;  // wires, current, root 2; the standard is per row
-    TcConfig tc;    // mode and junction standard; the type is per row
+    InputSettings input;  // the standard and thermocouple type are per row
   };
   // Group and type slot of a row name; false when the name is not a row of this page.
   static bool locate(const std::string& row, Group& group, int& slot);
@@ -47,12 +46,14 @@ class ProbeSettings {
 
   std::array<bool, 2> cardFitted_{false, false};
   std::array<GroupSettings, kGroups> groups_{};
-  std::array<int, kMaxRows> standards_{};  // per row, 0-based in prtStandards()
-  std::array<int, kMaxRows> types_ = [] {  // per row, 0-based in thermocoupleTypes()
-    std::array<int, kMaxRows> t{};
-    t.fill(TcConfig{}.type);
-    return t;
-  }();
+  std::array<std::string, kMaxRows> standards_ = filled("IEC751");
+  std::array<std::string, kMaxRows> types_ = filled("J");
+
+  static std::array<std::string, kMaxRows> filled(const char* text) {
+    std::array<std::string, kMaxRows> a;
+    a.fill(text);
+    return a;
+  }
 };
 
 }  // namespace vantrel

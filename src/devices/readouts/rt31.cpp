@@ -2,6 +2,7 @@
 
 #include "devices/framework/channel_row.h"
 #include "devices/framework/device_engine.h"
+#include "devices/precision/precision_rows.h"
 #include "devices/readouts/precision_text.h"
 
 namespace vantrel {
@@ -40,16 +41,29 @@ InstrumentInfo rt31Info() {
 std::string parseRt31Reading(std::string_view reply) {
   // The LF of the previous reply's CR LF begins this one.
   while (!reply.empty() && (reply.front() == '\n' || reply.front() == ' ')) reply.remove_prefix(1);
-  reply = withoutLineEnd(reply);
-  while (!reply.empty() && reply.back() == ' ') reply.remove_suffix(1);
-  return valueOrInvalid(reply);
+  return parsePlainValue(withoutLineEnd(reply));
 }
 
 RT31::RT31() : Instrument(rt31Info()) {}
 
 void RT31::attached() {
   sender_.emplace(engine(), kByteGapMs);
-  engine().setRows({"A0", "B0"});
+  rebuildRows();
+}
+
+void RT31::rebuildRows() {
+  RowOptions o;
+  o.boxChannelsA = choices_.channelCount("A");
+  o.boxChannelsB = choices_.channelCount("B");
+  plans_ = planRows(o);
+  std::vector<std::string> names;
+  for (const auto& p : plans_) names.push_back(p.name);
+  DeviceEngine& e = engine();
+  e.setRows({});  // a reading of the old list must not show under a new name
+  e.setRows(names);
+  for (std::size_t r = 0; r < names.size(); ++r) e.setEnabled(static_cast<int>(r), true);
+  e.setActiveChannel(-1);
+  e.notifyRowsChanged();
 }
 
 void RT31::command(const std::string& text, int gapMs) {
@@ -62,6 +76,7 @@ void RT31::command(const std::string& text, int gapMs) {
 void RT31::begin() {
   awaiting_ = false;
   measuredRow_ = -1;
+  rebuildRows();
   engine().setActiveChannel(0);
   sender_->restart();
   command("HR", kCommandGapMs);
@@ -71,8 +86,9 @@ void RT31::begin() {
   sender_->queueAction([this] {
     engine().port().purgeTransmit();
     engine().purgeInput();
+    const int first = engine().nextEnabledRow(-1);
+    if (first >= 0) measureRow(first, inputIndex(first) == 0);
   });
-  queueMeasure(0);
 }
 
 void RT31::queueMeasure(int row) {
@@ -85,20 +101,66 @@ void RT31::queueMeasure(int row) {
   sender_->queue("MEASURE\r", 0, [this] { awaiting_ = true; });
 }
 
-void RT31::measureRow(int row) {
-  engine().setActiveChannel(row);
+void RT31::measureRow(int row, bool inputSelected) {
+  DeviceEngine& e = engine();
+  if (row < 0 || row >= static_cast<int>(plans_.size())) return;
+  e.setActiveChannel(row);
   sender_->restart();
-  command(kInputs[row], kCommandGapMs);
-  command(kUnits[unit_[row]].command, kCommandGapMs);
+  const RowPlan& plan = plans_[static_cast<std::size_t>(row)];
+  if (plan.boxPosition > 0) {
+    const BoxInput* in = choices_.input(plan.input);
+    SwitchboxControl* box = directory_ && in && in->master != kNoBox ? directory_->find(in->master) : nullptr;
+    // A box that is gone or cannot switch must not let the input's present sensor pass for
+    // this row's.
+    if (!box || !box->selectChannel(plan.boxPosition)) {
+      e.log("Box " + plan.input + std::to_string(plan.boxPosition) + " cannot switch");
+      e.publish(row, kInvalidReading, "");
+      const int next = e.nextEnabledRow(row);
+      // Every enabled row on a dead box: try again after a pause instead of spinning.
+      if (next >= 0) e.after(next <= row ? kBoxSettleMs : 0, [this, next] { measureRow(next); });
+      return;
+    }
+    box->logLine("Box " + plan.input + std::to_string(plan.boxPosition) + " - " + in->master);
+    sender_->queueAction([] {}, kBoxSettleMs);
+  }
+  const int input = inputIndex(row);
+  if (!inputSelected) {
+    command(kInputs[input], kCommandGapMs);
+    command(kUnits[unit_[input]].command, kCommandGapMs);
+  }
   queueMeasure(row);
 }
 
+void RT31::relinkSwitchboxes() {
+  if (directory_) choices_.relink(*directory_);
+  if (!engine().portOpen()) rebuildRows();
+  engine().notifyRowsChanged();
+}
+
+void RT31::switchboxRemoved(const std::string& caption) {
+  DeviceEngine& e = engine();
+  bool used = false;
+  for (std::size_t r = 0; r < plans_.size(); ++r) {
+    const BoxInput* in = choices_.input(plans_[r].input);
+    if (plans_[r].boxPosition <= 0 || !in || in->master != caption) continue;
+    used = true;
+    if (e.enabledFlags()[r]) e.publish(static_cast<int>(r), kInvalidReading, "");
+  }
+  const bool chosen = choices_.forget(caption);
+  if (!used && !chosen) return;
+  // Whatever was queued for the box's rows (a settling pause, paced bytes) must not run on.
+  e.cancelScheduled();
+  awaiting_ = false;
+  if (e.portOpen()) e.start();
+  else rebuildRows();
+}
+
 void RT31::onReply(std::string_view reply) {
-  if (!awaiting_ || measuredRow_ < 0 || measuredRow_ > 1) return;
+  if (!awaiting_ || measuredRow_ < 0 || measuredRow_ >= static_cast<int>(plans_.size())) return;
   awaiting_ = false;
   DeviceEngine& e = engine();
   e.showReply(std::string(reply));
-  e.publish(measuredRow_, parseRt31Reading(reply), kUnits[unit_[measuredRow_]].text);
+  e.publish(measuredRow_, parseRt31Reading(reply), kUnits[unit_[inputIndex(measuredRow_)]].text);
   const int next = e.nextEnabledRow(measuredRow_);
   if (next >= 0) measureRow(next);
 }

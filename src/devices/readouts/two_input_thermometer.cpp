@@ -4,7 +4,7 @@
 
 #include "devices/framework/channel_row.h"
 #include "devices/framework/device_engine.h"
-#include "devices/readouts/precision_text.h"
+#include "devices/precision/precision_rows.h"
 
 namespace vantrel {
 
@@ -67,7 +67,7 @@ std::string labcalStatusText(char status) {
 
 std::string parseTwoInputReading(std::string_view reply) {
   if (reply.empty() || reply.front() != '0') return kInvalidReading;
-  return valueOrInvalid(reply.substr(1));
+  return parsePlainValue(reply.substr(1));
 }
 
 TwoInputThermometer::TwoInputThermometer(const TwoInputModel& model) : Instrument(twoInputInfo(model)), model_(model) {}

@@ -8,36 +8,6 @@
 namespace vantrel {
 namespace {
 
-TEST(PrecisionConfigString, PrtAndThermocoupleTexts) {
-  struct Case {
-    PrtConfig prt;
-    const char* expected;
-  };
-  const Case prtCases[] = {
-      {{}, "CONF:TEMP:RTD Pt100,1,4,+I,0"},
-      {{2, 0, 2, 1}, "CONF:TEMP:RTD Pt100,3,3,AVE,1"},
-      {{22, 1, 1, 0}, "CONF:TEMP:RTD Pt100,23,4,-I,0"},   // "User Defined 20"
-      {{99, 7, -3, 4}, "CONF:TEMP:RTD Pt100,1,4,+I,0"},   // damaged indexes fall back
-  };
-  for (const auto& c : prtCases) EXPECT_EQ(prtConfigString(c.prt), c.expected);
-
-  struct TcCase {
-    TcConfig tc;
-    bool zeroUnlessExternal;
-    const char* expected;
-  };
-  const TcCase tcCases[] = {
-      {{4, 1, 0}, false, "CONF:TEMP:TC J,INT,0"},
-      {{5, 1, 3}, false, "CONF:TEMP:TC K,INT,3"},
-      {{5, 1, 3}, true, "CONF:TEMP:TC K,INT,0"},   // the list shows EN60751, the string says 0
-      {{5, 0, 2}, true, "CONF:TEMP:TC K,OFF,0"},
-      {{9, 2, 3}, true, "CONF:TEMP:TC T,EXT,3"},
-      {{0, 2, 23}, false, "CONF:TEMP:TC B,EXT,23"},
-  };
-  for (const auto& c : tcCases) EXPECT_EQ(tcConfigString(c.tc, c.zeroUnlessExternal), c.expected);
-  for (const auto& c : tcCases) EXPECT_LE(tcConfigString(c.tc, false).size(), kMaxConfigChars);
-}
-
 TEST(PrecisionReading, ValueAfterTheFirstCommaWithTheElevenCharacterRule) {
   struct Case {
     const char* reply;

@@ -1,0 +1,178 @@
+// An interface with an RT-37 and two switchboxes placed through PlaceSwitchbox, saved and loaded
+// with the real instruments behind the windows: the file round-trips byte for byte and the
+// thermometer re-attaches to its boxes by caption after the load.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+#include "devices/framework/device_engine.h"
+#include "devices/framework/instrument_registry.h"
+#include "devices/precision/precision_registry.h"
+#include "devices/precision/precision_thermometer.h"
+#include "fake_selector_host.h"
+#include "support/fake_serial_port.h"
+
+namespace vantrel {
+namespace {
+
+using testing::FakeHost;
+using testing::SelectorFixture;
+using testing::TempDir;
+
+// Windows with their instruments: settings are read from and written to the instrument, the
+// switchboxes are found by caption among the windows that are open.
+class InstrumentHost : public FakeHost, public SwitchboxDirectory {
+ public:
+  InstrumentHost() {
+    static const bool registered = (registerPrecision(), true);
+    (void)registered;
+  }
+
+  WindowId createDeviceWindow(const WindowRequest& r) override {
+    const WindowId id = FakeHost::createDeviceWindow(r);
+    auto& u = units_[id];
+    u.engine = std::make_unique<DeviceEngine>((*instrumentRegistry().find(r.entry->windowClass))(r.entry->name),
+                                              u.port, clock_);
+    if (auto* user = dynamic_cast<SwitchboxUser*>(&u.engine->instrument())) user->setSwitchboxDirectory(this);
+    return id;
+  }
+  SettingsMap readSettings(WindowId id) override {
+    SettingsMap s;
+    for (const auto& d : instrument(id).settings()) s[d.name] = d.value;
+    return s;
+  }
+  void writeSettings(WindowId id, const SettingsMap& settings) override {
+    FakeHost::writeSettings(id, settings);
+    for (const auto& [name, value] : settings) instrument(id).setSetting(name, value);
+    instrument(id).applySettings();
+  }
+  void relinkSwitchboxes(WindowId id, const std::string& windowClass) override {
+    FakeHost::relinkSwitchboxes(id, windowClass);
+    if (auto* user = dynamic_cast<SwitchboxUser*>(&instrument(id))) user->relinkSwitchboxes();
+  }
+
+  std::vector<std::string> captions() const override {
+    std::vector<std::string> out;
+    for (const auto& w : windows)
+      if (box(w.id)) out.push_back(w.caption);
+    return out;
+  }
+  SwitchboxControl* find(const std::string& caption) const override {
+    for (const auto& w : windows)
+      if (w.caption == caption) return box(w.id);
+    return nullptr;
+  }
+  std::vector<std::string> ports() const override { return serialPorts; }
+  std::string place(const std::string& port, BoxKind kind, std::string& refusal) override {
+    if (selector->PlaceSwitchbox(port, kind == BoxKind::PRT ? SwitchboxKind::PRT : SwitchboxKind::TC) !=
+        DeviceSelector::PlaceResult::Placed)
+      return {};
+    return windows.back().caption;
+  }
+
+  Instrument& instrument(WindowId id) { return units_.at(id).engine->instrument(); }
+  PrecisionThermometer& thermometer(const std::string& caption) {
+    return dynamic_cast<PrecisionThermometer&>(instrument(byCaption(caption)->id));
+  }
+
+ private:
+  SwitchboxControl* box(WindowId id) const {
+    auto it = units_.find(id);
+    return it == units_.end() ? nullptr : dynamic_cast<SwitchboxControl*>(&it->second.engine->instrument());
+  }
+  struct Unit {
+    testing::FakeSerialPort port;
+    std::unique_ptr<DeviceEngine> engine;
+  };
+  ManualClock clock_;
+  std::map<WindowId, Unit> units_;
+};
+
+struct PrecisionInterface : ::testing::Test {
+  InstrumentHost host;
+  DeviceSelector selector{host, "", ""};
+  TempDir dir;
+
+  PrecisionInterface() {
+    host.serialPorts = {"COM1", "COM2", "COM10"};
+    host.selector = &selector;
+    selector.BuildPortList();
+  }
+
+  // An RT-37 on COM1 whose "Add" placed a PRT box on COM2 for A and a thermocouple box on COM10 for B.
+  PrecisionThermometer& buildBench() {
+    selector.DraggedDeviceName = "Brenlow RT-37";
+    EXPECT_TRUE(selector.drop(selector.tree().findPortIgnoringCase("COM1")).accepted);
+    PrecisionThermometer& rt = host.thermometer("Brenlow RT-37 on COM1");
+    std::string message;
+    EXPECT_TRUE(rt.setSetting("Channel A Master Switchbox Port", "COM2"));
+    EXPECT_TRUE(rt.switchboxChoices().addBox("A", host, message)) << message;
+    EXPECT_TRUE(rt.setSetting("Channel A Slave Switchbox", "Pt100"));
+    EXPECT_TRUE(rt.setSetting("Channel B Master Switchbox Port", "COM10"));
+    EXPECT_TRUE(rt.setSetting("Channel B Master Switchbox Kind", "Thermocouple"));
+    EXPECT_TRUE(rt.switchboxChoices().addBox("B", host, message)) << message;
+    // A port that already carries a device is refused by the selector, which says so.
+    EXPECT_TRUE(rt.setSetting("Channel B Master Switchbox Port", "COM2"));
+    EXPECT_FALSE(rt.switchboxChoices().addBox("B", host, message));
+    EXPECT_EQ(host.messages.back(), "COM2 is already occupied by Brenlow PRT Switch");
+    EXPECT_TRUE(rt.setSetting("Channel B Master Switchbox Port", "COM10"));
+    for (const auto& [name, value] : std::vector<std::pair<std::string, std::string>>{
+             {"Expansion plus Switchboxes", "TRUE"}, {"Expansion", "TC Expansion"}, {"Channel A Wires", "3 wire"},
+             {"Channel A Slave Current", "Average"}, {"Channel B Slave Reference Junction Mode", "External"},
+             {"Channel B Slave Reference Junction Standard", "User Defined 4"}, {"Channel B Root 2", "On"}})
+      EXPECT_TRUE(rt.setSetting(name, value)) << name;
+    return rt;
+  }
+};
+
+TEST_F(PrecisionInterface, AnRt37WithTwoBoxesRoundTripsAndRelinks) {
+  PrecisionThermometer& built = buildBench();
+  EXPECT_EQ(built.switchboxChoices().input("A")->master, "Brenlow PRT Switch on COM2");
+  EXPECT_EQ(built.switchboxChoices().input("B")->master, "Brenlow TC Switch on COM10");
+  const auto before = built.settings();
+  ASSERT_TRUE(selector.SaveInterface(dir.file("bench.int")));
+  const std::string saved = dir.read("bench.int");
+
+  host.messages.clear();
+  const LoadReport report = selector.LoadInterface(dir.file("bench.int"));
+  ASSERT_TRUE(report.read);
+  EXPECT_TRUE(report.problems.empty()) << report.problems.front();
+  EXPECT_EQ(report.restored, 3);
+  ASSERT_NE(host.byCaption("Brenlow TC Switch on COM10"), nullptr);
+  PrecisionThermometer& loaded = host.thermometer("Brenlow RT-37 on COM1");
+  EXPECT_NE(&loaded, &built);
+  // The boxes are on ports loaded after the thermometer: the re-link keeps them.
+  EXPECT_EQ(host.relinkOrder, std::vector<std::string>{"Brenlow RT-37 on COM1"});
+  EXPECT_EQ(loaded.switchboxChoices().input("A")->master, "Brenlow PRT Switch on COM2");
+  EXPECT_EQ(loaded.switchboxChoices().input("A")->slave, "Pt100");
+  EXPECT_EQ(loaded.switchboxChoices().input("B")->master, "Brenlow TC Switch on COM10");
+  const auto after = loaded.settings();
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i].value, before[i].value) << after[i].name;
+  EXPECT_EQ(loaded.plans().size(), 16u + 8u + 4u);
+
+  ASSERT_TRUE(selector.SaveInterface(dir.file("again.int")));
+  EXPECT_TRUE(dir.read("again.int") == saved) << "the second save differs from the first";
+}
+
+TEST_F(PrecisionInterface, ABoxMissingFromTheFileBecomesNone) {
+  buildBench();
+  ASSERT_TRUE(selector.SaveInterface(dir.file("bench.int")));
+  auto contents = decodeInterfaceFile(dir.read("bench.int"));
+  for (auto& r : contents.records)
+    if (r.portName == "COM10") r.deviceName.clear();  // the thermocouple box is not in this file
+  dir.write("partial.int", *encodeInterfaceFile(contents.records));
+
+  const LoadReport report = selector.LoadInterface(dir.file("partial.int"));
+  ASSERT_TRUE(report.read);
+  PrecisionThermometer& loaded = host.thermometer("Brenlow RT-37 on COM1");
+  EXPECT_EQ(loaded.switchboxChoices().input("A")->master, "Brenlow PRT Switch on COM2");
+  EXPECT_EQ(loaded.switchboxChoices().input("B")->master, kNoBox);
+  EXPECT_EQ(loaded.switchboxChoices().input("B")->slave, kNoBox);
+  EXPECT_EQ(loaded.plans().size(), 16u + 1u + 4u);
+  EXPECT_EQ(loaded.plans()[16].name, "B0");
+}
+
+}  // namespace
+}  // namespace vantrel
