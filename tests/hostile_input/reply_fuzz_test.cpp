@@ -7,6 +7,8 @@
 #include <random>
 
 #include "devices/framework/instrument_registry.h"
+#include "devices/readouts/readout_registry.h"
+#include "devices/precision/precision_registry.h"
 #include "devices/sources/source_registry.h"
 #include "devices/thermometers/protocol_rig.h"
 #include "devices/thermometers/thermometer_registry.h"
@@ -19,7 +21,7 @@ namespace {
 constexpr std::size_t kMostRows = 128;
 
 TEST(ReplyFuzz, EveryInstrumentSurvivesRandomReplies) {
-  static const bool registered = (registerThermometers(), registerSources(), true);
+  static const bool registered = (registerThermometers(), registerSources(), registerPrecision(), registerReadouts(), true);
   (void)registered;
   int instruments = 0;
   for (const CatalogueEntry& entry : catalogue()) {

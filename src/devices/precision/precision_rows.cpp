@@ -23,7 +23,10 @@ void inputRows(std::vector<RowPlan>& rows, const std::string& input, int boxChan
     return;
   }
   const int count = std::min(boxChannels, Switchbox::kMaxChannels);
-  for (int n = 1; n <= count; ++n) rows.push_back({input + std::to_string(n), input, n, zero, zero, 3});
+  for (int n = 1; n <= count; ++n) {
+    const std::string name = input + std::to_string(n);
+    rows.push_back({name, input, boxChannelOfName(name), zero, zero, 3});
+  }
 }
 
 int indexIn(const std::vector<std::string>& list, const std::string& value) {

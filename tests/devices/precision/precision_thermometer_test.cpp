@@ -286,6 +286,16 @@ TEST(Rt37Exchange, ExpansionRowsAreConfiguredAndMeasuredAsTheirChannel) {
   EXPECT_EQ(rig.units(2), "C");
 }
 
+TEST(Rt37Exchange, SilenceIsMarkedAndTheMeasurementAskedAgain) {
+  Rt37Alone rig;
+  rig.startScan();
+  rig.advance(15500);  // no answer to "MEASURE:CHANNEL? A0"
+  EXPECT_EQ(rig.value(0), kInvalidReading);
+  EXPECT_TRUE(rig.logHas("Restarted: "));
+  rig.advance(1500);
+  EXPECT_NE(rig.sent().find("MEASURE:CHANNEL? B0"), std::string::npos);
+}
+
 TEST(Rt37Exchange, ClosingSendsLocal) {
   Rt37Alone rig;
   rig.startScan();

@@ -7,6 +7,7 @@
 #include "support/qt_test_app.h"
 #include "devices/framework/qt/device_window.h"
 #include "devices/framework/qt/device_window_factory.h"
+#include "devices/precision/precision_registry.h"
 #include "devices/thermometers/thermometer_registry.h"
 #include "interface/catalogue.h"
 
@@ -15,7 +16,7 @@ namespace {
 
 TEST(DeviceWindowSetUp, WindowsHaveTheRowsTheirCatalogueEntryNames) {
   testing_support::qtTestApp();
-  static const bool registered = (registerThermometers(), true);
+  static const bool registered = (registerThermometers(), registerPrecision(), true);
   (void)registered;
   int checked = 0;
   for (const CatalogueEntry& entry : catalogue()) {
