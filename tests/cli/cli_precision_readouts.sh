@@ -22,29 +22,21 @@ sim=$!
 trap 'kill $sim 2>/dev/null; rm -rf "$dir"' EXIT
 for _ in $(seq 50); do [ -e "$dir/rt31" ] && break; sleep 0.1; done
 
-read_into() {  # name out device port [args...]
-  local out="$1"; shift
-  "$bin/vantrel-cli" read "$@" >"$dir/$out.out" 2>&1
-  echo $? >"$dir/$out.rc"
-}
 readers=()
-read_into cropico "Cropico 3001" "$dir/cropico" --count 3 --timeout 40 &
-readers+=($!)
-read_into accu "Techne Accu-Temp ll" "$dir/accu" --count 3 --timeout 40 &
-readers+=($!)
-read_into accu_lf "Techne Accu-Temp ll" "$dir/accu_lf" --count 2 --timeout 40 &
-readers+=($!)
+read_into() {  # out device port [args...]: runs in the background, its exit code kept beside
+  local out="$1"; shift
+  ( "$bin/vantrel-cli" read "$@" >"$dir/$out.out" 2>&1; echo $? >"$dir/$out.rc" ) &
+  readers+=($!)
+}
+read_into cropico "Cropico 3001" "$dir/cropico" --count 3 --timeout 40
+read_into accu "Techne Accu-Temp ll" "$dir/accu" --count 3 --timeout 40
+read_into accu_lf "Techne Accu-Temp ll" "$dir/accu_lf" --count 2 --timeout 40
 read_into accu_card "Techne Accu-Temp ll" "$dir/accu_card" --count 2 --timeout 40 \
-  --setting "B Expansion Fitted=TRUE" --setting "A0 Probe=Thermocouple" &
-readers+=($!)
-read_into tempmaster "Labfacility Tempmaster" "$dir/tempmaster" --count 2 --timeout 40 --setting "Input B Units=Kelvin" &
-readers+=($!)
-read_into labcal "Labcal Plus" "$dir/labcal" --count 2 --timeout 40 &
-readers+=($!)
-read_into labcal_bad "Labcal Plus" "$dir/labcal_bad" --count 1 --timeout 4 &
-readers+=($!)
-read_into rt31 "Brenlow RT-31" "$dir/rt31" --count 2 --timeout 40 &
-readers+=($!)
+  --setting "B Expansion Fitted=TRUE" --setting "A0 Probe=Thermocouple"
+read_into tempmaster "Labfacility Tempmaster" "$dir/tempmaster" --count 2 --timeout 40 --setting "Input B Units=Kelvin"
+read_into labcal "Labcal Plus" "$dir/labcal" --count 2 --timeout 40
+read_into labcal_bad "Labcal Plus" "$dir/labcal_bad" --count 1 --timeout 4
+read_into rt31 "Brenlow RT-31" "$dir/rt31" --count 2 --timeout 40
 wait "${readers[@]}"
 
 fail=0

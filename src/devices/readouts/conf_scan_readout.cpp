@@ -2,6 +2,7 @@
 
 #include "devices/framework/channel_row.h"
 #include "devices/framework/device_engine.h"
+#include "devices/readouts/readout_info.h"
 #include "devices/readouts/precision_text.h"
 
 namespace vantrel {
@@ -11,21 +12,9 @@ namespace {
 const char kIdentify[] = "*IDN?";
 
 InstrumentInfo confScanInfo(const ConfScanModel& m) {
-  InstrumentInfo info;
-  info.title = m.title;
-  info.cycle = CycleKind::Scan;
-  info.serial.baudRate = 9600;
-  info.serial.clearFlowControl = false;  // flags kept
-  info.serial.raiseRts = true;
-  info.serial.queueSize = 2048;
-  info.timerMs = 500;
-  info.watchdogMs = m.replyTimeoutMs;
-  info.toggles = true;
-  info.tickColumn = 6;
+  // Replies end with LF; a CR before it is cut by the reply handler, never a digit.
+  InstrumentInfo info = precisionReadoutInfo(m.title, m.replyTimeoutMs, '\n', std::string(" \0", 2));
   info.selectableUnits = true;
-  info.framing.terminator = '\n';
-  info.framing.dropped = std::string(" \0", 2);
-  info.framing.cut = 1;  // only the LF; a CR before it is cut by the reply handler
   return info;
 }
 

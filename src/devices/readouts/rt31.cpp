@@ -2,6 +2,7 @@
 
 #include "devices/framework/channel_row.h"
 #include "devices/framework/device_engine.h"
+#include "devices/readouts/readout_info.h"
 #include "devices/precision/precision_rows.h"
 #include "devices/readouts/precision_text.h"
 
@@ -21,19 +22,7 @@ const char* const kInputs[] = {"IN A", "IN B"};
 const char* const kUnitSettings[] = {"Input A Units", "Input B Units"};
 
 InstrumentInfo rt31Info() {
-  InstrumentInfo info;
-  info.title = "Brenlow RT-31";
-  info.cycle = CycleKind::Scan;
-  info.serial.baudRate = 9600;
-  info.serial.clearFlowControl = false;
-  info.timerMs = 500;
-  info.watchdogMs = RT31::kReplyTimeoutMs;
-  info.toggles = true;
-  info.tickColumn = 6;
-  info.framing.terminator = '\r';
-  info.framing.dropped = std::string("\0", 1);
-  info.framing.cut = 1;
-  return info;
+  return precisionReadoutInfo("Brenlow RT-31", RT31::kReplyTimeoutMs, '\r', std::string("\0", 1));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "devices/framework/channel_row.h"
 #include "devices/framework/device_engine.h"
+#include "devices/readouts/readout_info.h"
 #include "devices/precision/precision_rows.h"
 
 namespace vantrel {
@@ -11,21 +12,8 @@ namespace vantrel {
 namespace {
 
 InstrumentInfo twoInputInfo(const TwoInputModel& m) {
-  InstrumentInfo info;
-  info.title = m.title;
-  info.cycle = CycleKind::Scan;
-  info.serial.baudRate = 9600;
-  info.serial.clearFlowControl = false;
-  info.serial.raiseRts = true;
-  info.serial.queueSize = 2048;
-  info.timerMs = 500;
-  info.watchdogMs = TwoInputThermometer::kReplyTimeoutMs;
-  info.toggles = true;
-  info.tickColumn = 6;
-  info.framing.terminator = '\r';
-  info.framing.dropped = std::string("\0\n ,", 4);
-  info.framing.cut = 1;
-  return info;
+  // NUL, LF, space and "," bytes are never stored.
+  return precisionReadoutInfo(m.title, TwoInputThermometer::kReplyTimeoutMs, '\r', std::string("\0\n ,", 4));
 }
 
 const std::vector<TwoInputUnit> kTempmasterUnits{
