@@ -53,11 +53,11 @@ void BM_AccuTemp2ReadingPublished(benchmark::State& state) {
   clock.advance(500);
   engine.runDueActions();
   engine.instrument().onReply("TECHNE");
-  runSteps(clock, engine, 3, 1000);
+  runSteps(clock, engine, 1, 3000);
   for (auto _ : state) {
     port.arm();
     engine.tick();
-    runSteps(clock, engine, 3, 1000);
+    runSteps(clock, engine, 1, 3000);
   }
   if (engine.rows()[0].value != "25.123") state.SkipWithError("the exchange lost step");
   state.SetItemsProcessed(state.iterations());
@@ -75,6 +75,26 @@ void BM_RT31ReadingPublished(benchmark::State& state) {
   runReadings(state, std::make_unique<RT31>(), "25.123\r", "25.123", 400, 5);
 }
 BENCHMARK(BM_RT31ReadingPublished);
+
+void BM_RT31ReplyParsedAndPublished(benchmark::State& state) {
+  // The reply alone: the 2 s of paced commands between readings run outside the timing.
+  bench::ReplayPort port("25.123\r");
+  ManualClock clock;
+  DeviceEngine engine(std::make_unique<RT31>(), port, clock);
+  engine.setPortName("COM1");
+  engine.start();
+  runSteps(clock, engine, 400, 5);
+  for (auto _ : state) {
+    port.arm();
+    engine.tick();
+    state.PauseTiming();
+    runSteps(clock, engine, 400, 5);
+    state.ResumeTiming();
+  }
+  if (engine.rows()[0].value != "25.123") state.SkipWithError("the exchange lost step");
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RT31ReplyParsedAndPublished);
 
 void BM_PrecisionParseReading(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(readingAfterComma("A0,+25.1234\r"));
