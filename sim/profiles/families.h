@@ -16,6 +16,7 @@ std::vector<ProfileInfo> premaProfiles();        // Prema 3040
 std::vector<ProfileInfo> aoipProfiles();         // AOiP PHP 601
 std::vector<ProfileInfo> scpiReadoutProfiles();  // Super-DAQ, Black Stack, STIK
 std::vector<ProfileInfo> sourceProfiles();       // Hart dry-wells and furnaces, Julabo, Lauda, Haake baths
+std::vector<ProfileInfo> calibratorProfiles();   // Techne, Tecal 700, Jofra, ASL, Druck blocks, Mensor, Kestra
 std::vector<ProfileInfo> precisionProfiles();    // RT-37, RT-32, RT-52, Martel 3001, PRT and TC switchboxes
 std::vector<ProfileInfo> precisionReadoutProfiles(); // Cropico 3001, Tempmaster, Labcal Plus, RT-31, Accu-Temp II
 

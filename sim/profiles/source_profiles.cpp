@@ -1,8 +1,6 @@
 // Temperature sources: the Hart dry-wells, furnace, 7012 bath and surface-probe calibrator, and
-// the Julabo, Lauda and Haake baths. Each holds a set-point and a process value that approaches
-// it as a first-order lag (time constant "tau" seconds, default 120, run faster by the time
-// scale) and stays where it is while no set-point is written. The set-point starts at the
-// starting temperature ("temp"). Commands end with CR.
+// the Julabo, Lauda and Haake baths, on the thermal model of thermal_source.h. The set-point
+// starts at the starting temperature ("temp"). Commands end with CR.
 //  Hart:   "s" -> "set:   25.00 C" CR LF; "t" -> "t:   24.98 C" CR LF; "s=30.5" sets, no reply;
 //          "CALC1:DATA?" -> "24.991" CR LF (reference probe); "CALC2:DATA?" -> "calc2:  24.995 C".
 //  Julabo: "in_pv_00" / "in_sp_00" -> "24.98" CR LF; "out_sp_00 30.5" sets; "out_mode_01 0" and
@@ -15,83 +13,13 @@
 #include <cstdlib>
 
 #include "sim/profiles/families.h"
+#include "sim/profiles/thermal_source.h"
 
 namespace vantrel::sim {
 
 namespace {
 
 constexpr std::int64_t kReplyDelayMs = 50;
-
-// A number as an instrument reads it: "." decimal point, nothing else around it.
-bool instrumentNumber(const std::string& text, double& out) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  out = std::strtod(text.c_str(), &end);
-  if (!end || *end != '\0' || !std::isfinite(out)) return false;
-  for (char c : text)
-    if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+')) return false;
-  return true;
-}
-
-double optionOr(const Options& options, const char* key, double fallback) {
-  auto it = options.find(key);
-  double v = 0;
-  return it != options.end() && instrumentNumber(it->second, v) && v > 0 ? v : fallback;
-}
-
-// The bath or block: a set-point and a process value lagging behind it.
-class ThermalSource : public LineProfile {
- public:
-  explicit ThermalSource(const Options& options) : LineProfile('\r'), tauS_(optionOr(options, "tau", 120.0)) {}
-
-  void onTick(std::int64_t nowMs, Output&) override { advance(nowMs); }
-  std::optional<double> sourceTemperature() override {
-    start();
-    return pv_;
-  }
-  void onCommand(const std::string& command, Output& out) override {
-    start();
-    answer(command, out);
-  }
-
- protected:
-  virtual void answer(const std::string& command, Output& out) = 0;
-
-  double setpoint() {
-    start();
-    return sp_;
-  }
-  double processValue() {
-    start();
-    std::normal_distribution<double> n(0.0, env.noise);
-    return pv_ + (env.noise > 0 ? n(env.rng) : 0.0);
-  }
-  void setSetpoint(double value) {
-    start();
-    sp_ = value;
-  }
-
- private:
-  // The starting temperature is known only once the profile is configured.
-  void start() {
-    if (started_) return;
-    started_ = true;
-    sp_ = pv_ = env.temperature;
-  }
-  void advance(std::int64_t nowMs) {
-    start();
-    if (lastMs_ >= 0 && nowMs > lastMs_) {
-      const double seconds = static_cast<double>(nowMs - lastMs_) / 1000.0 * env.timeScale;
-      pv_ = sp_ + (pv_ - sp_) * std::exp(-seconds / tauS_);
-    }
-    lastMs_ = nowMs;
-  }
-
-  double tauS_;
-  bool started_ = false;
-  double sp_ = 0, pv_ = 0;
-  std::int64_t lastMs_ = -1;
-};
 
 class HartSource final : public ThermalSource {
  public:

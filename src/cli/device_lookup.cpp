@@ -1,5 +1,6 @@
 #include "cli/device_lookup.h"
 
+#include "devices/calibrators/calibrator_registry.h"
 #include "devices/framework/instrument_registry.h"
 #include "devices/readouts/readout_registry.h"
 #include "devices/sources/source_registry.h"
@@ -13,6 +14,7 @@ std::unique_ptr<Instrument> makeInstrumentByName(const std::string& catalogueNam
   static const bool registered = [] {
     registerThermometers();
     registerSources();
+    registerCalibrators();
     registerPrecision();
     registerReadouts();
     return true;

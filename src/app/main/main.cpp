@@ -13,10 +13,12 @@
 #include "devices/framework/date_time.h"
 #include "devices/readouts/readout_registry.h"
 #include "devices/sources/source_registry.h"
+#include "devices/calibrators/calibrator_registry.h"
 #include "devices/precision/precision_registry.h"
 #include "devices/thermometers/thermometer_registry.h"
 #include "interface/qt/interface_window.h"
 #include "viewer/qt/viewer_form.h"
+#include "webcam/qt/webcam_registration.h"
 
 namespace {
 
@@ -63,7 +65,7 @@ bool answeredOnTerminal(int argc, char** argv, int& code) {
       std::printf("%s", kUsage);
       std::printf(
           "Brenlow Vantrel: serial thermometers and sources, the datalogger and calibration tests.\n"
-          "  --start-devices  press \"Start\" in every device window of the default interface\n"
+          "  --start-devices  press \"Start\" in every device and webcam window of the default interface\n"
           "  --log BASE       then log in \"Immediate\" mode to BASE.txt, answering the usual questions Yes\n"
           "  --help           this text\n"
           "  --version        the program's version\n"
@@ -108,6 +110,8 @@ int main(int argc, char** argv) {
   // windows must be known before the palette is built or an interface is loaded.
   vantrel::registerThermometers();
   vantrel::registerSources();
+  vantrel::registerWebcamWindow();
+  vantrel::registerCalibrators();
   vantrel::registerPrecision();
   vantrel::registerReadouts();
   mainForm.setDeviceSelectorFactory(

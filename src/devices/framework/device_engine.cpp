@@ -147,7 +147,10 @@ void DeviceEngine::feed(std::uint8_t byte) {
     discardingOverlong_ = byte != f.terminator;  // the whole overlong line is discarded
     return;
   }
-  if (byte == f.terminator) completeReply(std::string(buffer_.withoutTail(std::max<std::size_t>(f.cut, 1))));
+  if (byte != f.terminator || buffer_.size() < f.minLength) return;
+  const std::string_view held = buffer_.view();
+  if (f.lead >= 0 && (held.size() < 2 || static_cast<std::uint8_t>(held[held.size() - 2]) != f.lead)) return;
+  completeReply(std::string(buffer_.withoutTail(std::max<std::size_t>(f.cut, 1))));
 }
 
 void DeviceEngine::completeReply(std::string reply) {
@@ -207,7 +210,10 @@ void DeviceEngine::setSetpointField(std::string text) {
 std::string DeviceEngine::sendSetpoint() {
   if (!info().setpointProvider) return "This instrument takes no set-point.";
   const std::string text = instrumentSetpointText(setpointField_);
-  if (text.empty()) return setpointField_ + " " + Message(38);
+  if (text.empty()) {
+    std::string own = instrument_->notANumberMessage();
+    return own.empty() ? setpointField_ + " " + Message(38) : own;
+  }
   const double value = *parseInstrumentFloat(text);
   std::string refusal = instrument_->refuseSetpoint(value, text);
   if (!refusal.empty()) return refusal;

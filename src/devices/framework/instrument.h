@@ -23,6 +23,11 @@ struct Framing {
   std::uint8_t terminator = '\n';
   std::string dropped;            // bytes never stored (checked before the terminator test)
   std::size_t cut = 1;            // bytes removed from the end of a line, terminator included
+  // A terminator that arrives before this many bytes are stored (itself included) is kept as
+  // data: an instrument that may open its line with a stray LF ends a reply only after a text.
+  std::size_t minLength = 0;
+  // Two-byte ends: the terminator completes a reply only right after this byte (-1: any).
+  int lead = -1;
 };
 
 struct InstrumentInfo {
@@ -90,6 +95,8 @@ class Instrument {
   // once or marks it pending for the cycle. Anything else is the message the user sees, and
   // nothing reaches the instrument.
   virtual std::string refuseSetpoint(double value, const std::string& text) const { return {}; }
+  // The instrument's own message for a set-point field that is no number; empty: the general one.
+  virtual std::string notANumberMessage() const { return {}; }
   virtual void sendSetpoint(const std::string& text) {}
 
   // Settings page. apply() is the page's "Apply" button (and the interface loader).

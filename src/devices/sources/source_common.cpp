@@ -2,6 +2,7 @@
 
 #include "base/text_tables.h"
 #include "devices/framework/channel_row.h"
+#include "devices/framework/device_engine.h"
 #include "devices/framework/value_text.h"
 
 namespace vantrel {
@@ -44,6 +45,16 @@ std::string bathReading(std::string_view reply, int decimals) {
   const auto value = parseUserFloat(toUserDecimal(reply));
   if (decimals < 0) return value ? formatGeneral(*value) : kInvalidReading;
   return formatFixed(value ? *value : -1000.0, decimals);
+}
+
+std::int64_t writePaced(DeviceEngine& engine, std::string_view bytes, int pauseMs) {
+  std::int64_t at = 0;
+  for (char c : bytes) {
+    if (at == 0) engine.send(std::string(1, c));
+    else engine.sendAfter(at, std::string(1, c));
+    at += pauseMs;
+  }
+  return at;
 }
 
 }  // namespace vantrel

@@ -9,6 +9,8 @@
 
 namespace vantrel {
 
+class DeviceEngine;
+
 // Line settings and cycle of one source; every source here clears the flow-control word and
 // sets no queue sizes.
 struct SourceLine {
@@ -38,5 +40,10 @@ std::string_view withoutTrailingCr(std::string_view line);
 // is read as a number; formatted with `decimals` digits, or -1000 in the same format when it is
 // no number. decimals < 0: the shortest general text.
 std::string bathReading(std::string_view reply, int decimals);
+
+// Writes `bytes` one at a time, `pauseMs` apart, the first at once (instruments that lose bytes
+// sent faster); scheduled on the engine, so Start and Close cancel the rest. Returns the delay in
+// ms after which the next write may follow.
+std::int64_t writePaced(DeviceEngine& engine, std::string_view bytes, int pauseMs);
 
 }  // namespace vantrel

@@ -123,17 +123,7 @@ void LaudaBath::sendSetpoint(const std::string& text) {
 
 HaakeBath::HaakeBath() : TwoStepBath(haakeModel(), haakeInfo()) {}
 
-std::int64_t HaakeBath::writeSlowly(const std::string& bytes, std::int64_t startMs) {
-  std::int64_t at = startMs;
-  for (char c : bytes) {
-    if (at == 0) engine().send(std::string(1, c));
-    else engine().sendAfter(at, std::string(1, c));
-    at += kBytePauseMs;
-  }
-  return at;
-}
-
-void HaakeBath::writeStep() { writeSlowly(std::string(model_.commands[step_]) + "\r", 0); }
+void HaakeBath::writeStep() { writePaced(engine(), std::string(model_.commands[step_]) + "\r", kBytePauseMs); }
 
 void HaakeBath::next() {
   if (!pending_) {
@@ -142,7 +132,7 @@ void HaakeBath::next() {
   }
   pending_ = false;
   engine().setTimerEnabled(false);
-  const std::int64_t done = writeSlowly(haakeSetpointCommand(pendingValue_) + "\r", 0);
+  const std::int64_t done = writePaced(engine(), haakeSetpointCommand(pendingValue_) + "\r", kBytePauseMs);
   engine().after(done + kSettleMs, [this] {
     engine().purgeInput();
     if (engine().port().isOpen()) engine().port().purgeTransmit();

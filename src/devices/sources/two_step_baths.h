@@ -82,9 +82,6 @@ class HaakeBath final : public TwoStepBath {
   std::string reading(std::string_view reply) const override { return haakeReading(reply); }
 
  private:
-  // Writes `bytes` one byte at a time from `startMs` on; returns when the last byte goes.
-  std::int64_t writeSlowly(const std::string& bytes, std::int64_t startMs);
-
   bool pending_ = false;
   double pendingValue_ = 0;
 };

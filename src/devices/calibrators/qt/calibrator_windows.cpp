@@ -1,0 +1,1 @@
+#include "devices/calibrators/qt/calibrator_windows.h"
