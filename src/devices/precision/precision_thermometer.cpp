@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/app_state.h"
 #include "devices/framework/channel_row.h"
 #include "devices/framework/device_engine.h"
 #include "devices/framework/value_text.h"
@@ -138,7 +139,8 @@ void PrecisionThermometer::rebuildRows() {
 void PrecisionThermometer::command(const std::string& text) {
   const std::string bytes = model_.protocol == PrecisionProtocol::GetData ? text + "\r\n" : text + "\n";
   engine().send(bytes);
-  engine().log((model_.protocol == PrecisionProtocol::GetData ? text + ": " : std::string()) + withoutLineEnd(text));
+  // "GET DATA: " and the time; the SCPI members show the command itself.
+  engine().log(model_.protocol == PrecisionProtocol::GetData ? text + ": " + engine().nowTimeText() : withoutLineEnd(text));
 }
 
 void PrecisionThermometer::begin() {
@@ -426,7 +428,8 @@ void PrecisionThermometer::switchboxRemoved(const std::string& caption) {
   // Whatever was scheduled for the box's rows (a settling wait, say) must not run on.
   e.cancelScheduled();
   step_ = Step::Idle;
-  if (e.portOpen()) e.start();
+  // At exit every window closes; nothing is restarted then.
+  if (e.portOpen() && !appState().ClosingFlag) e.start();
   else rebuildRows();
 }
 

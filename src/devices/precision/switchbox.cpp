@@ -89,7 +89,7 @@ bool Switchbox::selectChannel(int n) {
   e.send(command);
   e.log(command + std::string(8, ' ') + e.nowTimeText());
   selected_ = n;
-  e.notifyRowsChanged();
+  if (selectionObserver_) selectionObserver_();
   return true;
 }
 

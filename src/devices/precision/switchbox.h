@@ -3,6 +3,7 @@
 // of 8 and a slave box of 8) to one input of a precision thermometer or bridge. Selecting channel
 // n writes "C", n as two digits and "R" (master, n <= 8) or "T" (slave), without terminator; the
 // box's replies are only logged.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -68,12 +69,15 @@ class Switchbox final : public Instrument, public SwitchboxControl {
   int position() const { return position_; }
   // The help text of the setup page.
   std::string setupHelp() const;
+  // Told after every selection (the window's channel display).
+  void setSelectionObserver(std::function<void()> observer) { selectionObserver_ = std::move(observer); }
 
  private:
   BoxKind kind_;
   int channels_ = 8;
   int position_ = 1;
   int selected_ = 0;
+  std::function<void()> selectionObserver_;
   std::vector<std::string> standards_;
   std::vector<std::string> types_;
 };

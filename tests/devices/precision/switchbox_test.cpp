@@ -36,6 +36,18 @@ TEST(Switchbox, StartSelectsTheFirstChannelAndTestTheChosenPosition) {
   EXPECT_EQ(box.position(), 8);
 }
 
+TEST(Switchbox, TheDisplayHearsOfEverySelection) {
+  ScanRig rig(std::make_unique<Switchbox>(BoxKind::PRT));
+  auto& box = static_cast<Switchbox&>(rig.engine.instrument());
+  int told = 0;
+  box.setSelectionObserver([&] { ++told; });
+  ASSERT_EQ(box.startBox(), OpenOk);  // selects channel 1
+  EXPECT_TRUE(box.selectChannel(5));
+  EXPECT_FALSE(box.selectChannel(12));
+  EXPECT_EQ(told, 2);
+  EXPECT_EQ(box.selectedChannel(), 5);
+}
+
 TEST(Switchbox, APortThatFailsToOpenLeavesTheBoxClosed) {
   ScanRig rig(std::make_unique<Switchbox>(BoxKind::TC));
   rig.port.openResult = OpenHardwareNotAvailable;

@@ -7,6 +7,7 @@
 #include "devices/precision/precision_registry.h"
 #include "devices/precision/precision_thermometer.h"
 #include "devices/precision/qt/boxes_page.h"
+#include "devices/precision/qt/switchbox_display.h"
 #include "selector_window_fixture.h"
 
 namespace vantrel {
@@ -52,8 +53,13 @@ TEST_F(BoxesPageTest, AddPlacesABoxAndChoosesIt) {
   EXPECT_EQ(choices().input("A")->master, box.toStdString());
   EXPECT_EQ(combo("SBoxA")->currentText(), box);
   EXPECT_TRUE(shownTexts().contains(QString::fromLatin1(Message(29).c_str())));
-  // The box's port was tried at once (it has no instrument behind it here).
+  // The box's port was tried at once (it has no instrument behind it here): nothing is selected.
   EXPECT_TRUE(shownTexts().contains(QString::fromLatin1(Message(14).c_str())));
+  auto* display = boxWindow->findChild<SwitchboxDisplay*>();
+  ASSERT_NE(display, nullptr);
+  EXPECT_EQ(display->squareColour(1), QColor(Qt::red));
+  EXPECT_EQ(display->squareColour(8), QColor(Qt::red));
+  EXPECT_EQ(display->squareColour(9), QColor(Qt::gray));  // beyond an 8-channel box
 
   // The port now carries the box: a second "Add" there is refused by the selector.
   combo("PortB")->setCurrentText("COM10");

@@ -2,6 +2,7 @@
 
 #include "devices/framework/qt/device_window.h"
 #include "devices/precision/qt/boxes_page.h"
+#include "devices/precision/qt/switchbox_display.h"
 
 namespace vantrel {
 
@@ -48,7 +49,11 @@ void WindowSwitchboxDirectory::adopt(DeviceWindow* window) {
     window->addPage(new BoxesPage(*window, *user, *this), QStringLiteral("Setup"), QStringLiteral("SetupButton"));
     return;
   }
-  if (!boxOf(window)) return;
+  auto* box = dynamic_cast<Switchbox*>(boxOf(window));
+  if (!box) return;
+  const int display = window->addPage(new SwitchboxDisplay(*window, *box), QStringLiteral("Channels"),
+                                      QStringLiteral("ChannelsButton"));
+  window->showPage(display);
   // Thermometers hear of a closing box while it still exists, so they stop using it first.
   QObject::connect(window, &DeviceWindow::closing, window, [](DeviceWindow* box) {
     const std::string caption = box->caption().toLatin1().toStdString();
@@ -56,7 +61,7 @@ void WindowSwitchboxDirectory::adopt(DeviceWindow* window) {
       if (SwitchboxUser* user = userOf(w)) user->switchboxRemoved(caption);
   });
   window->pressStart();
-  if (auto* box = dynamic_cast<Switchbox*>(boxOf(window)); box && window->engine().portOpen()) box->test();
+  if (window->engine().portOpen()) box->test();
 }
 
 void WindowSwitchboxDirectory::relink(DeviceWindow* window) {
