@@ -12,6 +12,7 @@ const std::vector<ProfileInfo>& profiles() {
                         calibratorProfiles,
                         modbusProfiles,
                         precisionProfiles,
+                        precisionReadoutProfiles,
                        }) {
       auto part = family();
       list.insert(list.end(), part.begin(), part.end());

@@ -19,5 +19,6 @@ std::vector<ProfileInfo> sourceProfiles();       // Hart dry-wells and furnaces,
 std::vector<ProfileInfo> calibratorProfiles();   // Techne, Tecal 700, Jofra, ASL, Druck blocks, Mensor, Kestra
 std::vector<ProfileInfo> modbusProfiles();       // Modbus RTU / EI-Bisynch controllers, baths and blocks
 std::vector<ProfileInfo> precisionProfiles();    // RT-37, RT-32, RT-52, Martel 3001, PRT and TC switchboxes
+std::vector<ProfileInfo> precisionReadoutProfiles(); // Cropico 3001, Tempmaster, Labcal Plus, RT-31, Accu-Temp II
 
 }  // namespace vantrel::sim

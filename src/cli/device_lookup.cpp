@@ -2,6 +2,7 @@
 
 #include "devices/calibrators/calibrator_registry.h"
 #include "devices/framework/instrument_registry.h"
+#include "devices/readouts/readout_registry.h"
 #include "devices/sources/source_registry.h"
 #include "devices/modbus/modbus_registry.h"
 #include "devices/precision/precision_registry.h"
@@ -17,6 +18,7 @@ std::unique_ptr<Instrument> makeInstrumentByName(const std::string& catalogueNam
     registerCalibrators();
     registerModbus();
     registerPrecision();
+    registerReadouts();
     return true;
   }();
   (void)registered;

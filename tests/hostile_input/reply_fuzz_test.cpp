@@ -8,6 +8,7 @@
 
 #include "devices/calibrators/calibrator_registry.h"
 #include "devices/framework/instrument_registry.h"
+#include "devices/readouts/readout_registry.h"
 #include "devices/precision/precision_registry.h"
 #include "devices/sources/source_registry.h"
 #include "devices/thermometers/protocol_rig.h"
@@ -21,7 +22,7 @@ namespace {
 constexpr std::size_t kMostRows = 128;
 
 TEST(ReplyFuzz, EveryInstrumentSurvivesRandomReplies) {
-  static const bool registered = (registerThermometers(), registerSources(), registerCalibrators(), registerPrecision(), true);
+  static const bool registered = (registerThermometers(), registerSources(), registerCalibrators(), registerPrecision(), registerReadouts(), true);
   (void)registered;
   int instruments = 0;
   for (const CatalogueEntry& entry : catalogue()) {

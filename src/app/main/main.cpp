@@ -12,6 +12,7 @@
 #include "app/qt/help_window.h"
 #include "app/qt/main_form.h"
 #include "devices/framework/date_time.h"
+#include "devices/readouts/readout_registry.h"
 #include "devices/sources/source_registry.h"
 #include "devices/calibrators/calibrator_registry.h"
 #include "devices/modbus/modbus_registry.h"
@@ -117,6 +118,7 @@ int main(int argc, char** argv) {
   vantrel::registerWebcamWindow();
   vantrel::registerCalibrators();
   vantrel::registerModbus();
+  vantrel::registerReadouts();
   mainForm.setDeviceSelectorFactory(
       [](vantrel::MainFormHost& form) -> QWidget* { return new vantrel::TInterfaceWindow(form); });
   vantrel::installDataloggerFactory(mainForm, unattended);

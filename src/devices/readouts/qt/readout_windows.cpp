@@ -1,0 +1,1 @@
+#include "devices/readouts/qt/readout_windows.h"

@@ -1,0 +1,155 @@
+#include "devices/readouts/two_input_thermometer.h"
+
+#include <algorithm>
+
+#include "devices/framework/channel_row.h"
+#include "devices/framework/device_engine.h"
+#include "devices/readouts/readout_info.h"
+#include "devices/precision/precision_rows.h"
+
+namespace vantrel {
+
+namespace {
+
+InstrumentInfo twoInputInfo(const TwoInputModel& m) {
+  // NUL, LF, space and "," bytes are never stored.
+  return precisionReadoutInfo(m.title, TwoInputThermometer::kReplyTimeoutMs, '\r', std::string("\0\n ,", 4));
+}
+
+const std::vector<TwoInputUnit> kTempmasterUnits{
+    {"Celsius", "UNITS C", "CEL"}, {"Fahrenheit", "UNITS F", "FAH"}, {"Kelvin", "UNITS K", "KEL"},
+    {"Ohms", "UNITS OHMS", "Ohms"}};
+
+const char* const kInputs[] = {"INPUT A", "INPUT B"};
+const char* const kUnitSettings[] = {"Input A Units", "Input B Units"};
+
+}  // namespace
+
+const TwoInputModel& tempmasterModel() {
+  static const TwoInputModel m{"Labfacility Tempmaster", "TTempmasterWindow", "Tempmaster Digital Thermometer",
+                               kTempmasterUnits, false};
+  return m;
+}
+
+const TwoInputModel& labcalPlusModel() {
+  static const TwoInputModel m{"Labcal Plus", "TLabCalPlusWindow", "Labcal Plus Digital Thermometer",
+                               [] {
+                                 auto u = kTempmasterUnits;
+                                 u.push_back({"mV", "UNITS mV", "mV"});
+                                 return u;
+                               }(),
+                               true};
+  return m;
+}
+
+const std::vector<const TwoInputModel*>& twoInputModels() {
+  static const std::vector<const TwoInputModel*> all{&tempmasterModel(), &labcalPlusModel()};
+  return all;
+}
+
+std::string labcalStatusText(char status) {
+  static const char* const kTexts[] = {"Data OK",      "Calibration Lost", "No A-B available",      "Broken Probe",
+                                       "Command Error", "Low Battery",     "TC mVolts out of range"};
+  return status >= '0' && status <= '6' ? kTexts[status - '0'] : "";
+}
+
+std::string parseTwoInputReading(std::string_view reply) {
+  if (reply.empty() || reply.front() != '0') return kInvalidReading;
+  return parsePlainValue(reply.substr(1));
+}
+
+TwoInputThermometer::TwoInputThermometer(const TwoInputModel& model) : Instrument(twoInputInfo(model)), model_(model) {}
+
+void TwoInputThermometer::attached() { engine().setRows({"A0", "B0"}); }
+
+std::string TwoInputThermometer::stepCommand(int step) const {
+  const int input = step < 3 ? 0 : 1;
+  switch (step % 3) {
+    case 0: return kInputs[input];
+    case 1: return model_.units[unit_[input]].command;
+    default: return "MEASURE";
+  }
+}
+
+void TwoInputThermometer::begin() {
+  awaiting_ = false;
+  measuredRow_ = -1;
+  engine().setActiveChannel(0);
+  runStep(0);
+}
+
+void TwoInputThermometer::scheduleStep(int step, std::int64_t delayMs) {
+  engine().after(delayMs, [this, step] { runStep(step); });
+}
+
+void TwoInputThermometer::runStep(int step) {
+  DeviceEngine& e = engine();
+  step_ = step % kSteps;
+  const std::string command = stepCommand(step_);
+  if (step_ % 3 == 2) {
+    // Only the reply to this "MEASURE" is this input's reading.
+    e.purgeInput();
+    measuredRow_ = step_ / 3;
+    e.setActiveChannel(measuredRow_);
+    awaiting_ = true;
+    measureSentMs_ = e.clock().nowMs();
+  }
+  e.log(command);
+  e.send(command + "\n\r");
+  // After "MEASURE" the cycle holds until the reply (or the reply time-out) arrives.
+  if (!awaiting_) scheduleStep(step_ + 1, kCommandGapMs);
+}
+
+void TwoInputThermometer::onReply(std::string_view reply) {
+  DeviceEngine& e = engine();
+  if (model_.logsStatus && !reply.empty()) {
+    const std::string text = labcalStatusText(reply.front());
+    e.log("Status: " + (text.empty() ? std::string(1, reply.front()) : text));
+  }
+  if (!awaiting_) return;  // answers to "INPUT" and "UNITS" carry no reading
+  awaiting_ = false;
+  e.showReply(std::string(reply));
+  const int input = measuredRow_;
+  e.publish(input, parseTwoInputReading(reply), model_.units[unit_[input]].text);
+  const std::int64_t elapsed = e.clock().nowMs() - measureSentMs_;
+  scheduleStep(step_ + 1, std::max<std::int64_t>(0, kCommandGapMs - elapsed));
+}
+
+void TwoInputThermometer::onWatchdog() {
+  // The engine has marked the measured input "-1000"; the cycle goes on with the next command.
+  engine().cancelScheduled();
+  engine().purgeInput();
+  awaiting_ = false;
+  runStep(step_ + 1);
+}
+
+void TwoInputThermometer::onClose() {
+  awaiting_ = false;
+  engine().log("LOCAL");
+  engine().send("LOCAL\n\r");
+}
+
+std::vector<SettingDescriptor> TwoInputThermometer::settings() const {
+  std::vector<std::string> choices;
+  for (const auto& u : model_.units) choices.push_back(u.choice);
+  std::vector<SettingDescriptor> list;
+  for (int input = 0; input < 2; ++input)
+    list.push_back({kUnitSettings[input], kUnitSettings[input], SettingDescriptor::Kind::Choice, choices,
+                    model_.units[unit_[input]].choice, true});
+  return list;
+}
+
+bool TwoInputThermometer::setSetting(const std::string& name, const std::string& value) {
+  for (int input = 0; input < 2; ++input) {
+    if (name != kUnitSettings[input]) continue;
+    for (std::size_t i = 0; i < model_.units.size(); ++i)
+      if (value == model_.units[i].choice) {
+        unit_[input] = static_cast<int>(i);
+        return true;
+      }
+    return false;
+  }
+  return false;
+}
+
+}  // namespace vantrel
