@@ -1,5 +1,6 @@
 #include "cli/device_lookup.h"
 
+#include "devices/bridges/bridge_registry.h"
 #include "devices/framework/instrument_registry.h"
 #include "devices/sources/source_registry.h"
 #include "devices/thermometers/thermometer_registry.h"
@@ -11,6 +12,7 @@ std::unique_ptr<Instrument> makeInstrumentByName(const std::string& catalogueNam
   static const bool registered = [] {
     registerThermometers();
     registerSources();
+    registerBridges();
     return true;
   }();
   (void)registered;

@@ -10,6 +10,7 @@
 #include "base/program_folder.h"
 #include "app/qt/help_window.h"
 #include "app/qt/main_form.h"
+#include "devices/bridges/bridge_registry.h"
 #include "devices/framework/date_time.h"
 #include "devices/sources/source_registry.h"
 #include "devices/thermometers/thermometer_registry.h"
@@ -106,6 +107,7 @@ int main(int argc, char** argv) {
   // windows must be known before the palette is built or an interface is loaded.
   vantrel::registerThermometers();
   vantrel::registerSources();
+  vantrel::registerBridges();
   mainForm.setDeviceSelectorFactory(
       [](vantrel::MainFormHost& form) -> QWidget* { return new vantrel::TInterfaceWindow(form); });
   vantrel::installDataloggerFactory(mainForm, unattended);

@@ -1,0 +1,38 @@
+#include "devices/bridges/bridge_common.h"
+
+#include <charconv>
+
+namespace vantrel {
+
+InstrumentInfo bridgeInfo(std::string title, int timerMs, int watchdogMs) {
+  InstrumentInfo info;
+  info.title = std::move(title);
+  info.cycle = CycleKind::Scan;
+  info.serial.baudRate = 9600;
+  info.serial.clearFlowControl = false;
+  info.serial.raiseRts = true;
+  info.serial.queueSize = 2048;
+  info.timerMs = timerMs;
+  info.watchdogMs = watchdogMs;
+  info.hasGraph = true;
+  info.toggles = true;
+  info.tickColumn = 5;
+  info.framing.terminator = '\r';
+  info.framing.dropped = std::string("\0 \n", 3);
+  info.framing.cut = 1;
+  return info;
+}
+
+std::optional<int> channelNumberOf(std::string_view rowName) {
+  const std::size_t space = rowName.rfind(' ');
+  const std::string_view digits = space == std::string_view::npos ? rowName : rowName.substr(space + 1);
+  if (digits.empty() || digits.size() > 4) return std::nullopt;
+  int n = 0;
+  auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+  if (ec != std::errc() || ptr != digits.data() + digits.size() || n < 0) return std::nullopt;
+  return n;
+}
+
+std::string_view beforeFirstComma(std::string_view reply) { return reply.substr(0, reply.find(',')); }
+
+}  // namespace vantrel
