@@ -7,7 +7,7 @@ namespace vantrel::sim {
 const std::vector<ProfileInfo>& profiles() {
   static const std::vector<ProfileInfo> all = [] {
     std::vector<ProfileInfo> list;
-    for (auto family : {testProfiles, dostmannLineProfiles, dostmannBinaryProfiles, anvilleProfiles, jofraDtiProfiles, hartReadoutProfiles, premaProfiles, aoipProfiles, scpiReadoutProfiles, sourceProfiles, bridgeProfiles}) {
+    for (auto family : {testProfiles, dostmannLineProfiles, dostmannBinaryProfiles, anvilleProfiles, jofraDtiProfiles, hartReadoutProfiles, premaProfiles, aoipProfiles, scpiReadoutProfiles, sourceProfiles, precisionProfiles, bridgeProfiles}) {
       auto part = family();
       list.insert(list.end(), part.begin(), part.end());
     }

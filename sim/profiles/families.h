@@ -17,5 +17,6 @@ std::vector<ProfileInfo> aoipProfiles();         // AOiP PHP 601
 std::vector<ProfileInfo> scpiReadoutProfiles();  // Super-DAQ, Black Stack, STIK
 std::vector<ProfileInfo> bridgeProfiles();        // Olvex, Dravik, F150, F200, F250
 std::vector<ProfileInfo> sourceProfiles();       // Hart dry-wells and furnaces, Julabo, Lauda, Haake baths
+std::vector<ProfileInfo> precisionProfiles();    // RT-37, RT-32, RT-52, Martel 3001, PRT and TC switchboxes
 
 }  // namespace vantrel::sim

@@ -3,6 +3,7 @@
 #include "devices/bridges/bridge_registry.h"
 #include "devices/framework/instrument_registry.h"
 #include "devices/sources/source_registry.h"
+#include "devices/precision/precision_registry.h"
 #include "devices/thermometers/thermometer_registry.h"
 #include "interface/catalogue.h"
 
@@ -13,6 +14,7 @@ std::unique_ptr<Instrument> makeInstrumentByName(const std::string& catalogueNam
     registerThermometers();
     registerSources();
     registerBridges();
+    registerPrecision();
     return true;
   }();
   (void)registered;

@@ -13,6 +13,7 @@
 #include "devices/bridges/bridge_registry.h"
 #include "devices/framework/date_time.h"
 #include "devices/sources/source_registry.h"
+#include "devices/precision/precision_registry.h"
 #include "devices/thermometers/thermometer_registry.h"
 #include "interface/qt/interface_window.h"
 #include "viewer/qt/viewer_form.h"
@@ -108,6 +109,7 @@ int main(int argc, char** argv) {
   vantrel::registerThermometers();
   vantrel::registerSources();
   vantrel::registerBridges();
+  vantrel::registerPrecision();
   mainForm.setDeviceSelectorFactory(
       [](vantrel::MainFormHost& form) -> QWidget* { return new vantrel::TInterfaceWindow(form); });
   vantrel::installDataloggerFactory(mainForm, unattended);

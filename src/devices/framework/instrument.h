@@ -40,6 +40,7 @@ struct InstrumentInfo {
   bool setpointProvider = false;
   bool shiftOnPublish = true;     // publish() shifts the history; false: the instrument does it
   std::string pageCaptionPrefix;  // title used in page captions when it differs from `title`
+  int removeMessage = 15;         // the question "Remove" asks before the window closes
   Framing framing;
 };
 

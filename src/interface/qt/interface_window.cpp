@@ -67,7 +67,9 @@ QLabel* panelHeader(const QString& text, const QString& name, QWidget* parent) {
 TInterfaceWindow::TInterfaceWindow(MainFormHost& form, InterfaceWindowOptions options)
     : form_(form),
       options_(std::move(options)),
-      selector_(*this, options_.comportsPath.empty() ? readPath("comports.txt") : options_.comportsPath) {
+      selector_(*this, options_.comportsPath.empty() ? readPath("comports.txt") : options_.comportsPath),
+      boxes_([this] { return selector_.ports(); },
+             [this](const std::string& port, BoxKind kind, std::string& refusal) { return placeSwitchbox(port, kind, refusal); }) {
   setObjectName(QStringLiteral("InterfaceWindow"));
   setWindowClassName(this, QStringLiteral("TInterfaceWindow"));
   if (!options_.windowExists) options_.windowExists = [](const std::string& c) { return deviceWindowExists(c); };
@@ -284,7 +286,19 @@ WindowId TInterfaceWindow::createDeviceWindow(const WindowRequest& request) {
   frame->show();
   frame->raise();
   if (frame->mdiArea()) frame->mdiArea()->setActiveSubWindow(frame);
+  // Switchbox windows start and test themselves; thermometers get their "Boxes" page.
+  boxes_.adopt(window);
   return id;
+}
+
+std::string TInterfaceWindow::placeSwitchbox(const std::string& port, BoxKind kind, std::string& refusal) {
+  refusal.clear();  // the selector shows its own refusal
+  const auto result = selector_.PlaceSwitchbox(port, kind == BoxKind::PRT ? SwitchboxKind::PRT : SwitchboxKind::TC);
+  showTree();
+  if (result == DeviceSelector::PlaceResult::NoSuchPort) refusal = port + " is not a serial port of this computer.";
+  if (result != DeviceSelector::PlaceResult::Placed) return {};
+  DeviceWindow* box = windowOfNode(selector_.selected());
+  return box ? latin1(box->caption()) : std::string();
 }
 
 void TInterfaceWindow::windowClosing(WindowId id) {
@@ -368,7 +382,9 @@ void TInterfaceWindow::writeSettings(WindowId id, const SettingsMap& settings) {
   window->engine().notifyRowsChanged();
 }
 
-// Only thermometers that drive switchboxes re-link them; none of the windows built so far does.
-void TInterfaceWindow::relinkSwitchboxes(WindowId, const std::string&) {}
+void TInterfaceWindow::relinkSwitchboxes(WindowId id, const std::string&) {
+  auto it = windows_.find(id);
+  if (it != windows_.end() && it->second.window) WindowSwitchboxDirectory::relink(it->second.window);
+}
 
 }  // namespace vantrel

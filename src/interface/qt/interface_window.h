@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/qt/main_form_host.h"
+#include "devices/precision/qt/window_switchbox_directory.h"
 #include "interface/device_selector.h"
 
 class QLabel;
@@ -104,6 +105,8 @@ class TInterfaceWindow : public QWidget,
   void placeSelf();
   void windowClosing(WindowId id);
   void showTree();
+  // PlaceSwitchbox for a thermometer's "Add": the new box window's caption, or empty.
+  std::string placeSwitchbox(const std::string& port, BoxKind kind, std::string& refusal);
   void loadDefaultAtStartup();
   QString chooseFile(bool save);
 
@@ -117,6 +120,8 @@ class TInterfaceWindow : public QWidget,
   QPushButton* client_ = nullptr;
   QPushButton* server_ = nullptr;
   std::map<WindowId, Created> windows_;
+  // Thermometers find their switchboxes through it; "Add" on their "Boxes" page places boxes here.
+  WindowSwitchboxDirectory boxes_;
   WindowId nextWindow_ = 1;
   bool startupLoad_ = false;
 };

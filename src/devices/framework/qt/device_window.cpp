@@ -143,6 +143,7 @@ void DeviceWindow::buildUi() {
   settingsButton_ = new QPushButton(this);
   settingsButton_->setObjectName("SettingsButton");
   buttons->addWidget(settingsButton_);
+  buttonRow_ = buttons;
   layout->addLayout(buttons);
   if (info.setpointProvider) layout->addWidget(new SetpointControls(this));
 
@@ -312,6 +313,7 @@ QString DeviceWindow::pageTitle(const char* suffix) const {
 void DeviceWindow::showPage(int page) {
   if (page < 0 || page >= pages_->count()) return;
   pages_->setCurrentIndex(page);
+  if (page > kSettings) return;  // an instrument's own page keeps the title
   if (engine().info().cycle == CycleKind::Block) {
     static const char* kSuffix[] = {" - Interface", " - Channel Data", " - Channel Graph", " - Settings"};
     title_->setText(pageTitle(kSuffix[page]));
@@ -320,6 +322,15 @@ void DeviceWindow::showPage(int page) {
 }
 
 int DeviceWindow::currentPage() const { return pages_->currentIndex(); }
+
+int DeviceWindow::addPage(QWidget* page, const QString& buttonCaption, const QString& buttonName) {
+  const int index = pages_->addWidget(page);
+  auto* button = new QPushButton(buttonCaption, this);
+  button->setObjectName(buttonName);
+  buttonRow_->addWidget(button);
+  connect(button, &QPushButton::clicked, this, [this, index] { showPage(index); });
+  return index;
+}
 
 QString DeviceWindow::titleText() const { return title_->text(); }
 
@@ -336,7 +347,7 @@ void DeviceWindow::pressStart() {
 }
 
 void DeviceWindow::pressRemove() {
-  if (messageBoxes().confirm(this, latin1(Message(15))) && mayChangeDevices(this)) {
+  if (messageBoxes().confirm(this, latin1(Message(engine().info().removeMessage))) && mayChangeDevices(this)) {
     engine().setTimerEnabled(false);
     close();
   }

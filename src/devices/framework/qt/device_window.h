@@ -14,6 +14,7 @@ class QPushButton;
 class QStackedWidget;
 class QPlainTextEdit;
 class QComboBox;
+class QHBoxLayout;
 class QLineEdit;
 class QTableWidget;
 
@@ -52,6 +53,9 @@ class DeviceWindow : public QWidget {
   // Page switching: 0 comms, 1 channel data, 2 graph, 3 settings.
   void showPage(int page);
   int currentPage() const;
+  // An instrument's own page (a thermometer's "Boxes" page) with a button that shows it. Returns
+  // the page's index for showPage.
+  int addPage(QWidget* page, const QString& buttonCaption, const QString& buttonName);
   QString titleText() const;
   // Graph range controls.
   void chooseRange(int index);
@@ -109,6 +113,7 @@ class DeviceWindow : public QWidget {
   QWidget* settingsPage_ = nullptr;
   QWidget* settingsForm_ = nullptr;
   QPushButton* settingsButton_ = nullptr;
+  QHBoxLayout* buttonRow_ = nullptr;
   std::vector<std::string> settingNames_;
 };
 

@@ -1,0 +1,6 @@
+#pragma once
+namespace vantrel {
+// Registers the precision thermometers and the switchbox window classes with the instrument
+// registry.
+void registerPrecision();
+}  // namespace vantrel

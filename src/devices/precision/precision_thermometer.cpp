@@ -1,0 +1,563 @@
+#include "devices/precision/precision_thermometer.h"
+
+#include <algorithm>
+
+#include "devices/framework/channel_row.h"
+#include "devices/framework/device_engine.h"
+#include "devices/framework/value_text.h"
+
+namespace vantrel {
+
+namespace {
+
+using K = SettingDescriptor::Kind;
+
+const std::vector<std::string> kBoxKinds = {"PRT", "Thermocouple"};
+const std::vector<std::string> kExpansionKinds = {"PRT Expansion", "TC Expansion"};
+const std::vector<std::string> kMartelSensors = {"RTD", "Thermocouple", "Isolated"};
+const std::vector<std::string> kMartelResistance = {"PT385_100", "PT385_200", "PT385_500", "PT385_1000",
+                                                    "PT392_100", "PTJIS_100", "CU10",      "NI120",
+                                                    "YSI_400",   "OHMS_HIGH", "OHMS_LOW"};
+const std::vector<std::string> kMartelTcTypes = {"B", "C", "D", "E", "J", "K", "N", "R", "S", "T", "Thermocouple mV"};
+const std::vector<std::string> kMartelIsolated = {"DC10V", "DC100V", "DCI"};
+
+InstrumentInfo precisionInfo(const PrecisionModel& m) {
+  InstrumentInfo info;
+  info.title = m.title;
+  info.cycle = CycleKind::Scan;
+  info.serial.dataBits = m.dataBits;
+  info.serial.parity = m.parity;
+  info.serial.clearFlowControl = false;  // flags kept
+  info.serial.raiseRts = true;
+  info.serial.queueSize = 2048;
+  info.timerMs = 500;
+  info.watchdogMs = 15000;
+  info.toggles = true;
+  info.tickColumn = 6;
+  info.selectableUnits = true;
+  info.framing.terminator = static_cast<std::uint8_t>(m.terminator);
+  // Only a trailing CR or LF is cut, never a digit: the other line-end byte is not stored. The
+  // RT-37 also drops NUL and blanks; "GET DATA" replies keep blanks, which separate their fields.
+  const char other = m.terminator == '\n' ? '\r' : '\n';
+  info.framing.dropped = m.protocol == PrecisionProtocol::GetData ? std::string(1, other) + '\0'
+                                                                  : std::string(1, other) + std::string("\0 ", 2);
+  info.framing.cut = 1;
+  return info;
+}
+
+bool isOneOf(const std::vector<std::string>& list, const std::string& value) {
+  return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+std::string unitText(int code) {
+  static const char* kUnits[] = {"C", "F", "K", "Probe"};
+  return kUnits[std::clamp(code, 0, 3)];
+}
+
+// What a "CONF?" reply tells about an input.
+BoxKind probeOfConfiguration(std::string_view reply, BoxKind current) {
+  if (reply.find("TC") != std::string_view::npos) return BoxKind::TC;
+  if (reply.find("PT100") != std::string_view::npos) return BoxKind::PRT;
+  return current;
+}
+
+std::string withoutLineEnd(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+const PrecisionModel& rt37Model() {
+  static const PrecisionModel m{"Brenlow RT-37", "TRT37Window", "Brenlow RT-37 Thermometer", PrecisionProtocol::Scpi,
+                                8, Parity::None, '\n', {"A", "B"}, {"None", "Thermocouple", "Pt100"}, true, "", 0,
+                                "SYSTEM:LOCAL", 29};
+  return m;
+}
+
+const PrecisionModel& rt32Model() {
+  static const PrecisionModel m{"Brenlow RT-32", "TRT32Window", "Brenlow RT-32 Thermometer", PrecisionProtocol::GetData,
+                                7, Parity::Even, '\n', {"B"}, {"None", "Pt100"}, false, "GET DATA", 0, "", 29};
+  return m;
+}
+
+const PrecisionModel& rt52Model() {
+  static const PrecisionModel m{"Brenlow RT-52", "TRT52Window", "Brenlow RT-52 Thermometer", PrecisionProtocol::GetData,
+                                7, Parity::Even, '\n', {"B"}, {"None", "Pt100"}, false, "GET CONFIG", 5000, "", 29};
+  return m;
+}
+
+const PrecisionModel& martel3001Model() {
+  static const PrecisionModel m{"Martel 3001", "TMartel3001Window", "Martel 3001 Calibrator", PrecisionProtocol::Martel,
+                                8, Parity::None, '\r', {"A", "B"}, {"None", "PRT", "Thermocouple"}, false, "", 0,
+                                "SYSTEM:LOCAL", 29};
+  return m;
+}
+
+const std::vector<const PrecisionModel*>& precisionModels() {
+  static const std::vector<const PrecisionModel*> all{&rt37Model(), &rt32Model(), &rt52Model(), &martel3001Model()};
+  return all;
+}
+
+const char* PrecisionThermometer::boxesHelp() {
+  return "Connecting switchboxes\r\n\r\nStep 1  Select channel A or B\r\nStep 2  Select PRT or thermocouple\r\nStep 3  "
+         "Select Serial Port and click 'Add'\r\nStep 4  Select switchbox from list";
+}
+
+PrecisionThermometer::PrecisionThermometer(const PrecisionModel& model, PrecisionTimings timings)
+    : Instrument(precisionInfo(model)), model_(model), timings_(timings), choices_(model.boxInputs) {
+  for (const char* who : {"Channel A", "Channel A Slave", "Channel B", "Channel B Slave"})
+    inputs_.push_back({who, InputSettings{}});
+}
+
+void PrecisionThermometer::attached() { rebuildRows(); }
+
+void PrecisionThermometer::applySettings() {
+  // A running window keeps its rows until the next Start (the restart message says so).
+  if (!engine().portOpen()) rebuildRows();
+}
+
+void PrecisionThermometer::rebuildRows() {
+  RowOptions o;
+  o.boxChannelsA = choices_.channelCount("A");
+  o.boxChannelsB = choices_.channelCount("B");
+  o.expansionOnly = model_.expansion && expansionOnly_;
+  o.expansionPlusBoxes = model_.expansion && expansionPlusBoxes_;
+  plans_ = planRows(o);
+  std::vector<std::string> names;
+  for (const auto& p : plans_) names.push_back(p.name);
+  DeviceEngine& e = engine();
+  // Fresh rows: a reading of the old list must not show under a new name.
+  e.setRows({});
+  e.setRows(names);
+  for (std::size_t r = 0; r < names.size(); ++r) e.setEnabled(static_cast<int>(r), true);
+  e.setActiveChannel(-1);
+  e.notifyRowsChanged();
+}
+
+void PrecisionThermometer::command(const std::string& text) {
+  const std::string bytes = model_.protocol == PrecisionProtocol::GetData ? text + "\r\n" : text + "\n";
+  engine().send(bytes);
+  engine().log((model_.protocol == PrecisionProtocol::GetData ? text + ": " : std::string()) + withoutLineEnd(text));
+}
+
+void PrecisionThermometer::begin() {
+  DeviceEngine& e = engine();
+  step_ = Step::Idle;
+  measuring_ = -1;
+  rebuildRows();
+  if (directory_)
+    for (const auto& in : choices_.inputs())
+      if (in.master != kNoBox)
+        if (SwitchboxControl* box = directory_->find(in.master)) box->startBox();
+  switch (model_.protocol) {
+    case PrecisionProtocol::Scpi:
+      command("System:Remote\r\n");
+      e.after(timings_.remoteGapMs, [this] {
+        step_ = Step::Identity;
+        command("*IDN?");
+      });
+      return;
+    case PrecisionProtocol::GetData:
+      if (model_.startReplyMs > 0) e.setTimerInterval(model_.startReplyMs);
+      step_ = Step::Identity;
+      command(model_.startCommand);
+      return;
+    case PrecisionProtocol::Martel:
+      startScan();
+      return;
+  }
+}
+
+void PrecisionThermometer::startScan() { measure(engine().nextEnabledRow(-1)); }
+
+SwitchboxControl* PrecisionThermometer::boxOf(const RowPlan& plan) const {
+  if (plan.boxPosition <= 0 || !directory_) return nullptr;
+  const BoxInput* in = choices_.input(plan.input);
+  return in && in->master != kNoBox ? directory_->find(in->master) : nullptr;
+}
+
+BoxKind PrecisionThermometer::probeOf(const RowPlan& plan, const SwitchboxControl* box) const {
+  if (box && plan.boxPosition > 0) {
+    if (plan.boxPosition <= 8) return box->boxKind();
+    const BoxInput* in = choices_.input(plan.input);
+    return slaveKind(in ? in->slave : kNoBox, box->boxKind()).value_or(box->boxKind());
+  }
+  if (plan.name.starts_with("AS")) return tcExpansion_ ? BoxKind::TC : BoxKind::PRT;
+  return plan.input == "B" ? probeB_ : probeA_;
+}
+
+const InputSettings& PrecisionThermometer::inputSettings(const RowPlan& plan) const {
+  const std::string who = "Channel " + plan.input + (plan.boxPosition > 8 ? " Slave" : "");
+  for (const auto& [name, s] : inputs_)
+    if (name == who) return s;
+  return inputs_.front().second;
+}
+
+std::string PrecisionThermometer::configurationOf(const RowPlan& plan, const SwitchboxControl* box) const {
+  if (!box || plan.boxPosition <= 0) return {};
+  const InputSettings& s = inputSettings(plan);
+  return probeOf(plan, box) == BoxKind::PRT ? prtConfiguration(box->channelStandard(plan.boxPosition), s)
+                                            : tcConfiguration(box->channelType(plan.boxPosition), s);
+}
+
+std::vector<std::string> PrecisionThermometer::configurationStrings() const {
+  std::vector<std::string> out;
+  for (const auto& p : plans_) out.push_back(configurationOf(p, boxOf(p)));
+  return out;
+}
+
+void PrecisionThermometer::logBoxSwitch(const RowPlan& plan, SwitchboxControl* box) {
+  const BoxInput* in = choices_.input(plan.input);
+  box->logLine("Box " + plan.input + std::to_string(plan.boxPosition) + " - " + (in ? in->master : std::string()));
+}
+
+void PrecisionThermometer::measure(int row) {
+  DeviceEngine& e = engine();
+  step_ = Step::Idle;
+  measuring_ = -1;
+  e.setActiveChannel(row);
+  if (row < 0 || row >= static_cast<int>(plans_.size())) {
+    // Nothing enabled: look again later, a row may be ticked meanwhile.
+    e.after(timings_.nextMs, [this] { startScan(); });
+    return;
+  }
+  const RowPlan& plan = plans_[static_cast<std::size_t>(row)];
+  SwitchboxControl* box = nullptr;
+  if (plan.boxPosition > 0) {
+    box = boxOf(plan);
+    // A box that is gone or cannot switch must not let the input's present sensor pass for
+    // this row's.
+    if (!box || !box->selectChannel(plan.boxPosition)) {
+      e.log("Box " + plan.input + std::to_string(plan.boxPosition) + " cannot switch");
+      publishReading(row, kInvalidReading, "");
+      advance(row);
+      return;
+    }
+    logBoxSwitch(plan, box);
+  }
+  configureAndMeasure(row, box);
+}
+
+void PrecisionThermometer::configureAndMeasure(int row, SwitchboxControl* box) {
+  DeviceEngine& e = engine();
+  const RowPlan& plan = plans_[static_cast<std::size_t>(row)];
+  switch (model_.protocol) {
+    case PrecisionProtocol::Scpi: {
+      command("CONF:CHAN " + plan.confChannel);
+      const std::string configuration = configurationOf(plan, box);
+      e.after(timings_.confGapMs, [this, row, configuration] {
+        if (configuration.empty()) return sendMeasure(row);
+        command(configuration);
+        // The configuration query's answer arrives while the input settles; it is not a reading.
+        step_ = Step::Settling;
+        engine().after(timings_.settleMs, [this, row] { sendMeasure(row); });
+      });
+      return;
+    }
+    case PrecisionProtocol::GetData:
+      if (!box) return sendMeasure(row);
+      step_ = Step::Settling;
+      e.after(timings_.settleMs, [this, row] { sendMeasure(row); });
+      return;
+    case PrecisionProtocol::Martel: {
+      const std::vector<std::string> commands = martelCommands(plan, box);
+      step_ = Step::Settling;
+      std::int64_t at = 0;
+      for (const std::string& c : commands) {
+        e.after(at, [this, c] { command(c); });
+        at += timings_.commandGapMs;
+      }
+      e.after(at + (box ? timings_.settleMs : 0), [this, row] { sendMeasure(row); });
+      return;
+    }
+  }
+}
+
+std::vector<std::string> PrecisionThermometer::martelCommands(const RowPlan& plan, const SwitchboxControl* box) const {
+  std::string sensor = sensor_;
+  std::string type = tcType_;
+  if (box) {
+    sensor = probeOf(plan, box) == BoxKind::PRT ? "RTD" : "Thermocouple";
+    type = box->channelType(plan.boxPosition);
+  }
+  if (sensor == "Isolated") return {"ISO_MEAS " + isolatedInput_};
+  if (sensor == "RTD") return {"TSENS_TYPE RTD", "RTD_TYPE " + resistanceInput_, "RTD_MEAS"};
+  std::vector<std::string> list = {"TSENS_TYPE TC", "TC_TYPE " + type, externalCj_ ? "TC_REF EXT" : "TC_REF INT"};
+  if (externalCj_) list.push_back("CJC_REF_TEMP " + cjcTemperature_);
+  list.push_back("TC_MEAS CEL");
+  return list;
+}
+
+void PrecisionThermometer::sendMeasure(int row) {
+  DeviceEngine& e = engine();
+  // Whatever the input said before (a late reply of the previous channel, the configuration
+  // query's answer) must not be credited to this row.
+  e.purgeInput();
+  step_ = Step::Measure;
+  measuring_ = row;
+  switch (model_.protocol) {
+    case PrecisionProtocol::Scpi:
+      command("MEASURE:CHANNEL? " + plans_[static_cast<std::size_t>(row)].measured);
+      return;
+    case PrecisionProtocol::GetData:
+      command("GET DATA");
+      return;
+    case PrecisionProtocol::Martel:
+      command("VAL?");
+      return;
+  }
+}
+
+void PrecisionThermometer::publishReading(int row, const std::string& value, const std::string& units) {
+  engine().publish(row, value, units);
+}
+
+void PrecisionThermometer::advance(int row) {
+  DeviceEngine& e = engine();
+  step_ = Step::Idle;
+  measuring_ = -1;
+  const int next = e.nextEnabledRow(row);
+  if (model_.protocol == PrecisionProtocol::Scpi && next >= 0) {
+    const int code = plans_[static_cast<std::size_t>(next)].unitCode;
+    if (code >= 0 && code <= 2) command(std::string("SENSE:TEMP:UNIT ") + "CFK"[code] + "\n");
+  }
+  e.after(timings_.nextMs, [this, next] { measure(next); });
+}
+
+void PrecisionThermometer::onReply(std::string_view reply) {
+  DeviceEngine& e = engine();
+  e.showReply(std::string(reply));
+  switch (step_) {
+    case Step::Identity:
+      e.setIdentity(std::string(reply));
+      if (model_.protocol != PrecisionProtocol::Scpi) {
+        if (model_.startReplyMs > 0) e.setTimerInterval(info().timerMs);
+        return startScan();
+      }
+      step_ = Step::ConfA;
+      command("CONF:CHAN A0");
+      e.after(timings_.confGapMs, [this] { command("CONF?"); });
+      return;
+    case Step::ConfA:
+    case Step::ConfB: {
+      const bool a = step_ == Step::ConfA;
+      (a ? probeA_ : probeB_) = probeOfConfiguration(reply, a ? probeA_ : probeB_);
+      if (!a) return startScan();
+      step_ = Step::ConfB;
+      command("CONF:CHAN B0");
+      e.after(timings_.confGapMs, [this] { command("CONF?"); });
+      return;
+    }
+    case Step::Measure: {
+      const int row = measuring_;
+      if (row < 0 || row != e.activeChannel() || row >= static_cast<int>(plans_.size())) return;
+      const RowPlan& plan = plans_[static_cast<std::size_t>(row)];
+      if (model_.protocol == PrecisionProtocol::GetData) {
+        const bool a = plan.input == "A";
+        const std::string marker = plan.unitCode == 3 ? (a ? "R1=" : "R2=") : (a ? "T1=" : "T2=");
+        publishReading(row, parseFieldValue(reply, marker), plan.unitCode == 3 ? "Probe" : unitText(plan.unitCode));
+        return advance(row);
+      }
+      if (model_.protocol == PrecisionProtocol::Martel) {
+        publishReading(row, parsePlainValue(reply), "C");
+        return advance(row);
+      }
+      const std::string value = parseMeasureReply(reply);
+      if (plan.unitCode != 3 || value == kInvalidReading) {
+        publishReading(row, value, value == kInvalidReading ? "" : unitText(plan.unitCode));
+        return advance(row);
+      }
+      step_ = Step::Fetch;
+      e.purgeInput();
+      command(probeOf(plan, boxOf(plan)) == BoxKind::PRT ? "FETCH:FRES?" : "FETCH:VOLT?");
+      return;
+    }
+    case Step::Fetch: {
+      const int row = measuring_;
+      if (row < 0 || row != e.activeChannel()) return;
+      const std::string value = parseMeasureReply(reply);
+      publishReading(row, value, value == kInvalidReading ? "" : "Probe");
+      return advance(row);
+    }
+    case Step::Idle:
+    case Step::Settling:
+      return;  // not the answer to a measurement
+  }
+}
+
+void PrecisionThermometer::onWatchdog() {
+  DeviceEngine& e = engine();
+  e.cancelScheduled();
+  e.purgeInput();
+  if (step_ == Step::Identity || step_ == Step::ConfA || step_ == Step::ConfB || plans_.empty()) {
+    begin();
+    return;
+  }
+  measure(e.nextEnabledRow(e.activeChannel()));
+}
+
+void PrecisionThermometer::onClose() {
+  if (*model_.closeCommand) command(model_.closeCommand);
+}
+
+void PrecisionThermometer::onUnitsChosen(int row, int index) {
+  if (row < 0 || row >= static_cast<int>(plans_.size()) || index < 0 || index > 3) return;
+  plans_[static_cast<std::size_t>(row)].unitCode = index;
+}
+
+void PrecisionThermometer::relinkSwitchboxes() {
+  if (directory_) choices_.relink(*directory_);
+  if (!engine().portOpen()) rebuildRows();
+  engine().notifyRowsChanged();
+}
+
+void PrecisionThermometer::switchboxRemoved(const std::string& caption) {
+  DeviceEngine& e = engine();
+  bool used = false;
+  for (std::size_t r = 0; r < plans_.size(); ++r) {
+    const BoxInput* in = choices_.input(plans_[r].input);
+    if (plans_[r].boxPosition <= 0 || !in || in->master != caption) continue;
+    used = true;
+    if (e.enabledFlags()[r]) publishReading(static_cast<int>(r), kInvalidReading, "");
+  }
+  const bool chosen = choices_.forget(caption);
+  if (!used && !chosen) return;
+  // Whatever was scheduled for the box's rows (a settling wait, say) must not run on.
+  e.cancelScheduled();
+  step_ = Step::Idle;
+  if (e.portOpen()) e.start();
+  else rebuildRows();
+}
+
+// --- settings ----------------------------------------------------------------------------------
+
+std::vector<SettingDescriptor> PrecisionThermometer::settings() const {
+  std::vector<SettingDescriptor> list;
+  std::vector<std::string> boxes = {kNoBox};
+  if (directory_)
+    for (auto& c : directory_->captions()) boxes.push_back(c);
+  for (const BoxInput& in : choices_.inputs()) {
+    const std::string ch = "Channel " + in.letter;
+    std::vector<std::string> masters = boxes;
+    if (!isOneOf(masters, in.master)) masters.push_back(in.master);
+    list.push_back({ch + " Master Switchbox Port", ch + " port", K::Text, {}, in.port, true});
+    list.push_back({ch + " Master Switchbox Kind", ch + " kind", K::Choice, kBoxKinds,
+                    in.newKind == BoxKind::PRT ? "PRT" : "Thermocouple", true});
+    list.push_back({ch + " Switchbox", ch + " switchbox", K::Choice, masters, in.master, true});
+    list.push_back({ch + " Slave Switchbox", ch + " slave", K::Choice, model_.slaveChoices, in.slave,
+                    in.master != kNoBox});
+  }
+  if (model_.expansion) {
+    list.push_back({"Only Expansion Card Fitted", "Only Expansion Card Fitted", K::Check, {},
+                    expansionOnly_ ? "TRUE" : "FALSE", true});
+    list.push_back({"Expansion plus Switchboxes", "Expansion plus Switchboxes", K::Check, {},
+                    expansionPlusBoxes_ ? "TRUE" : "FALSE", true});
+    list.push_back({"Expansion", "Expansion", K::Choice, kExpansionKinds,
+                    tcExpansion_ ? "TC Expansion" : "PRT Expansion", expansionPlusBoxes_});
+    for (const auto& [who, s] : inputs_) {
+      list.push_back({who + " Wires", who + " wires", K::Choice, wiresChoices(), s.wires, true});
+      list.push_back({who + " Current", who + " current", K::Choice, currentChoices(), s.current, true});
+      list.push_back({who + " Root 2", who + " root 2", K::Choice, root2Choices(), s.root2, true});
+      list.push_back({who + " Reference Junction Mode", who + " reference junction", K::Choice, rjModeChoices(),
+                      s.rjMode, true});
+      list.push_back({who + " Reference Junction Standard", who + " reference standard", K::Choice,
+                      rjStandardChoices(), s.rjStandard, s.rjMode == "External"});
+    }
+  }
+  if (model_.protocol == PrecisionProtocol::Martel) {
+    list.push_back({"Sensor", "Sensor", K::Choice, kMartelSensors, sensor_, true});
+    list.push_back({"Resistance Input", "Resistance input", K::Choice, kMartelResistance, resistanceInput_, true});
+    list.push_back({"Thermocouple Type", "Thermocouple type", K::Choice, kMartelTcTypes, tcType_, true});
+    list.push_back({"Voltage/Current Input", "Isolated input", K::Choice, kMartelIsolated, isolatedInput_, true});
+    list.push_back({"External Cold Junction", "External cold junction", K::Check, {}, externalCj_ ? "TRUE" : "FALSE",
+                    true});
+    list.push_back({"CJC Reference Temperature", "CJC reference temperature", K::Text, {}, cjcTemperature_,
+                    externalCj_});
+  }
+  return list;
+}
+
+bool PrecisionThermometer::setInputSetting(const std::string& name, const std::string& value) {
+  for (auto& [who, s] : inputs_) {
+    if (!name.starts_with(who + " ")) continue;
+    const std::string field = name.substr(who.size() + 1);
+    struct Field { const char* name; std::string InputSettings::*member; const std::vector<std::string>& choices; };
+    const Field fields[] = {{"Wires", &InputSettings::wires, wiresChoices()},
+                            {"Current", &InputSettings::current, currentChoices()},
+                            {"Root 2", &InputSettings::root2, root2Choices()},
+                            {"Reference Junction Mode", &InputSettings::rjMode, rjModeChoices()},
+                            {"Reference Junction Standard", &InputSettings::rjStandard, rjStandardChoices()}};
+    for (const Field& f : fields)
+      if (field == f.name) {
+        // A file may hold an empty choice ("none"): the setting keeps its value.
+        if (value.empty()) return true;
+        if (!isOneOf(f.choices, value)) return false;
+        s.*(f.member) = value;
+        return true;
+      }
+  }
+  return false;
+}
+
+bool PrecisionThermometer::setSetting(const std::string& name, const std::string& value) {
+  for (BoxInput& in : choices_.inputs()) {
+    const std::string ch = "Channel " + in.letter;
+    if (name == ch + " Master Switchbox Port") return in.port = value, true;
+    if (name == ch + " Master Switchbox Kind") {
+      if (value.empty()) return true;
+      if (!isOneOf(kBoxKinds, value)) return false;
+      in.newKind = value == "PRT" ? BoxKind::PRT : BoxKind::TC;
+      return true;
+    }
+    if (name == ch + " Switchbox") return choices_.chooseMaster(in.letter, value).empty();
+    if (name == ch + " Slave Switchbox") {
+      if (value.empty()) return true;
+      if (!isOneOf(model_.slaveChoices, value)) return false;
+      // A slave hangs off a master box; without one there is none.
+      in.slave = in.master == kNoBox ? std::string(kNoBox) : value;
+      return true;
+    }
+  }
+  if (model_.expansion) {
+    auto flag = [&](bool& target) {
+      if (value != "TRUE" && value != "FALSE") return false;
+      target = value == "TRUE";
+      return true;
+    };
+    if (name == "Only Expansion Card Fitted") return flag(expansionOnly_);
+    if (name == "Expansion plus Switchboxes") return flag(expansionPlusBoxes_);
+    if (name == "Expansion") {
+      if (!isOneOf(kExpansionKinds, value)) return false;
+      tcExpansion_ = value == "TC Expansion";
+      return true;
+    }
+    if (setInputSetting(name, value)) return true;
+  }
+  if (model_.protocol == PrecisionProtocol::Martel) {
+    auto choice = [&](const std::vector<std::string>& list, std::string& target) {
+      if (!isOneOf(list, value)) return false;
+      target = value;
+      return true;
+    };
+    if (name == "Sensor") return choice(kMartelSensors, sensor_);
+    if (name == "Resistance Input") return value.empty() || choice(kMartelResistance, resistanceInput_);
+    if (name == "Thermocouple Type") return value.empty() || choice(kMartelTcTypes, tcType_);
+    if (name == "Voltage/Current Input") return value.empty() || choice(kMartelIsolated, isolatedInput_);
+    if (name == "External Cold Junction") {
+      if (value != "TRUE" && value != "FALSE") return false;
+      externalCj_ = value == "TRUE";
+      return true;
+    }
+    if (name == "CJC Reference Temperature") {
+      // Sent as typed, so it must be a plain number with "." as the decimal point.
+      const auto v = parseInstrumentFloat(value);
+      if (!v || value.size() > 10 || *v < -50 || *v > 100) return false;
+      cjcTemperature_ = value;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace vantrel

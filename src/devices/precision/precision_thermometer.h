@@ -1,0 +1,128 @@
+#pragma once
+// The precision thermometers that drive switchboxes: RT-37, RT-32, RT-52 and Martel 3001. One
+// implementation configured by a model row. Each reads its rows in turn: it selects the row's box
+// channel (when the row has one), configures the input, lets it settle, measures, and publishes
+// only the reply to that measurement. Waits are scheduled engine steps, which Start, Remove and
+// Close cancel.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "devices/framework/instrument.h"
+#include "devices/precision/precision_rows.h"
+#include "devices/precision/switchbox_choices.h"
+#include "devices/precision/switchbox_directory.h"
+
+namespace vantrel {
+
+enum class PrecisionProtocol {
+  Scpi,     // RT-37: "CONF:CHAN", configuration string, "MEASURE:CHANNEL?", "FETCH:..."
+  GetData,  // RT-32, RT-52: "GET DATA", reply fields "T1=", "T2=", "R1=", "R2="
+  Martel,   // Martel 3001: sensor, reference and measure commands, then "VAL?"
+};
+
+struct PrecisionModel {
+  const char* catalogueName;
+  const char* windowClass;
+  const char* title;
+  PrecisionProtocol protocol;
+  int dataBits;
+  Parity parity;
+  char terminator;                        // end of a reply
+  std::vector<std::string> boxInputs;     // inputs that can carry switchboxes ("A", "B")
+  std::vector<std::string> slaveChoices;  // the slave list; the first means no slave
+  bool expansion;                         // expansion options and per-input PRT/TC settings
+  const char* startCommand;               // GetData: sent at start, its reply is the identity
+  int startReplyMs;                       // reply timer until the start command is answered; 0: as usual
+  const char* closeCommand;               // sent on close; "" for none
+  int restartMessage;                     // shown after a box choice changed
+};
+
+const PrecisionModel& rt37Model();
+const PrecisionModel& rt32Model();
+const PrecisionModel& rt52Model();
+const PrecisionModel& martel3001Model();
+const std::vector<const PrecisionModel*>& precisionModels();
+
+// The pauses of the cycle; tests over a real port shorten them.
+struct PrecisionTimings {
+  int remoteGapMs = 500;   // "System:Remote" to "*IDN?"
+  int confGapMs = 300;     // "CONF:CHAN" to the configuration string
+  int settleMs = 1000;     // configuration string (or box switch) to the measurement
+  int nextMs = 1000;       // a reading to the next row's measurement (Timer2)
+  int commandGapMs = 100;  // between the Martel's set-up commands
+};
+
+class PrecisionThermometer final : public Instrument, public SwitchboxUser {
+ public:
+  explicit PrecisionThermometer(const PrecisionModel& model, PrecisionTimings timings = {});
+
+  void attached() override;
+  void begin() override;
+  void onReply(std::string_view reply) override;
+  void onWatchdog() override;
+  void onClose() override;
+  void onUnitsChosen(int row, int index) override;
+
+  std::vector<SettingDescriptor> settings() const override;
+  bool setSetting(const std::string& name, const std::string& value) override;
+  void applySettings() override;
+  std::string settingsPageCaption() const override { return "Settings"; }
+
+  void setSwitchboxDirectory(SwitchboxDirectory* directory) override { directory_ = directory; }
+  SwitchboxChoices& switchboxChoices() override { return choices_; }
+  void relinkSwitchboxes() override;
+  void switchboxRemoved(const std::string& caption) override;
+  int restartMessage() const override { return model_.restartMessage; }
+
+  const PrecisionModel& model() const { return model_; }
+  const std::vector<RowPlan>& plans() const { return plans_; }
+  // The configuration string each row would be sent now ("" for rows sent none).
+  std::vector<std::string> configurationStrings() const;
+  // The explanation on the "Boxes" page.
+  static const char* boxesHelp();
+
+ private:
+  enum class Step { Idle, Identity, ConfA, ConfB, Settling, Measure, Fetch };
+
+  void rebuildRows();
+  void command(const std::string& text);
+  void startScan();
+  void measure(int row);
+  void configureAndMeasure(int row, SwitchboxControl* box);
+  void sendMeasure(int row);
+  void advance(int row);
+  void publishReading(int row, const std::string& value, const std::string& units);
+  SwitchboxControl* boxOf(const RowPlan& plan) const;
+  BoxKind probeOf(const RowPlan& plan, const SwitchboxControl* box) const;
+  std::string configurationOf(const RowPlan& plan, const SwitchboxControl* box) const;
+  const InputSettings& inputSettings(const RowPlan& plan) const;
+  std::vector<std::string> martelCommands(const RowPlan& plan, const SwitchboxControl* box) const;
+  void logBoxSwitch(const RowPlan& plan, SwitchboxControl* box);
+  bool setInputSetting(const std::string& name, const std::string& value);
+
+  const PrecisionModel& model_;
+  PrecisionTimings timings_;
+  SwitchboxChoices choices_;
+  SwitchboxDirectory* directory_ = nullptr;
+  std::vector<RowPlan> plans_;
+  Step step_ = Step::Idle;
+  int measuring_ = -1;  // the row whose measurement is on the wire
+
+  // Per-input settings: "Channel A", "Channel A Slave", "Channel B", "Channel B Slave".
+  std::vector<std::pair<std::string, InputSettings>> inputs_;
+  bool expansionOnly_ = false;
+  bool expansionPlusBoxes_ = false;
+  bool tcExpansion_ = false;
+  BoxKind probeA_ = BoxKind::PRT, probeB_ = BoxKind::PRT;  // from the "CONF?" replies
+
+  // Martel 3001.
+  std::string sensor_ = "RTD";  // "RTD", "Thermocouple", "Isolated"
+  std::string resistanceInput_ = "PT385_100";
+  std::string tcType_ = "K";
+  std::string isolatedInput_ = "DC10V";
+  bool externalCj_ = false;
+  std::string cjcTemperature_ = "22.123";
+};
+
+}  // namespace vantrel
