@@ -33,6 +33,18 @@ std::optional<int> channelNumberOf(std::string_view rowName) {
   return n;
 }
 
+std::vector<BridgeRow> channelRows(const std::vector<std::string>& names) {
+  std::vector<BridgeRow> rows;
+  for (const auto& n : names) rows.push_back({n, channelNumberOf(n).value_or(0), 0});
+  return rows;
+}
+
+std::vector<std::string> rowNames(const std::vector<BridgeRow>& rows) {
+  std::vector<std::string> names;
+  for (const auto& r : rows) names.push_back(r.name);
+  return names;
+}
+
 std::string_view beforeFirstComma(std::string_view reply) { return reply.substr(0, reply.find(',')); }
 
 }  // namespace vantrel

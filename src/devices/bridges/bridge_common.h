@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "devices/framework/instrument.h"
 
@@ -15,6 +16,17 @@ InstrumentInfo bridgeInfo(std::string title, int timerMs, int watchdogMs);
 
 // The number after the last space of a row name, or nothing when there is none.
 std::optional<int> channelNumberOf(std::string_view rowName);
+
+// A row of a bridge: its name, the bridge channel it is measured on and, for a switchbox row,
+// the box channel it selects first (0: none).
+struct BridgeRow {
+  std::string name;
+  int channel = 0;
+  int boxPosition = 0;
+};
+// Rows named "CHAN n", measured on channel n.
+std::vector<BridgeRow> channelRows(const std::vector<std::string>& names);
+std::vector<std::string> rowNames(const std::vector<BridgeRow>& rows);
 
 // The text before the first "," (the whole reply when there is none).
 std::string_view beforeFirstComma(std::string_view reply);

@@ -38,10 +38,13 @@ std::vector<std::string> dravikChannels(int scanners) {
   return names;
 }
 
+std::string dravikMonitorCommand(int channel, int seconds) {
+  return "MONITOR" + std::to_string(channel) + "? " + std::to_string(seconds);
+}
+
 std::string dravikMonitorCommand(std::string_view rowName, int seconds) {
   const auto n = channelNumberOf(rowName);
-  if (!n) return {};
-  return "MONITOR" + std::to_string(*n) + "? " + std::to_string(seconds);
+  return n ? dravikMonitorCommand(*n, seconds) : std::string();
 }
 
 DravikReading parseDravikReply(std::string_view reply) {
@@ -53,13 +56,19 @@ DravikReading parseDravikReply(std::string_view reply) {
   return {toUserDecimal(text), std::move(units)};
 }
 
-Dravik::Dravik() : Instrument(bridgeInfo(kTitle, kTimerMs, 10 * 1000 + kWatchdogMarginMs)) {}
+Dravik::Dravik() : Dravik(bridgeInfo(kTitle, kTimerMs, 10 * 1000 + kWatchdogMarginMs)) {}
 
-void Dravik::attached() { setChannels(0); }
+Dravik::Dravik(InstrumentInfo info) : Instrument(std::move(info)) {}
 
-void Dravik::setChannels(int scanners) {
+void Dravik::attached() { setChannels(rowsFor(0)); }
+
+std::vector<BridgeRow> Dravik::rowsFor(int scanners) const { return channelRows(dravikChannels(scanners)); }
+
+void Dravik::setChannels(std::vector<BridgeRow> rows) {
+  rows_ = std::move(rows);
+  const std::vector<std::string> names = rowNames(rows_);
   DeviceEngine& e = engine();
-  const std::vector<std::string> names = dravikChannels(scanners);
+  e.setRows({});  // fresh rows: a reading of the old list must not show under a new name
   e.setRows(names);
   for (std::size_t r = 0; r < names.size(); ++r) e.setEnabled(static_cast<int>(r), true);
   e.setActiveChannel(-1);
@@ -74,7 +83,7 @@ void Dravik::sendCommand(const std::string& command) {
 void Dravik::begin() {
   step_ = Step::Identify;
   readPending_ = false;
-  setChannels(0);
+  setChannels(rowsFor(0));
   engine().setTimerInterval(kTimerMs);
   sendCommand("*IDN?");
 }
@@ -83,12 +92,20 @@ void Dravik::readRow(int row) {
   DeviceEngine& e = engine();
   e.setActiveChannel(row);
   readPending_ = false;
-  if (row < 0 || row >= static_cast<int>(e.rows().size())) return;  // nothing enabled: wait
+  if (row < 0 || row >= static_cast<int>(rows_.size())) return;  // nothing enabled: wait
   e.purgeInput();
-  const std::string command = dravikMonitorCommand(e.rows()[row].name, monitoringSeconds_);
-  if (command.empty()) return;
-  sendCommand(command);
+  prepareRow(row, [this, row] { sendRead(row); });
+}
+
+void Dravik::sendRead(int row) {
+  sendCommand(dravikMonitorCommand(rows_[row].channel, monitoringSeconds_));
   readPending_ = true;
+}
+
+void Dravik::startReading() {
+  engine().setTimerInterval(kScanTimerMs);
+  step_ = Step::Reading;
+  readRow(engine().nextEnabledRow(-1));
 }
 
 void Dravik::onReply(std::string_view reply) {
@@ -97,21 +114,24 @@ void Dravik::onReply(std::string_view reply) {
   switch (step_) {
     case Step::Identify:
       e.setIdentity(std::string(reply));
+      if (!asksForScanners()) {
+        setChannels(rowsFor(0));
+        startReading();
+        return;
+      }
       step_ = Step::Scanners;
       sendCommand("DRAV:STAR?");
       return;
     case Step::Scanners: {
       const int scanners = dravikScannerCount(reply);
       e.log("Scanners: " + std::to_string(scanners));
-      setChannels(scanners);
-      e.setTimerInterval(kScanTimerMs);
-      step_ = Step::Reading;
-      readRow(e.nextEnabledRow(-1));
+      setChannels(rowsFor(scanners));
+      startReading();
       return;
     }
     case Step::Reading: {
       const int active = e.activeChannel();
-      if (!readPending_ || active < 0 || active >= static_cast<int>(e.rows().size())) return;
+      if (!readPending_ || active < 0 || active >= static_cast<int>(rows_.size())) return;
       readPending_ = false;
       const DravikReading reading = parseDravikReply(reply);
       e.publish(active, reading.value, reading.units);

@@ -1,10 +1,12 @@
 #pragma once
 // Brenlow Dravik MS precision thermometer: channels 1 and 3 plus eight channels per attached
 // scanner, each read with a "MONITOR" command that averages over the monitoring time.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "devices/bridges/bridge_common.h"
 #include "devices/framework/instrument.h"
 
 namespace vantrel {
@@ -15,6 +17,7 @@ int dravikScannerCount(std::string_view reply);
 std::vector<std::string> dravikChannels(int scanners);
 // "MONITOR10? 10" for "CHAN 10" and 10 s; empty for a row name without a channel number.
 std::string dravikMonitorCommand(std::string_view rowName, int seconds);
+std::string dravikMonitorCommand(int channel, int seconds);
 
 struct DravikReading {
   std::string value;  // user's decimal separator, or "-5000"
@@ -24,7 +27,7 @@ struct DravikReading {
 // separator cannot split it in the wrong place; no "," or a value that is not a number: "-5000".
 DravikReading parseDravikReply(std::string_view reply);
 
-class Dravik final : public Instrument {
+class Dravik : public Instrument {
  public:
   static constexpr int kTimerMs = 2000;
   static constexpr int kScanTimerMs = 500;
@@ -34,6 +37,7 @@ class Dravik final : public Instrument {
   static constexpr const char* kInvalid = "-5000";
 
   Dravik();
+  explicit Dravik(InstrumentInfo info);
 
   void attached() override;
   void begin() override;
@@ -45,12 +49,25 @@ class Dravik final : public Instrument {
 
   int monitoringSeconds() const { return monitoringSeconds_; }
 
+ protected:
+  // After the identity: "DRAV:STAR?" asks for the scanners, or the rows are set at once.
+  virtual bool asksForScanners() const { return true; }
+  virtual std::vector<BridgeRow> rowsFor(int scanners) const;
+  // Runs `read` once the row's box channel is selected and has settled; without boxes at once.
+  virtual void prepareRow(int row, std::function<void()> read) { read(); }
+  // Sends the reading command of the row and marks a reading as awaited.
+  virtual void sendRead(int row);
+  void sendCommand(const std::string& command);
+  void readRow(int row);
+  void expectReading() { readPending_ = true; }
+  const std::vector<BridgeRow>& bridgeRows() const { return rows_; }
+  void setChannels(std::vector<BridgeRow> rows);
+
  private:
   enum class Step { Identify, Scanners, Reading };
-  void sendCommand(const std::string& command);
-  void setChannels(int scanners);
-  void readRow(int row);
+  void startReading();
 
+  std::vector<BridgeRow> rows_;
   int monitoringSeconds_ = 10;
   Step step_ = Step::Identify;
   bool readPending_ = false;

@@ -102,11 +102,14 @@ std::vector<std::string> olvexChannels(std::string_view identity) {
   return names;
 }
 
+int olvexGroupOfChannel(int channel) {
+  if (channel >= 1 && channel <= 3) return channel - 1;
+  return channel >= 10 ? 3 : -1;
+}
+
 int olvexGroupOf(std::string_view rowName) {
   const auto n = channelNumberOf(rowName);
-  if (!n) return -1;
-  if (*n >= 1 && *n <= 3) return *n - 1;
-  return *n >= 10 ? 3 : -1;
+  return n ? olvexGroupOfChannel(*n) : -1;
 }
 
 OlvexReading olvexReading(std::string_view reply, const OlvexChannelSettings& s, bool convertAllowed,
@@ -140,7 +143,9 @@ OlvexReading olvexFrontPanelReading(std::string_view reply) {
 
 Olvex::Olvex() : Instrument(bridgeInfo(kTitle, kTimerMs, kWatchdogMs)) {}
 
-void Olvex::attached() { setChannels(olvexChannels("")); }
+void Olvex::attached() { setChannels(rowsFor("")); }
+
+std::vector<BridgeRow> Olvex::rowsFor(std::string_view identity) const { return channelRows(olvexChannels(identity)); }
 
 std::vector<bool> Olvex::defaultEnabled(std::size_t rows) const {
   std::vector<bool> flags(rows, false);
@@ -148,8 +153,11 @@ std::vector<bool> Olvex::defaultEnabled(std::size_t rows) const {
   return flags;
 }
 
-void Olvex::setChannels(const std::vector<std::string>& names) {
+void Olvex::setChannels(std::vector<BridgeRow> rows) {
+  rows_ = std::move(rows);
+  const std::vector<std::string> names = rowNames(rows_);
   DeviceEngine& e = engine();
+  e.setRows({});  // fresh rows: a reading of the old list must not show under a new name
   e.setRows(names);
   const std::vector<bool> flags = defaultEnabled(names.size());
   for (std::size_t r = 0; r < names.size(); ++r) e.setEnabled(static_cast<int>(r), flags[r]);
@@ -174,19 +182,23 @@ void Olvex::readRow(int row) {
   DeviceEngine& e = engine();
   e.setActiveChannel(row);
   readPending_ = frontPanelPending_ = false;
-  if (row < 0 || row >= static_cast<int>(e.rows().size())) return;  // nothing enabled: wait
+  if (row < 0 || row >= static_cast<int>(rows_.size())) return;  // nothing enabled: wait
   // A late answer to an earlier read must not pass for this row's reading.
   e.purgeInput();
-  const std::string& name = e.rows()[row].name;
-  const auto number = channelNumberOf(name);
-  if (frontPanel_ && number) {
-    sendCommand("READ" + std::to_string(*number) + "?");
+  prepareRow(row, [this, row] { sendRead(row); });
+}
+
+void Olvex::sendRead(int row) {
+  DeviceEngine& e = engine();
+  const int channel = rows_[row].channel;
+  if (frontPanel_) {
+    sendCommand("READ" + std::to_string(channel) + "?");
     frontPanelPending_ = true;
     return;
   }
-  const int g = olvexGroupOf(name);
+  const int g = olvexGroupOfChannel(channel);
   std::vector<std::string> commands = olvexConfigureCommands(groups_[g < 0 ? 0 : g]);
-  commands.push_back("SENSE:" + name);
+  commands.push_back("SENSE:CHAN " + std::to_string(channel));
   commands.push_back("READ?");
   for (std::size_t i = 0; i < commands.size(); ++i) {
     const bool last = i + 1 == commands.size();
@@ -202,20 +214,20 @@ void Olvex::onReply(std::string_view reply) {
   e.showReply(std::string(reply));
   if (step_ == Step::Identify) {
     e.setIdentity(std::string(reply));
-    setChannels(olvexChannels(reply));
+    setChannels(rowsFor(reply));
     e.setTimerInterval(kScanTimerMs);
     step_ = Step::Reading;
     readRow(e.nextEnabledRow(-1));
     return;
   }
   const int active = e.activeChannel();
-  if ((!readPending_ && !frontPanelPending_) || active < 0 || active >= static_cast<int>(e.rows().size()))
+  if ((!readPending_ && !frontPanelPending_) || active < 0 || active >= static_cast<int>(rows_.size()))
     return;  // not the answer to a read
   OlvexReading reading;
   if (frontPanelPending_) {
     reading = olvexFrontPanelReading(reply);
   } else {
-    const int g = olvexGroupOf(e.rows()[active].name);
+    const int g = olvexGroupOfChannel(rows_[active].channel);
     reading = olvexReading(reply, groups_[g < 0 ? 0 : g], g == 0 || g == 1, referenceValue_);
   }
   e.log("Value Pre: " + std::string(beforeFirstComma(reply)));

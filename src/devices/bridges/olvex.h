@@ -4,10 +4,12 @@
 // and reference resistor. Every reading is preceded by the row's configuration, so a reading is
 // never taken in a mode other than the one its row's unit text names.
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "devices/bridges/bridge_common.h"
 #include "devices/framework/instrument.h"
 
 namespace vantrel {
@@ -43,6 +45,7 @@ std::vector<std::string> olvexChannels(std::string_view identity);
 // The settings group of a row ("CHAN 2" -> 1); scanner rows share group 3; -1 for a name
 // without a channel number.
 int olvexGroupOf(std::string_view rowName);
+int olvexGroupOfChannel(int channel);
 
 struct OlvexReading {
   std::string value;  // user's decimal separator, or "-1002" / "-1001" / "-1000"
@@ -55,7 +58,7 @@ OlvexReading olvexReading(std::string_view reply, const OlvexChannelSettings& s,
 // A front-panel reply: value before the first ",", unit after it; "-1000" when not a number.
 OlvexReading olvexFrontPanelReading(std::string_view reply);
 
-class Olvex final : public Instrument {
+class Olvex : public Instrument {
  public:
   static constexpr int kTimerMs = 2000;
   static constexpr int kScanTimerMs = 2500;   // once identified
@@ -76,12 +79,21 @@ class Olvex final : public Instrument {
 
   const OlvexChannelSettings& group(int g) const { return groups_.at(static_cast<std::size_t>(g)); }
 
+ protected:
+  // The rows an identity reply gives.
+  virtual std::vector<BridgeRow> rowsFor(std::string_view identity) const;
+  // Runs `read` once the row's box channel is selected and has settled; without boxes at once.
+  virtual void prepareRow(int row, std::function<void()> read) { read(); }
+  void setChannels(std::vector<BridgeRow> rows);
+  const std::vector<BridgeRow>& bridgeRows() const { return rows_; }
+  void readRow(int row);
+
  private:
   enum class Step { Identify, Reading };
   void sendCommand(const std::string& command);
-  void setChannels(const std::vector<std::string>& names);
-  void readRow(int row);
+  void sendRead(int row);
 
+  std::vector<BridgeRow> rows_;
   std::array<OlvexChannelSettings, 4> groups_{};
   std::string referenceValue_ = "100";
   bool frontPanel_ = false;
