@@ -32,8 +32,10 @@ void runFamily(benchmark::State& state, const Family& f) {
   DeviceEngine engine(f.make(), port, clock);
   engine.setPortName("COM1");
   engine.start();
-  clock.advance(1000);
-  engine.runDueActions();
+  for (int i = 0; i < 10; ++i) {  // the start-up commands, each scheduled after the one before
+    clock.advance(100);
+    engine.runDueActions();
+  }
   for (const auto& reply : f.setup) engine.instrument().onReply(reply);
   for (std::size_t r = 1; r < engine.rows().size(); ++r)
     if (engine.enabledFlags()[r]) engine.pressTickColumn(static_cast<int>(r));
