@@ -20,7 +20,8 @@ module_of() {  # path of a file or an include, relative to src/ or the root -> m
 edges=$(
   find src sim bench -name '*.h' -o -name '*.cpp' | sort | while read -r file; do
     from=$(module_of "$file")
-    grep -ho '^#include "[^"]*"' "$file" | sed 's/#include "\(.*\)"/\1/' | while read -r inc; do
+    # A file without includes (a header that only declares) is no failure.
+    { grep -ho '^#include "[^"]*"' "$file" || true; } | sed 's/#include "\(.*\)"/\1/' | while read -r inc; do
       # Includes are rooted at src/ (or the repository for sim/); a bare name is the file's own folder.
       [[ "$inc" == */* ]] || continue
       to=$(module_of "$inc")

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "base/app_state.h"
 #include "base/file_io.h"
@@ -400,16 +399,12 @@ RecordFile<Record> readRecords(const std::string& path, std::size_t recordSize, 
   return file;
 }
 
+// Through a temporary file and a rename: a failed save leaves the previous translation in force.
 template <class Record, class Encode>
 bool writeRecords(const std::string& path, std::span<const Record> records, Encode encode) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  for (const Record& r : records) {
-    const std::string bytes = encode(r);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  }
-  out.close();
-  return !out.fail();
+  std::string bytes;
+  for (const Record& r : records) bytes += encode(r);
+  return writeFileAtomically(path, bytes);
 }
 
 TranslationFailureHandler& failureHandler() {

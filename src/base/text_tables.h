@@ -102,7 +102,8 @@ struct RecordFile {
 
 RecordFile<TableRecord> ReadTableFile(const std::string& path);
 RecordFile<TranslationRecord> ReadTranslationFile(const std::string& path);
-// Writers replace the file; false when it cannot be written.
+// Writers replace the file through a temporary file and a rename, so a failed write leaves the
+// previous file intact; false when it cannot be written.
 bool WriteTableFile(const std::string& path, std::span<const TableRecord> records);
 bool WriteTranslationFile(const std::string& path, std::span<const TranslationRecord> records);
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "cli/headless_gui.h"
 #include "viewer/ctd_file.h"
 #include "viewer/ctd_text.h"
 #include "viewer/qt/test_point_plot_painter.h"
@@ -48,22 +49,6 @@ std::optional<std::size_t> testPointNumber(const std::string& text, std::size_t 
   const std::size_t n = std::stoul(text);
   if (n < 1 || n > count) return std::nullopt;
   return n;
-}
-
-// The toolkit's own notes (a missing runtime folder, font fall-backs) would break the rule of one
-// line per failure; its critical messages still go to stderr.
-void quietToolkitMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
-  if (type == QtCriticalMsg || type == QtFatalMsg) std::cerr << message.toLocal8Bit().constData() << '\n';
-}
-
-// Fonts need a QGuiApplication; the "offscreen" platform needs no display.
-std::unique_ptr<QGuiApplication> headlessGui() {
-  if (QCoreApplication::instance()) return nullptr;
-  qInstallMessageHandler(quietToolkitMessages);
-  static int argc = 3;
-  static char name[] = "vantrel-cli", option[] = "-platform", platform[] = "offscreen";
-  static char* argv[] = {name, option, platform, nullptr};
-  return std::make_unique<QGuiApplication>(argc, argv);
 }
 
 int writePlot(const CtdFile& file, const CtdRequest& request, std::ostream& err) {

@@ -15,6 +15,7 @@
 #include "cli/cli_run.h"
 #include "cli/cli_read.h"
 #include "cli/cli_setpoint.h"
+#include "cli/cli_still.h"
 #include "interface/cli_commands.h"
 
 namespace {
@@ -94,6 +95,9 @@ const Command kCommands[] = {
     {"run", "FILE.int FILE.tsu --out BASE [--coeffs FILE] [--duration SECONDS] [--time-scale X]",
      "runs the calibration test of the set-up file; exit 0 only when it completed and every file was written",
      vantrel::cli::runTest},
+    {"still", "BASE [--reference TEXT] [--camera NAME|simulated]",
+     "takes one stamped webcam still and prints its file name, BASE followed by the time stamp and \".jpg\"",
+     vantrel::cli::runStill},
 };
 
 std::string usageLine(const Command& c) {

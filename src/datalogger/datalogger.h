@@ -244,6 +244,8 @@ class Datalogger {
 
   double LastScanTime() const { return lastScanWall_; }
   const std::string& StoreFileBase() const { return storeFileBase_; }
+  // The reference text stamped on captures: the reference row's value, or "None".
+  std::string CaptureReferenceText() const;
   const std::string& ComparisonFileName() const { return comparisonFile_; }
   int TestPointIndex() const { return testPointIndex_; }
   bool StabilityReached() const { return stabilityReached_; }

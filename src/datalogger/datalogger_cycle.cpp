@@ -363,10 +363,14 @@ void Datalogger::ResetChannelRecords() {
 // ---------------------------------------------------------------------------------------------
 // End of a test point.
 
+std::string Datalogger::CaptureReferenceText() const {
+  const auto row = static_cast<std::size_t>(referenceRow_);
+  return referenceRow_ > 0 && row < table_.size() ? table_[row][1] : std::string("None");
+}
+
 void Datalogger::WriteTestPointRecords() {
   ++loggedDataVersion_;
-  const std::string referenceText =
-      referenceRow_ > 0 ? table_[static_cast<std::size_t>(referenceRow_)][1] : std::string("None");
+  const std::string referenceText = CaptureReferenceText();
 
   // Serial of each record: its own units-under-test row, not a label match (row 1 would match
   // rows 10 to 19).

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <system_error>
 
@@ -91,6 +92,23 @@ std::string writeJpegFile(const std::string& fileName, const std::uint8_t* pixel
   }
   if (!ok) std::remove(fileName.c_str());
   return error;
+}
+
+std::string encodeJpeg(const std::uint8_t* pixels, int width, int height, int quality, std::string& bytes) {
+  bytes.clear();
+  if (!pixels || width <= 0 || height <= 0 || width > JPEG_MAX_DIMENSION || height > JPEG_MAX_DIMENSION)
+    return "the image is empty or too large.";
+  char* buffer = nullptr;
+  std::size_t size = 0;
+  std::FILE* memory = open_memstream(&buffer, &size);
+  if (!memory) return std::generic_category().message(errno);
+  char message[JMSG_LENGTH_MAX] = {};
+  const bool ok = compress(memory, pixels, width, height, quality, message);
+  const bool closed = std::fclose(memory) == 0;
+  if (ok && closed) bytes.assign(buffer, size);
+  std::free(buffer);
+  if (!ok) return message;
+  return closed ? std::string() : std::string("out of memory");
 }
 
 std::string formatCaptureTime(const std::string& pattern, double dateTime) {

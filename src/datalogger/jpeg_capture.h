@@ -11,6 +11,11 @@ namespace vantrel {
 std::string writeJpegFile(const std::string& fileName, const std::uint8_t* pixels, int width,
                           int height, int quality = 90);
 
+// The JPEG image of `pixels` (as above) in `bytes`, for writers that save it their own way (the
+// webcam writes its stills through a temporary file and a rename). Returns an empty string on
+// success, otherwise the encoder's reason.
+std::string encodeJpeg(const std::uint8_t* pixels, int width, int height, int quality, std::string& bytes);
+
 // formatDateTime with "mmmm" as the full English month name; "/" and ":" become the user's
 // date and time separators.
 std::string formatCaptureTime(const std::string& pattern, double dateTime);

@@ -73,8 +73,10 @@ class FakeHost : public DataloggerHost {
     captures.push_back(path);
   }
   void reloadViewer(const std::string& path) override { reloaded.push_back(path); }
+  void captureWebcams() override { ++webcamStills; }
 
   std::deque<bool> answers;  // Yes when empty
+  int webcamStills = 0;
   std::optional<DataFolderChoice> folder = DataFolderChoice{"/data/", "block", false};
   int folderDialogs = 0;
   std::vector<std::string> questions, informed, warned, captures, reloaded;

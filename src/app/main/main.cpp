@@ -17,6 +17,7 @@
 #include "devices/thermometers/thermometer_registry.h"
 #include "interface/qt/interface_window.h"
 #include "viewer/qt/viewer_form.h"
+#include "webcam/qt/webcam_registration.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ bool answeredOnTerminal(int argc, char** argv, int& code) {
       std::printf("%s", kUsage);
       std::printf(
           "Brenlow Vantrel: serial thermometers and sources, the datalogger and calibration tests.\n"
-          "  --start-devices  press \"Start\" in every device window of the default interface\n"
+          "  --start-devices  press \"Start\" in every device and webcam window of the default interface\n"
           "  --log BASE       then log in \"Immediate\" mode to BASE.txt, answering the usual questions Yes\n"
           "  --help           this text\n"
           "  --version        the program's version\n"
@@ -110,6 +111,7 @@ int main(int argc, char** argv) {
   vantrel::registerSources();
   vantrel::registerBridges();
   vantrel::registerPrecision();
+  vantrel::registerWebcamWindow();
   mainForm.setDeviceSelectorFactory(
       [](vantrel::MainFormHost& form) -> QWidget* { return new vantrel::TInterfaceWindow(form); });
   vantrel::installDataloggerFactory(mainForm, unattended);

@@ -1,12 +1,14 @@
 #include "app/main/unattended_start.h"
 
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QTabWidget>
 #include <QTimer>
 #include <cstdio>
 
 #include "app/qt/main_form.h"
 #include "base/qt/message_boxes.h"
+#include "base/qt/still_camera.h"
 #include "datalogger/datalogger_trend.h"
 #include "datalogger/qt/datalogger_trend_widget.h"
 #include "datalogger/qt/datalogger_window.h"
@@ -111,6 +113,8 @@ void scheduleUnattendedStart(TMainForm& form, const UnattendedStart& start) {
   setMessageBoxes(&answering());
   QTimer::singleShot(kDevicesStartMs, &form, [&form, log = !start.logBase.empty()] {
     for (DeviceWindow* window : DeviceWindow::all()) window->pressStart();
+    for (QMdiSubWindow* child : form.childWindows())
+      if (auto* camera = dynamic_cast<StillCamera*>(child->widget())) camera->pressStart();
     if (!log) setMessageBoxes(nullptr);
   });
   if (!start.logBase.empty())

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QMdiSubWindow>
-#include <QSet>
 #include <QWidget>
 
 #include "base/program_folder.h"
@@ -10,29 +9,6 @@
 #include "base/qt/translatable_windows.h"
 
 namespace vantrel {
-namespace {
-
-// The controls of `window` in creation order, depth first; windows nested in it (child windows
-// of the main window) are visited on their own and are left out here.
-void collect(QObject* parent, QList<QObject*>& out, QSet<QObject*>& seen) {
-  for (QObject* child : parent->children()) {
-    if (qobject_cast<QMdiSubWindow*>(child) || isTranslatableWindow(child)) continue;
-    if (!seen.contains(child)) {
-      seen.insert(child);
-      out.append(child);
-    }
-    collect(child, out, seen);
-  }
-}
-
-QList<QObject*> componentsOf(QWidget* window) {
-  QList<QObject*> out;
-  QSet<QObject*> seen;
-  collect(window, out, seen);
-  return out;
-}
-
-}  // namespace
 
 void ApplyStaticCaptions(std::span<const TranslationRecord> records, const QList<QWidget*>& windows) {
   for (const TranslationRecord& r : records) {
@@ -42,7 +18,7 @@ void ApplyStaticCaptions(std::span<const TranslationRecord> records, const QList
     const QString translated = QString::fromLatin1(r.newCaption);
     for (QWidget* window : windows) {
       const QString windowClass = windowClassName(window);
-      for (QObject* component : componentsOf(window)) {
+      for (QObject* component : windowComponents(window)) {
         const QString kind = componentClassName(component);
         if (kind.isEmpty() || component->objectName() != name || captionOf(component) != original) continue;
         if (kind == QLatin1String("TMenuItem")) {

@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -33,6 +34,9 @@
 #include "app/qt/no_devices_panel.h"
 #include "base/qt/translatable_windows.h"
 #include "base/text_tables.h"
+#include "translator/qt/password_dialog.h"
+#include "translator/qt/password_setting.h"
+#include "translator/qt/translator_window.h"
 
 namespace vantrel {
 namespace {
@@ -204,11 +208,12 @@ void TMainForm::buildMenus() {
   addItem(help, "ViewPDFManualPart11", "View PDF Manual Part 1", [this] { PdfManualCommand(1); });
   addItem(help, "ViewPDFManualPart21", "View PDF Manual Part 2", [this] { PdfManualCommand(2); });
   addItem(help, "About1", QStringLiteral("About ") + windowTitle(), [this] { AboutCommand(); });
-  // The translator is for whoever localises an installation; it stays out of sight until the
-  // translator window exists.
-  QAction* translator = addItem(help, "Translator1", "&Translator", nullptr);
+  // The translator is for whoever localises an installation: its item stays out of sight and
+  // Ctrl+Shift+T reaches it.
+  QAction* translator = addItem(help, "Translator1", "&Translator", [this] { TranslatorCommand(); });
   translator->setVisible(false);
-  translator->setEnabled(false);
+  auto* shortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+T")), this);
+  connect(shortcut, &QShortcut::activated, this, [this] { TranslatorCommand(); });
 }
 
 void TMainForm::buildToolBar() {
@@ -503,6 +508,18 @@ void TMainForm::PdfManualCommand(int part) {
     return openDocument_ ? openDocument_(p) : QDesktopServices::openUrl(QUrl::fromLocalFile(p));
   };
   if (!QFileInfo(path).isFile() || !open(path)) messageBoxes().information(this, QStringLiteral("Cannot Locate Manual."));
+}
+
+void TMainForm::TranslatorCommand() {
+  if (!passwordAccepted()) {
+    TPasswordDialog password(this);
+    if (password.exec() != QDialog::Accepted || !passwordAccepted()) return;
+  }
+  // The datalogger's and the viewer's captions are listed too, so both exist first.
+  DataloggerCommand();
+  ViewerCommand();
+  TTranslatorWindow translator(this);
+  translator.exec();
 }
 
 void TMainForm::AboutCommand() {

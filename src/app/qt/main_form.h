@@ -94,6 +94,9 @@ class TMainForm : public QMainWindow, public MainFormHost {
   void HelpCommand();
   void PdfManualCommand(int part);  // 1 or 2
   void AboutCommand();
+  // Asks the password once per run, then opens the translator editor modally over the datalogger
+  // and the viewer.
+  void TranslatorCommand();
 
   // The start-up timer's work: device selector, "NoDevices", translations, Datalogger and
   // Interface commands. Public so that tests need not wait for the timer.

@@ -5,9 +5,11 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QToolButton>
@@ -36,7 +38,25 @@ QTabWidget* tabOwner(const QObject* o) {
   return tabs && tabs->indexOf(const_cast<QWidget*>(w)) >= 0 ? tabs : nullptr;
 }
 
+void collectComponents(QObject* parent, QList<QObject*>& out, QSet<QObject*>& seen) {
+  for (QObject* child : parent->children()) {
+    if (qobject_cast<QMdiSubWindow*>(child) || isTranslatableWindow(child)) continue;
+    if (!seen.contains(child)) {
+      seen.insert(child);
+      out.append(child);
+    }
+    collectComponents(child, out, seen);
+  }
+}
+
 }  // namespace
+
+QList<QObject*> windowComponents(QWidget* window) {
+  QList<QObject*> out;
+  QSet<QObject*> seen;
+  collectComponents(window, out, seen);
+  return out;
+}
 
 void setWindowClassName(QWidget* window, const QString& className) {
   window->setProperty(kWindowClassProperty, className);

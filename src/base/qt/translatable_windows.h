@@ -20,6 +20,9 @@ QString windowClassName(const QWidget* widget);
 void registerTranslatableWindow(QWidget* window);
 QList<QWidget*> translatableWindows();
 bool isTranslatableWindow(const QObject* object);
+// The objects of `window` in creation order, depth first; windows nested in it (child windows of
+// the main window, other registered windows) are visited on their own and are left out here.
+QList<QObject*> windowComponents(QWidget* window);
 
 // The control kinds the static caption file renames, by the class names the file uses:
 // "TToolButton", "TButton", "TLabel", "TPanel", "TTabSheet", "TGroupBox", "TRadioButton",

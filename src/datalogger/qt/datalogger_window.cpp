@@ -33,6 +33,7 @@
 #include "base/qt/coalesced_refresh.h"
 #include "base/qt/logging_guard.h"
 #include "base/qt/message_boxes.h"
+#include "base/qt/still_camera.h"
 #include "base/qt/translatable_windows.h"
 #include "datalogger/device_kinds.h"
 #include "datalogger/engine_channel_source.h"
@@ -94,6 +95,11 @@ class TDataloggerWindow::Host final : public DataloggerHost {
     }
     const std::string failure = takeScreenCapture(w_.form_ ? w_.form_->hostWidget() : nullptr, CapturePlan{jpegPath, stamp});
     if (!failure.empty()) messageBoxes().warning(&w_, latin1(failure));
+  }
+  void captureWebcams() override {
+    const std::string base = w_.datalogger_->StoreFileBase(), reference = w_.datalogger_->CaptureReferenceText();
+    if (w_.options_.captureWebcams) w_.options_.captureWebcams(base, reference);
+    else if (w_.form_) TakeStillsInReadyCameras(w_.form_->childWindows(), base, reference);
   }
   void displayChanged() override { w_.showState(); }
 

@@ -61,6 +61,9 @@ struct DataloggerWindowOptions {
   int rebuildIntervalMs = 100;
   // The screen capture at stability; takeScreenCapture when empty.
   std::function<void(const std::string& jpegPath, const std::string& stamp)> captureScreen;
+  // The webcam stills at the end of a test point; every ready webcam window among the main
+  // window's children when empty.
+  std::function<void(const std::string& storeFileBase, const std::string& referenceText)> captureWebcams;
 };
 
 class TDataloggerWindow : public QWidget, public MainFormChild, public DataloggerCommands {

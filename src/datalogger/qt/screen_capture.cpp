@@ -69,6 +69,15 @@ void drawCaptureCaption(QImage& image, const std::string& caption) {
   painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, text);
 }
 
+std::vector<std::uint8_t> packedRgbPixels(const QImage& rgb888) {
+  const int width = rgb888.width(), height = rgb888.height();
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 3);
+  for (int y = 0; y < height; ++y)
+    std::memcpy(pixels.data() + static_cast<std::size_t>(y) * width * 3, rgb888.constScanLine(y),
+                static_cast<std::size_t>(width) * 3);
+  return pixels;
+}
+
 std::string takeScreenCapture(QWidget* mainWindow, const CapturePlan& plan,
                               const ScreenCaptureOptions& options) {
   QImage image;
@@ -81,14 +90,8 @@ std::string takeScreenCapture(QWidget* mainWindow, const CapturePlan& plan,
   image = image.convertToFormat(QImage::Format_RGB888);
   drawCaptureCaption(image, plan.caption);
 
-  // The writer wants rows without padding; QImage pads each row to 4 bytes.
-  const int width = image.width();
-  const int height = image.height();
-  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 3);
-  for (int y = 0; y < height; ++y)
-    std::memcpy(pixels.data() + static_cast<std::size_t>(y) * width * 3, image.constScanLine(y),
-                static_cast<std::size_t>(width) * 3);
-  return writeJpegFile(plan.fileName, pixels.data(), width, height);
+  const std::vector<std::uint8_t> pixels = packedRgbPixels(image);
+  return writeJpegFile(plan.fileName, pixels.data(), image.width(), image.height());
 }
 
 }  // namespace vantrel

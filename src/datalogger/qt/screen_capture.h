@@ -5,7 +5,9 @@
 // also when the capture fails.
 #include <QImage>
 #include <functional>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "datalogger/jpeg_capture.h"
 
@@ -21,6 +23,10 @@ struct ScreenCaptureOptions {
 
 // Draws `caption` at (4, 1) of `image` in bold 12-point white on red.
 void drawCaptureCaption(QImage& image, const std::string& caption);
+
+// The pixels of an RGB888 image as the JPEG writer takes them: rows without padding (QImage pads
+// each row to 4 bytes).
+std::vector<std::uint8_t> packedRgbPixels(const QImage& rgb888);
 
 // Returns an empty string on success, otherwise a message naming the file. `mainWindow` may be
 // null.

@@ -265,6 +265,8 @@ std::vector<DeviceWindowInfo> TInterfaceWindow::deviceWindows() {
     if (created.window)
       out.push_back({id, created.window->deviceNumber(), latin1(created.window->caption()),
                      latin1(created.window->windowClass())});
+    else if (created.plain)
+      out.push_back(created.plainInfo);
   return out;
 }
 
@@ -272,7 +274,7 @@ WindowId TInterfaceWindow::createDeviceWindow(const WindowRequest& request) {
   const QString caption = latin1(request.caption);
   DeviceWindow* window = vantrel::createDeviceWindow(request.entry->windowClass, request.entry->name, caption,
                                                      latin1(request.portName), request.deviceNumber);
-  if (!window) return kNoWindow;
+  if (!window) return addPlainWindow(request);
   const int designedWidth = window->width();
   QMdiSubWindow* frame = form_.addChild(window, caption, true);
   frame->installEventFilter(this);
@@ -299,6 +301,29 @@ std::string TInterfaceWindow::placeSwitchbox(const std::string& port, BoxKind ki
   if (result != DeviceSelector::PlaceResult::Placed) return {};
   DeviceWindow* box = windowOfNode(selector_.selected());
   return box ? latin1(box->caption()) : std::string();
+}
+
+WindowId TInterfaceWindow::addPlainWindow(const WindowRequest& request) {
+  const QString caption = latin1(request.caption);
+  QWidget* window = createPlainWindow(request.entry->windowClass, caption, latin1(request.portName), request.deviceNumber);
+  if (!window) return kNoWindow;
+  const int designedWidth = window->sizeHint().width();
+  QMdiSubWindow* frame = form_.addChild(window, caption, true);
+  const WindowId id = nextWindow_++;
+  windows_[id] = Created{nullptr, frame, window,
+                         DeviceWindowInfo{id, request.deviceNumber, request.caption, request.entry->windowClass}};
+  const QMdiSubWindow* own = ownFrame();
+  frame->setGeometry(own ? own->width() + 1 : 0, 0, designedWidth, form_.childClientHeight());
+  // It reports no closing of its own: its end (with its frame, which is going too) is the end
+  // of its node.
+  connect(window, &QObject::destroyed, this, [this, id] {
+    if (auto it = windows_.find(id); it != windows_.end()) it->second.frame = nullptr;
+    windowClosing(id);
+  });
+  frame->show();
+  frame->raise();
+  if (frame->mdiArea()) frame->mdiArea()->setActiveSubWindow(frame);
+  return id;
 }
 
 void TInterfaceWindow::windowClosing(WindowId id) {

@@ -99,11 +99,15 @@ class TInterfaceWindow : public QWidget,
   struct Created {
     QPointer<DeviceWindow> window;
     QPointer<QMdiSubWindow> frame;
+    // A window that drives no instrument (the webcam window) and what the selector knows of it.
+    QPointer<QWidget> plain;
+    DeviceWindowInfo plainInfo;
   };
 
   QMdiSubWindow* ownFrame() const;
   void placeSelf();
   void windowClosing(WindowId id);
+  WindowId addPlainWindow(const WindowRequest& request);
   void showTree();
   // PlaceSwitchbox for a thermometer's "Add": the new box window's caption, or empty.
   std::string placeSwitchbox(const std::string& port, BoxKind kind, std::string& refusal);

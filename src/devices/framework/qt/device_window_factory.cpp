@@ -1,5 +1,7 @@
 #include "devices/framework/qt/device_window_factory.h"
 
+#include <map>
+
 #include "devices/framework/instrument_registry.h"
 #include "devices/framework/qt/device_window.h"
 
@@ -16,6 +18,27 @@ DeviceWindow* createDeviceWindow(const std::string& windowClass, const std::stri
                           deviceNumber, parent);
 }
 
-bool deviceWindowExists(const std::string& windowClass) { return instrumentRegistry().find(windowClass) != nullptr; }
+namespace {
+
+std::map<std::string, PlainWindowFactory>& plainWindows() {
+  static std::map<std::string, PlainWindowFactory> factories;
+  return factories;
+}
+
+}  // namespace
+
+bool deviceWindowExists(const std::string& windowClass) {
+  return instrumentRegistry().find(windowClass) != nullptr || plainWindows().count(windowClass) != 0;
+}
+
+void registerPlainWindow(const std::string& windowClass, PlainWindowFactory factory) {
+  plainWindows()[windowClass] = std::move(factory);
+}
+
+QWidget* createPlainWindow(const std::string& windowClass, const QString& caption, const QString& portName,
+                           int deviceNumber) {
+  const auto it = plainWindows().find(windowClass);
+  return it == plainWindows().end() ? nullptr : it->second(caption, portName, deviceNumber);
+}
 
 }  // namespace vantrel

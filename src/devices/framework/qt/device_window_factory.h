@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 #include <string>
 
 class QWidget;
@@ -13,6 +14,16 @@ class DeviceWindow;
 DeviceWindow* createDeviceWindow(const std::string& windowClass, const std::string& catalogueName,
                                  const QString& caption, const QString& portName, int deviceNumber,
                                  QWidget* parent = nullptr);
+// True also for the windows of registerPlainWindow.
 bool deviceWindowExists(const std::string& windowClass);
+
+// Windows of catalogue entries that drive no instrument (the webcam window), registered by the
+// module that provides them.
+using PlainWindowFactory =
+    std::function<QWidget*(const QString& caption, const QString& portName, int deviceNumber)>;
+void registerPlainWindow(const std::string& windowClass, PlainWindowFactory factory);
+// nullptr when no such window class is registered.
+QWidget* createPlainWindow(const std::string& windowClass, const QString& caption, const QString& portName,
+                           int deviceNumber);
 
 }  // namespace vantrel

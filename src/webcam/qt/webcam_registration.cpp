@@ -1,0 +1,14 @@
+#include "webcam/qt/webcam_registration.h"
+
+#include "devices/framework/qt/device_window_factory.h"
+#include "webcam/qt/video_window.h"
+
+namespace vantrel {
+
+void registerWebcamWindow() {
+  registerPlainWindow("TVideoWindow", [](const QString& caption, const QString& portName, int deviceNumber) -> QWidget* {
+    return new TVideoWindow(caption, portName, deviceNumber);
+  });
+}
+
+}  // namespace vantrel
