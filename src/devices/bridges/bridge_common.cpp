@@ -4,10 +4,11 @@
 
 namespace vantrel {
 
-InstrumentInfo bridgeInfo(std::string title, int timerMs, int watchdogMs) {
+InstrumentInfo bridgeFamilyInfo(std::string title, CycleKind cycle, int timerMs, int watchdogMs, char terminator,
+                                std::string dropped) {
   InstrumentInfo info;
   info.title = std::move(title);
-  info.cycle = CycleKind::Scan;
+  info.cycle = cycle;
   info.serial.baudRate = 9600;
   info.serial.clearFlowControl = false;
   info.serial.raiseRts = true;
@@ -17,10 +18,14 @@ InstrumentInfo bridgeInfo(std::string title, int timerMs, int watchdogMs) {
   info.hasGraph = true;
   info.toggles = true;
   info.tickColumn = 5;
-  info.framing.terminator = '\r';
-  info.framing.dropped = std::string("\0 \n", 3);
+  info.framing.terminator = static_cast<std::uint8_t>(terminator);
+  info.framing.dropped = std::move(dropped);
   info.framing.cut = 1;
   return info;
+}
+
+InstrumentInfo bridgeInfo(std::string title, int timerMs, int watchdogMs) {
+  return bridgeFamilyInfo(std::move(title), CycleKind::Scan, timerMs, watchdogMs, '\r', std::string("\0 \n", 3));
 }
 
 std::optional<int> channelNumberOf(std::string_view rowName) {

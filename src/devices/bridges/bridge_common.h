@@ -10,8 +10,13 @@
 
 namespace vantrel {
 
-// Scan-cycle bridge: 9600 8N1, flags kept, RTS raised, queues 2048; replies end with carriage
-// return, NUL and space bytes are never stored (nor a line feed of a CR LF pair).
+// The line settings the bridges and F-series share: 9600 8N1, flags kept, RTS raised, queues 2048,
+// a graph and a tick column 5 that toggles; replies end with `terminator` and their last byte is
+// cut.
+InstrumentInfo bridgeFamilyInfo(std::string title, CycleKind cycle, int timerMs, int watchdogMs, char terminator,
+                                std::string dropped);
+// Scan-cycle bridge: replies end with carriage return, NUL and space bytes are never stored (nor
+// a line feed of a CR LF pair).
 InstrumentInfo bridgeInfo(std::string title, int timerMs, int watchdogMs);
 
 // The number after the last space of a row name, or nothing when there is none.

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "base/text_tables.h"
+#include "devices/bridges/bridge_common.h"
 #include "devices/bridges/setting_values.h"
 #include "devices/framework/channel_row.h"
 #include "devices/framework/device_engine.h"
@@ -17,24 +18,11 @@ const char kChannels[] = "Channels";
 const char kUnits[] = "Units";
 
 InstrumentInfo f200Info() {
-  InstrumentInfo info;
-  info.title = F200::kTitle;
-  info.cycle = CycleKind::Block;
-  info.serial.baudRate = 9600;
-  info.serial.clearFlowControl = false;
-  info.serial.raiseRts = true;
-  info.serial.queueSize = 2048;
-  info.timerMs = F200::kTimerMs;
-  info.watchdogMs = F200::kReplyTimeoutMs;
-  info.hasGraph = true;
-  info.toggles = true;
-  info.tickColumn = 5;
+  InstrumentInfo info = bridgeFamilyInfo(F200::kTitle, CycleKind::Block, F200::kTimerMs, F200::kReplyTimeoutMs, '\n',
+                                         std::string("\0", 1));
   // A reply ends with carriage return or line feed; the other end of a CR LF pair makes an
   // empty line, which is ignored.
-  info.framing.terminator = '\n';
   info.framing.orTerminator = '\r';
-  info.framing.dropped = std::string("\0", 1);
-  info.framing.cut = 1;
   return info;
 }
 

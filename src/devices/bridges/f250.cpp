@@ -1,5 +1,6 @@
 #include "devices/bridges/f250.h"
 
+#include "devices/bridges/bridge_common.h"
 #include "devices/bridges/setting_values.h"
 #include "devices/framework/channel_row.h"
 #include "devices/framework/device_engine.h"
@@ -22,22 +23,12 @@ const std::vector<std::string>& unitChoices() {
 }
 
 InstrumentInfo f250Info(bool fast) {
-  InstrumentInfo info;
-  info.title = F250::kTitle;
-  info.cycle = CycleKind::Block;
-  info.serial.baudRate = fast ? 19200 : 9600;
-  info.serial.stopBits = fast ? 2 : 1;
-  info.serial.clearFlowControl = false;
-  info.serial.raiseRts = true;
-  info.serial.queueSize = 2048;
-  info.timerMs = F250::kTimerMs;
-  info.watchdogMs = F250::kReplyTimeoutMs;
-  info.hasGraph = true;
-  info.toggles = true;
-  info.tickColumn = 5;
-  info.framing.terminator = '\n';
-  info.framing.dropped = std::string("\0\r ", 3);
-  info.framing.cut = 1;
+  InstrumentInfo info = bridgeFamilyInfo(F250::kTitle, CycleKind::Block, F250::kTimerMs, F250::kReplyTimeoutMs, '\n',
+                                         std::string("\0\r ", 3));
+  if (fast) {  // "19200,n, 8, 2"
+    info.serial.baudRate = 19200;
+    info.serial.stopBits = 2;
+  }
   return info;
 }
 
