@@ -13,6 +13,7 @@ const std::vector<ProfileInfo>& profiles() {
                         modbusProfiles,
                         precisionProfiles,
                         precisionReadoutProfiles,
+                        bridgeProfiles,
                        }) {
       auto part = family();
       list.insert(list.end(), part.begin(), part.end());

@@ -15,6 +15,7 @@ std::vector<ProfileInfo> hartReadoutProfiles();   // HART 1502, 1529
 std::vector<ProfileInfo> premaProfiles();        // Prema 3040
 std::vector<ProfileInfo> aoipProfiles();         // AOiP PHP 601
 std::vector<ProfileInfo> scpiReadoutProfiles();  // Super-DAQ, Black Stack, STIK
+std::vector<ProfileInfo> bridgeProfiles();        // Olvex, Dravik, F150, F200, F250
 std::vector<ProfileInfo> sourceProfiles();       // Hart dry-wells and furnaces, Julabo, Lauda, Haake baths
 std::vector<ProfileInfo> calibratorProfiles();   // Techne, Tecal 700, Jofra, ASL, Druck blocks, Mensor, Kestra
 std::vector<ProfileInfo> modbusProfiles();       // Modbus RTU / EI-Bisynch controllers, baths and blocks

@@ -1,6 +1,7 @@
 #include "cli/device_lookup.h"
 
 #include "devices/calibrators/calibrator_registry.h"
+#include "devices/bridges/bridge_registry.h"
 #include "devices/framework/instrument_registry.h"
 #include "devices/readouts/readout_registry.h"
 #include "devices/sources/source_registry.h"
@@ -17,6 +18,7 @@ std::unique_ptr<Instrument> makeInstrumentByName(const std::string& catalogueNam
     registerSources();
     registerCalibrators();
     registerModbus();
+    registerBridges();
     registerPrecision();
     registerReadouts();
     return true;

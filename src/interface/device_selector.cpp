@@ -24,7 +24,7 @@ std::vector<DeviceWindowInfo> byDeviceNumber(std::vector<DeviceWindowInfo> windo
 
 const std::vector<std::string>& relinkWindowClasses() {
   static const std::vector<std::string> classes = {"TMartel3001Window", "TRT37Window", "TRT32Window",
-                                                   "TRT52Window", "TOlvexSBWindow"};
+                                                   "TRT52Window", "TOlvexSBWindow", "TDravikSBWindow"};
   return classes;
 }
 

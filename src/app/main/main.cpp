@@ -11,6 +11,7 @@
 #include "base/program_folder.h"
 #include "app/qt/help_window.h"
 #include "app/qt/main_form.h"
+#include "devices/bridges/bridge_registry.h"
 #include "devices/framework/date_time.h"
 #include "devices/readouts/readout_registry.h"
 #include "devices/sources/source_registry.h"
@@ -119,6 +120,7 @@ int main(int argc, char** argv) {
   vantrel::registerCalibrators();
   vantrel::registerModbus();
   vantrel::registerReadouts();
+  vantrel::registerBridges();
   mainForm.setDeviceSelectorFactory(
       [](vantrel::MainFormHost& form) -> QWidget* { return new vantrel::TInterfaceWindow(form); });
   vantrel::installDataloggerFactory(mainForm, unattended);

@@ -137,17 +137,18 @@ void DeviceEngine::feed(std::uint8_t byte) {
     if (expected_ > 0 && buffer_.size() >= expected_) completeReply(std::string(buffer_.view()));
     return;
   }
-  if (byte != f.terminator && f.dropped.find(static_cast<char>(byte)) != std::string::npos) return;
+  const bool ends = byte == f.terminator || (f.orTerminator != 0 && byte == f.orTerminator);
+  if (!ends && f.dropped.find(static_cast<char>(byte)) != std::string::npos) return;
   if (discardingOverlong_) {
     // The rest of a line that overflowed the buffer: its tail could read as a value.
-    if (byte == f.terminator) discardingOverlong_ = false;
+    if (ends) discardingOverlong_ = false;
     return;
   }
   if (!buffer_.append(byte)) {
-    discardingOverlong_ = byte != f.terminator;  // the whole overlong line is discarded
+    discardingOverlong_ = !ends;  // the whole overlong line is discarded
     return;
   }
-  if (byte != f.terminator || buffer_.size() < f.minLength) return;
+  if (!ends || buffer_.size() < f.minLength) return;
   const std::string_view held = buffer_.view();
   if (f.lead >= 0 && (held.size() < 2 || static_cast<std::uint8_t>(held[held.size() - 2]) != f.lead)) return;
   completeReply(std::string(buffer_.withoutTail(std::max<std::size_t>(f.cut, 1))));

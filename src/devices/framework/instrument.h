@@ -21,6 +21,7 @@ enum class CycleKind { Block, Scan };
 struct Framing {
   bool byCount = false;           // binary replies: complete after expectedCount bytes
   std::uint8_t terminator = '\n';
+  std::uint8_t orTerminator = 0;  // a second byte that also ends a reply (0: none)
   std::string dropped;            // bytes never stored (checked before the terminator test)
   std::size_t cut = 1;            // bytes removed from the end of a line, terminator included
   // A terminator that arrives before this many bytes are stored (itself included) is kept as

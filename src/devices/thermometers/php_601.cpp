@@ -8,15 +8,16 @@ namespace vantrel {
 
 namespace {
 
-const char* const kRowNames[2] = {"A0", "B0"};
 const char kRemote[] = "System:Remote\r\n";
 const char kIdentify[] = "*IDN?\n";
 const char kFetch[] = "FETCH:VOLT?\n";
 const char kMeasure[] = "MEASURE:CHANNEL? ";
+const char kExpansionA[] = "A Expansion Fitted";
+const char kExpansionB[] = "B Expansion Fitted";
 
-InstrumentInfo php601Info() {
+InstrumentInfo php601Info(const Php601Model& m) {
   InstrumentInfo info;
-  info.title = "AOiP PHP 601";
+  info.title = m.title;
   info.cycle = CycleKind::Scan;
   info.serial.baudRate = 9600;
   info.serial.clearFlowControl = false;
@@ -32,9 +33,16 @@ InstrumentInfo php601Info() {
   return info;
 }
 
-std::string measureCommand(int row) { return std::string(kMeasure) + kRowNames[row] + "\n"; }
+bool isTrue(const std::string& v) { return v == "TRUE" || v == "true" || v == "1"; }
+bool isFalse(const std::string& v) { return v == "FALSE" || v == "false" || v == "0"; }
 
 }  // namespace
+
+const Php601Model& php601Model() {
+  static const Php601Model m{"AOiP PHP 601", true, PHP601::kIdentifyDelayMs, PHP601::kMeasureMaxLength,
+                             PHP601::kFetchMaxLength, false, false};
+  return m;
+}
 
 std::string parsePhp601Value(std::string_view reply, std::size_t maxLength) {
   const std::size_t comma = reply.find(',');
@@ -53,9 +61,27 @@ std::string php601UnitCommand(int unitCode) {
   return std::string("SENSE:TEMP:UNIT ") + (unitCode >= 0 && unitCode < 3 ? kUnits[unitCode] : "K") + "\n";
 }
 
-PHP601::PHP601() : Instrument(php601Info()) {}
+PHP601::PHP601(const Php601Model& model) : Instrument(php601Info(model)), model_(model) {}
 
-void PHP601::attached() { engine().setRows({kRowNames[0], kRowNames[1]}); }
+std::vector<std::string> PHP601::rowNames() const {
+  std::vector<std::string> names{"A0", "B0"};
+  for (const auto& [fitted, input] : {std::pair{expansionA_, 'A'}, std::pair{expansionB_, 'B'}})
+    if (fitted)
+      for (char n = '1'; n <= '4'; ++n) names.push_back(std::string{input, n});
+  return names;
+}
+
+void PHP601::attached() { applySettings(); }
+
+void PHP601::applySettings() {
+  names_ = rowNames();
+  // Row 1 reads in Celsius, every other row the probe output, until the user chooses.
+  std::vector<int> codes(names_.size(), 3);
+  codes[0] = 0;
+  for (std::size_t r = 0; r < codes.size() && r < unitCodes_.size(); ++r) codes[r] = unitCodes_[r];
+  unitCodes_ = std::move(codes);
+  engine().setRows(names_);
+}
 
 void PHP601::sendCommand(const std::string& command) {
   // The instrument wants an extra line feed after every command; the log leaves the last
@@ -67,27 +93,52 @@ void PHP601::sendCommand(const std::string& command) {
 
 void PHP601::begin() {
   lastCommand_.clear();
+  fetchPending_ = false;
   engine().setActiveChannel(-1);
   sendCommand(kRemote);
-  engine().after(kIdentifyDelayMs, [this] { sendCommand(kIdentify); });
+  if (model_.identify)
+    engine().after(model_.firstCommandDelayMs, [this] { sendCommand(kIdentify); });
+  else
+    engine().after(model_.firstCommandDelayMs, [this] { requestReading(otherRow()); });
 }
 
 int PHP601::otherRow() const {
-  // Alternates between the two rows, staying on one when the other is disabled.
+  // Moves on to the next enabled row, staying on one when the others are disabled.
   return engine().nextEnabledRow(engine().activeChannel());
 }
 
 void PHP601::requestReading(int row) {
   engine().setActiveChannel(row);
+  fetchPending_ = false;
   if (row < 0) return;  // nothing enabled: wait
   // A late answer to an earlier read must not pass for this row's reading.
   engine().purgeInput();
-  if (unitCodes_[row] == 3) {
+  const std::string measure = std::string(kMeasure) + names_[row] + "\n";
+  if (unitCodes_[row] == 3 && !model_.measureBeforeFetch) {
     sendCommand(kFetch);
     return;
   }
   sendCommand(php601UnitCommand(unitCodes_[row]));
-  engine().after(kMeasureDelayMs, [this, row] { sendCommand(measureCommand(row)); });
+  engine().after(kMeasureDelayMs, [this, measure] { sendCommand(measure); });
+}
+
+void PHP601::publishMeasure(std::string_view reply) {
+  // The reply names its channel before the ",". One that names none is malformed: the channel
+  // that was asked for shows the invalid code rather than keep its last value.
+  const int active = engine().activeChannel();
+  const std::string_view name = reply.substr(0, reply.find(','));
+  int row = -1;
+  for (std::size_t r = 0; r < names_.size(); ++r)
+    if (name == names_[r] && reply.find(',') != std::string_view::npos) row = static_cast<int>(r);
+  const std::string value = row >= 0 ? parsePhp601Value(reply, model_.measureMaxLength) : kInvalidReading;
+  if (row < 0) row = active;
+  if (row < 0) return;
+  if (unitCodes_[row] != 3) {
+    engine().publish(row, value, php601UnitText(unitCodes_[row]));
+  } else if (model_.measureBeforeFetch && row == active) {
+    fetchPending_ = true;
+    sendCommand(kFetch);
+  }
 }
 
 void PHP601::onReply(std::string_view reply) {
@@ -102,34 +153,44 @@ void PHP601::onReply(std::string_view reply) {
   if (!measure && !fetch) return;  // not a reading: the next command is already on its way
   const int active = engine().activeChannel();
   if (measure) {
-    // The reply names its channel. One that names neither is malformed: the channel that was
-    // asked for shows the invalid code rather than keep its last value.
-    int row = -1;
-    for (int r = 0; r < 2; ++r)
-      if (reply.find(kRowNames[r]) != std::string_view::npos) row = r;
-    const std::string value = row >= 0 ? parsePhp601Value(reply, kMeasureMaxLength) : kInvalidReading;
-    if (row < 0) row = active;
-    if (row >= 0 && unitCodes_[row] != 3) engine().publish(row, value, php601UnitText(unitCodes_[row]));
+    publishMeasure(reply);
+    if (fetchPending_) return;  // the probe output of this row comes next
   } else if (active >= 0) {
-    engine().publish(active, parsePhp601Value(reply, kFetchMaxLength), php601UnitText(unitCodes_[active]));
+    engine().publish(active, parsePhp601Value(reply, model_.fetchMaxLength), php601UnitText(unitCodes_[active]));
   }
   requestReading(otherRow());
 }
 
 void PHP601::onWatchdog() {
   engine().cancelScheduled();
+  fetchPending_ = false;
   const int row = otherRow();
   engine().setActiveChannel(row);
   if (row < 0) return;
   sendCommand(php601UnitCommand(unitCodes_[row]));
-  engine().after(kRestartDelayMs, [this, row] { sendCommand(measureCommand(row)); });
+  const std::string measure = std::string(kMeasure) + names_[row] + "\n";
+  engine().after(kRestartDelayMs, [this, measure] { sendCommand(measure); });
 }
 
 void PHP601::onClose() { engine().purgeInput(); }
 
 void PHP601::onUnitsChosen(int row, int index) {
-  if (row < 0 || row > 1 || index < 0 || index > 3) return;
+  if (row < 0 || row >= static_cast<int>(unitCodes_.size()) || index < 0 || index > 3) return;
   unitCodes_[row] = index;
+}
+
+std::vector<SettingDescriptor> PHP601::settings() const {
+  if (!model_.expansions) return {};
+  using K = SettingDescriptor::Kind;
+  return {{kExpansionA, kExpansionA, K::Check, {}, expansionA_ ? "TRUE" : "FALSE", true},
+          {kExpansionB, kExpansionB, K::Check, {}, expansionB_ ? "TRUE" : "FALSE", true}};
+}
+
+bool PHP601::setSetting(const std::string& name, const std::string& value) {
+  if (!model_.expansions || (name != kExpansionA && name != kExpansionB)) return false;
+  if (!isTrue(value) && !isFalse(value)) return false;
+  (name == kExpansionA ? expansionA_ : expansionB_) = isTrue(value);
+  return true;
 }
 
 }  // namespace vantrel

@@ -392,10 +392,23 @@ void TInterfaceWindow::showWindow(WindowId id) {
   if (frame->mdiArea()) frame->mdiArea()->setActiveSubWindow(frame);
 }
 
-// The F250 window has its own pages for the switchboxes; the thermometer windows built so far
-// have none, so there is nothing to switch.
+// The F250 window shows its switchbox rows in its own grid; there is no separate page to switch.
 void TInterfaceWindow::showF250View(WindowId, F250View) {}
-void TInterfaceWindow::attachF250Switchbox(WindowId, F250Channel, int) {}
+
+// The F250 learns of a switchbox through its settings ("Configuration", "16 Channel A/B"), as
+// the interface loader and the command line set them, and rebuilds its rows.
+void TInterfaceWindow::attachF250Switchbox(WindowId id, F250Channel channel, int channels) {
+  auto it = windows_.find(id);
+  if (it == windows_.end() || !it->second.window) return;
+  Instrument& instrument = it->second.window->engine().instrument();
+  std::string configuration;
+  for (const SettingDescriptor& d : instrument.settings())
+    if (d.name == "Configuration") configuration = d.value;
+  instrument.setSetting("Configuration", f250ConfigurationAfterAttach(configuration, channel));
+  instrument.setSetting(channel == F250Channel::A ? "16 Channel A" : "16 Channel B", channels == 16 ? "TRUE" : "FALSE");
+  instrument.applySettings();
+  it->second.window->engine().notifyRowsChanged();
+}
 
 void TInterfaceWindow::clearAll() {
   if (!startupLoad_) {
