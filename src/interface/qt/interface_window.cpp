@@ -24,6 +24,7 @@
 #include "base/text_tables.h"
 #include "devices/framework/qt/device_window.h"
 #include "devices/framework/qt/device_window_factory.h"
+#include "devices/modbus/qt/calibration_page.h"
 #include "interface/qt/connected_devices_view.h"
 #include "interface/qt/device_palette.h"
 #include "interface/qt/system_ports.h"
@@ -331,6 +332,8 @@ WindowId TInterfaceWindow::createDeviceWindow(const WindowRequest& request) {
   if (frame->mdiArea()) frame->mdiArea()->setActiveSubWindow(frame);
   // Switchbox windows start and test themselves; thermometers get their "Boxes" page.
   boxes_.adopt(window);
+  // Calibration blocks get their "Cal" page in calibration-service mode.
+  adoptCalibrationPage(window);
   return id;
 }
 

@@ -2,10 +2,18 @@
 // names, and the settings the page offers.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTableWidget>
 #include <memory>
 
 #include "devices/framework/qt/device_window.h"
 #include "devices/framework/qt/device_window_factory.h"
+#include "base/app_state.h"
+#include "devices/modbus/calibration_block.h"
+#include "devices/modbus/qt/calibration_page.h"
 #include "devices/modbus/modbus_members.h"
 #include "devices/modbus/modbus_registry.h"
 #include "interface/catalogue.h"
@@ -50,6 +58,70 @@ TEST(ModbusWindows, EurothermSettingsOfferTheVariantAndTheCorrection) {
   std::vector<std::string> names;
   for (const auto& s : window->engine().instrument().settings()) names.push_back(s.name + "=" + s.value);
   EXPECT_EQ(names, (std::vector<std::string>{"35xx=FALSE", "Coeff A=0", "Coeff B=0", "Coeff C=1", "Coeff D=0"}));
+}
+
+// The "Cal" page exists only in calibration-service mode; its boxes set the block's request flags,
+// and a flag the block has served clears its box again.
+TEST(ModbusWindows, CalibrationPageSetsRequestsAndShowsWhatTheBlockServed) {
+  testing_support::qtTestApp();
+  testing_support::ScratchProgramFolder folder("modbus-windows");
+  static const bool registered = (registerModbus(), true);
+  (void)registered;
+  const AppState saved = appState();
+  struct Restore {
+    AppState state;
+    ~Restore() { appState() = state; }
+  } restore{saved};
+
+  appState().CalibrationServiceMode = false;
+  std::unique_ptr<DeviceWindow> plain(
+      createDeviceWindow("TBrenlowBathWindowS", "Brenlow N-Block", "Brenlow N-Block on COM1", "COM1", 4));
+  ASSERT_NE(plain, nullptr);
+  adoptCalibrationPage(plain.get());
+  EXPECT_EQ(plain->findChild<CalibrationPage*>(), nullptr);
+
+  appState().CalibrationServiceMode = true;
+  std::unique_ptr<DeviceWindow> window(
+      createDeviceWindow("TBrenlowBathWindowS", "Brenlow N-Block", "Brenlow N-Block on COM2", "COM2", 5));
+  ASSERT_NE(window, nullptr);
+  adoptCalibrationPage(window.get());
+  auto* page = window->findChild<CalibrationPage*>();
+  ASSERT_NE(page, nullptr);
+  auto& block = dynamic_cast<modbus::CalibrationBlock&>(window->engine().instrument());
+
+  // Ticking "UserCal" takes the point fields typed before it.
+  const auto fields = page->findChildren<QLineEdit*>();
+  ASSERT_EQ(fields.size(), 4);
+  fields[2]->setText("3");
+  fields[3]->setText("150.25");
+  page->requestBox(4)->setChecked(true);
+  EXPECT_TRUE(block.requests.userCal);
+  EXPECT_EQ(block.pointNumber, "3");
+  EXPECT_EQ(block.pointValue, "150.25");
+
+  // The block served it: the box clears and the results show.
+  block.requests.userCal = false;
+  block.serialNumber = "12340078";
+  block.adjustmentLog = {"Setting point 3"};
+  block.coefficients[0][1] = "1.25";
+  block.coefficientsShown = true;
+  page->refresh();
+  EXPECT_FALSE(page->requestBox(4)->isChecked());
+  EXPECT_FALSE(block.requests.userCal);
+  EXPECT_EQ(page->findChild<QLabel*>("SerialNumber")->text(), "12340078");
+  EXPECT_EQ(page->findChild<QListWidget*>("AdjustmentLog")->count(), 1);
+  EXPECT_EQ(page->findChild<QTableWidget*>("Coefficients")->item(1, 3)->text(), "1.25");
+  EXPECT_TRUE(page->findChild<QLabel*>("WaitLabel")->isHidden());
+
+  // The M-Block has no indicator to ask.
+  std::unique_ptr<DeviceWindow> mBlock(
+      createDeviceWindow("TBrenlowBathWindow", "Brenlow M-Block", "Brenlow M-Block on COM3", "COM3", 6));
+  ASSERT_NE(mBlock, nullptr);
+  adoptCalibrationPage(mBlock.get());
+  auto* mPage = mBlock->findChild<CalibrationPage*>();
+  ASSERT_NE(mPage, nullptr);
+  EXPECT_FALSE(mPage->requestBox(1)->isEnabled());
+  EXPECT_TRUE(mPage->requestBox(0)->isEnabled());
 }
 
 }  // namespace
