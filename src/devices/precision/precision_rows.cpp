@@ -4,6 +4,7 @@
 
 #include "devices/framework/channel_row.h"
 #include "devices/framework/value_text.h"
+#include "devices/precision/switchbox_choices.h"
 
 namespace vantrel {
 
@@ -125,6 +126,16 @@ std::string parsePlainValue(std::string_view reply) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   return acceptable(text) ? toUserDecimal(text) : std::string(kInvalidReading);
+}
+
+std::vector<std::size_t> rowsOnBox(const std::vector<RowPlan>& plans, const SwitchboxChoices& choices,
+                                   const std::string& caption) {
+  std::vector<std::size_t> rows;
+  for (std::size_t r = 0; r < plans.size(); ++r) {
+    const BoxInput* in = choices.input(plans[r].input);
+    if (plans[r].boxPosition > 0 && in && in->master == caption) rows.push_back(r);
+  }
+  return rows;
 }
 
 }  // namespace vantrel

@@ -10,6 +10,8 @@
 
 namespace vantrel {
 
+class SwitchboxChoices;
+
 struct RowPlan {
   std::string name;         // "A0", "A12", "AS3"
   std::string input;        // "A" or "B"
@@ -30,6 +32,9 @@ struct RowOptions {
 inline constexpr std::size_t kMaxPrecisionRows = 36;
 
 std::vector<RowPlan> planRows(const RowOptions& options);
+// The rows that read through the box with this caption: box rows of the inputs it is master of.
+std::vector<std::size_t> rowsOnBox(const std::vector<RowPlan>& plans, const SwitchboxChoices& choices,
+                                   const std::string& caption);
 
 // Only "A1".."A16" and "B1".."B16" name a box channel; "AS1" contains an "A" but is an expansion
 // row. Returns the channel number, or 0.

@@ -416,15 +416,11 @@ void PrecisionThermometer::relinkSwitchboxes() {
 
 void PrecisionThermometer::switchboxRemoved(const std::string& caption) {
   DeviceEngine& e = engine();
-  bool used = false;
-  for (std::size_t r = 0; r < plans_.size(); ++r) {
-    const BoxInput* in = choices_.input(plans_[r].input);
-    if (plans_[r].boxPosition <= 0 || !in || in->master != caption) continue;
-    used = true;
+  const std::vector<std::size_t> rows = rowsOnBox(plans_, choices_, caption);
+  for (std::size_t r : rows)
     if (e.enabledFlags()[r]) publishReading(static_cast<int>(r), kInvalidReading, "");
-  }
   const bool chosen = choices_.forget(caption);
-  if (!used && !chosen) return;
+  if (rows.empty() && !chosen) return;
   // Whatever was scheduled for the box's rows (a settling wait, say) must not run on.
   e.cancelScheduled();
   step_ = Step::Idle;
