@@ -4,29 +4,17 @@
 # channel's value (25 C plus 0.01 per channel index, or that temperature's 100 ohm PRT resistance).
 set -u
 bin="$1"
-dir="$(mktemp -d)"
 members=(
   "Brenlow Olvex" "Brenlow Olvex-SB" "Brenlow Dravik-MS" "Brenlow Dravik-SB"
   "ASL F200 2-Chan" "ASL F200 8-Chan" "ASL F250 Precision Thermometer" "ASL F150 Precision Thermometer"
 )
 kinds=(ohms ohms celsius celsius f200 f200 f250 f150)
-specs=()
-for i in "${!members[@]}"; do specs+=("${members[$i]}@$dir/tty$i"); done
+source "$(dirname "$0")/member_runs.sh"
+member_specs
 specs[2]="${specs[2]},scanners=1"
-"$bin/vantrel-sim" --noise 0 "${specs[@]}" >/dev/null &
-sim=$!
-trap 'kill $sim 2>/dev/null; rm -rf "$dir"' EXIT
-for _ in $(seq 50); do [ -e "$dir/tty$((${#members[@]} - 1))" ] && break; sleep 0.1; done
-pids=()
+serve "$dir/tty$((${#members[@]} - 1))" --noise 0 "${specs[@]}"
+each out read NAME PATH --count 4 --timeout 60
 for i in "${!members[@]}"; do
-  "$bin/vantrel-cli" read "${members[$i]}" "$dir/tty$i" --count 4 --timeout 60 >"$dir/out$i" 2>&1 &
-  pids+=($!)
-done
-fail=0
-for i in "${!members[@]}"; do
-  if ! wait "${pids[$i]}"; then
-    echo "FAILED: ${members[$i]}"; cat "$dir/out$i"; fail=1; continue
-  fi
   if ! awk -F'\t' -v kind="${kinds[$i]}" '
     function ohms(i) { return 100 * (1 + 0.00385 * (25 + 0.01 * i)) }
     function bridge(n) { return n <= 3 ? n - 1 : 3 + (int(n / 10) - 1) * 8 + n % 10 }

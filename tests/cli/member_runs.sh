@@ -7,14 +7,26 @@ dir="${dir:-$(mktemp -d)}"
 silent="$dir/silent"
 fail="${fail:-0}"
 
-start_members() {
-  local specs=()
+# member_specs: every member on its own pseudo-terminal ($dir/ttyN), into the array `specs`.
+member_specs() {
+  specs=()
   for i in "${!members[@]}"; do specs+=("${members[$i]}@$dir/tty$i"); done
-  specs+=("$1@$silent,fault=silence")
-  "$bin/vantrel-sim" --noise 0 --time-scale 600 "${specs[@]}" >/dev/null &
+}
+
+# serve WAIT_PATH SIM_ARGS...: starts vantrel-sim with SIM_ARGS, stopped (and $dir removed) at
+# exit, and waits until WAIT_PATH exists.
+serve() {
+  local wait_for="$1"; shift
+  "$bin/vantrel-sim" "$@" >/dev/null &
   sim=$!
   trap 'kill $sim 2>/dev/null; rm -rf "$dir"' EXIT
-  for _ in $(seq 50); do [ -e "$silent" ] && break; sleep 0.1; done
+  for _ in $(seq 50); do [ -e "$wait_for" ] && break; sleep 0.1; done
+}
+
+start_members() {
+  member_specs
+  specs+=("$1@$silent,fault=silence")
+  serve "$silent" --noise 0 --time-scale 600 "${specs[@]}"
 }
 
 # Runs one command per member in parallel; $1 names the step, the rest is the command with
