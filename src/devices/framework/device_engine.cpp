@@ -154,11 +154,11 @@ void DeviceEngine::portLost() {
 }
 
 void DeviceEngine::scheduleReopen() {
-  const bool was = reopening_;
-  reopening_ = true;
   after(kReopenEveryMs, [this] { reopen(); });
-  if (!was) notify([](EngineListener& l) { l.silenceChanged(); });
-  setSilent(true);
+  if (reopening_ && silent_) return;
+  reopening_ = true;
+  silent_ = true;  // a lost port answers nothing
+  notify([](EngineListener& l) { l.silenceChanged(); });
 }
 
 void DeviceEngine::reopen() {
@@ -249,10 +249,11 @@ std::optional<std::int64_t> DeviceEngine::msUntilNextAction() const {
 
 void DeviceEngine::close() {
   cancelScheduled();
-  const bool wasReopening = reopening_;
-  reopening_ = false;
-  if (wasReopening) notify([](EngineListener& l) { l.silenceChanged(); });
-  setSilent(false);
+  if (reopening_ || silent_) {
+    reopening_ = false;
+    silent_ = false;
+    notify([](EngineListener& l) { l.silenceChanged(); });
+  }
   setTimerEnabled(false);
   if (portOpen_) instrument_->onClose();
   if (port_.isOpen()) port_.close();
