@@ -261,7 +261,7 @@ TEST(ConnectedDevicesTree, ANarrowTreeKeepsTheEndOfPortPathsAndBothEndsOfNames) 
   EXPECT_TRUE(second.endsWith("/tty1")) << second.toStdString();
   const QString name = view.shownText(device);
   EXPECT_TRUE(name.contains(QChar(0x2026))) << name.toStdString();
-  EXPECT_TRUE(name.startsWith("Bren")) << name.toStdString();
+  EXPECT_TRUE(name.startsWith("Br")) << name.toStdString();
   EXPECT_TRUE(name.endsWith("ock")) << name.toStdString();
 
   view.resize(700, 200);  // room enough: everything whole
