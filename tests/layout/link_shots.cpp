@@ -124,6 +124,7 @@ int main(int argc, char** argv) {
   form.show();
   scheduleUnattendedStart(form, start);
   settle(serving ? 5000 : 1500);  // the default interface loaded and its instruments reading
+  setMessageBoxes(&boxes);  // the unattended start answers its own questions, and then the modal ones are back
 
   const char* buttonName = serving ? "ServerButton" : "ClientButton";
   QPushButton* button = selectorButton(form, buttonName);
@@ -173,7 +174,8 @@ int main(int argc, char** argv) {
     if (!area->viewport()->rect().contains(shown->geometry()))
       fail(view + QStringLiteral(": the link window %1x%2 at %3,%4 reaches outside the main window's %5x%6")
                       .arg(shown->width()).arg(shown->height()).arg(shown->x()).arg(shown->y())
-                      .arg(area->viewport()->width()).arg(area->viewport()->height()));
+                      .arg(area->viewport()->width()).arg(area->viewport()->height()) +
+           QStringLiteral(" (its smallest: %1x%2)").arg(shown->minimumSizeHint().width()).arg(shown->minimumSizeHint().height()));
     form.grab().save(out + QStringLiteral("/") + view + QStringLiteral("-") + kind + QStringLiteral(".png"));
   }
 

@@ -3,6 +3,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <algorithm>
 
 #include "base/qt/main_form_host.h"
 #include "base/qt/message_boxes.h"
@@ -28,7 +29,14 @@ int nextDeviceNumber(MainFormHost& host) { return static_cast<int>(host.childWin
 void bringForward(QMdiSubWindow* frame) {
   if (frame->isMinimized() || frame->isHidden()) frame->showNormal();
   frame->raise();
-  if (QMdiArea* area = frame->mdiArea()) area->setActiveSubWindow(frame);
+  if (QMdiArea* area = frame->mdiArea()) {
+    // Within the area, however small the main window has become: no part out of reach.
+    const QSize room = area->viewport()->size();
+    if (frame->y() + frame->height() > room.height())
+      frame->setGeometry(frame->x(), 0, frame->width(), std::max(room.height(), frame->minimumSizeHint().height()));
+    if (frame->x() + frame->width() > room.width()) frame->move(std::max(0, room.width() - frame->width()), frame->y());
+    area->setActiveSubWindow(frame);
+  }
   if (QWidget* window = frame->widget()) window->setFocus(Qt::OtherFocusReason);
 }
 
