@@ -61,6 +61,7 @@ ConnectedDevicesView::ConnectedDevicesView(DeviceTree& tree, QWidget* parent) : 
   setDragDropMode(QAbstractItemView::DropOnly);
   setMouseTracking(true);
   setIconSize(QSize(16, 16));
+  setIndentation(14);  // room for the names in a narrow tree
   setItemDelegate(new ElidingDelegate(this));
   header()->setSectionResizeMode(QHeaderView::ResizeToContents);
   header()->setStretchLastSection(true);
