@@ -43,9 +43,9 @@ int DeviceEngine::pressStart() {
 }
 
 int DeviceEngine::start() {
-  // A start while the engine was in use (the user's Start on a polling window, an instrument's
-  // own restart, a reopen attempt) keeps trying when the port cannot be opened.
-  const bool wasRunning = portOpen_ || reopening_;
+  // A port lost under the poll is tried again until it opens (a reopen attempt, or Start pressed
+  // meanwhile). Instruments that restart themselves keep their own rhythm of attempts.
+  const bool keepTrying = reopening_;
   cancelScheduled();
   history_.resize(rows_.size());
   const std::vector<bool> defaults = instrument_->defaultEnabled(rows_.size());
@@ -65,7 +65,7 @@ int DeviceEngine::start() {
     openFailurePort_ = address == portName_ || address.empty() ? portName_ : portName_ + " (" + address + ")";
     openFailureReason_ = reason;
     if (info().cycle == CycleKind::Scan) setStatusLine(portName_ + " Port Open FAILED");
-    if (wasRunning) scheduleReopen();
+    if (keepTrying) scheduleReopen();
     notify([](EngineListener& l) { l.rowsChanged(); });
     return result;
   }

@@ -112,7 +112,7 @@ class DeviceEngine {
   // datalogger names such devices; the listener hears silenceChanged() when this flips.
   bool silent() const { return silent_; }
   // The port went away while polling: every kReopenEveryMs the engine opens it again, and polling
-  // resumes by itself once it can. Start and close end the attempts.
+  // resumes by itself once it can. A successful Start or close ends the attempts.
   bool reopening() const { return reopening_; }
   PollState pollState() const;
   // Time of the last good reply (a reading that is a number and no invalid-reading mark), in

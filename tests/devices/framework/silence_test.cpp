@@ -162,6 +162,8 @@ TEST(PortLost, ThePortIsOpenedAgainUntilItIsBackAndPollingResumes) {
   EXPECT_TRUE(rig.engine.reopening());
   EXPECT_EQ(rig.countLog("Port lost: /dev/ttyUSB3: No such file or directory"), 1);
   EXPECT_EQ(rig.countLog("Cannot open "), 1);  // once per loss, not at every attempt
+  EXPECT_EQ(rig.engine.pressStart(), OpenInvalidIdentifier);  // Start meanwhile: the attempts go on
+  EXPECT_TRUE(rig.engine.reopening());
 
   rig.port.openResult = OpenOk;  // plugged in again
   rig.run(DeviceEngine::kReopenEveryMs + 500);
