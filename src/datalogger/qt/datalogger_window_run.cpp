@@ -118,6 +118,7 @@ void TDataloggerWindow::showState() {
   setBar("Spread Tol", latin1(d.spreadTolText()));
   setBar("Offset Tol:", latin1(d.offsetTolText()));
   setBar("Trigger", latin1(d.triggerStatus()));
+  setBar("Silent Devices", latin1(d.silentDevicesText()));
 
   if (d.loggedDataVersion() != shownLoggedData_) loggedDataFill_->request();
 

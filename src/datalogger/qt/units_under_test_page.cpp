@@ -1,13 +1,15 @@
 #include "datalogger/qt/units_under_test_page.h"
 
 #include <QComboBox>
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <utility>
@@ -41,7 +43,7 @@ UnitsUnderTestPage::UnitsUnderTestPage(QWidget* parent) : QWidget(parent) {
   table_->verticalHeader()->hide();
   table_->horizontalHeader()->setStretchLastSection(true);
   table_->setColumnWidth(kLabel, 220);
-  layout->addWidget(table_, 1);
+  table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
 
   // The device-type chooser floats over the cell it serves.
   types_ = new QComboBox(table_->viewport());
@@ -53,21 +55,44 @@ UnitsUnderTestPage::UnitsUnderTestPage(QWidget* parent) : QWidget(parent) {
   types_->hide();
   typeOk_->hide();
 
-  auto* lower = new QHBoxLayout;
-  auto* commentsForm = new QFormLayout;
+  // Comments and memo sit below the grid in three lines (comments in two columns, the memo beside
+  // them) so that on a small screen the grid keeps most of the page; the splitter gives the user
+  // the rest.
+  auto* notes = new QWidget(this);
+  notes->setObjectName(QStringLiteral("TestNotes"));
+  auto* lower = new QHBoxLayout(notes);
+  lower->setContentsMargins(0, 0, 0, 0);
+  auto* commentsGrid = new QGridLayout;
+  commentsGrid->setVerticalSpacing(2);
   for (int i = 0; i < kTestComments; ++i) {
-    comments_[i] = new QLineEdit(this);
+    comments_[i] = new QLineEdit(notes);
     comments_[i]->setObjectName(QStringLiteral("TestComments%1").arg(i + 1));
-    commentsForm->addRow(QStringLiteral("Test Comments %1:").arg(i + 1), comments_[i]);
+    const int row = i % 3, column = (i / 3) * 2;
+    commentsGrid->addWidget(new QLabel(QStringLiteral("Test Comments %1:").arg(i + 1), notes), row, column);
+    commentsGrid->addWidget(comments_[i], row, column + 1);
   }
-  lower->addLayout(commentsForm, 1);
+  commentsGrid->setColumnStretch(1, 1);
+  commentsGrid->setColumnStretch(3, 1);
+  lower->addLayout(commentsGrid, 2);
   auto* memoLayout = new QVBoxLayout;
-  memoLayout->addWidget(new QLabel(QStringLiteral("Test Memo"), this));
-  memo_ = new QPlainTextEdit(this);
+  memoLayout->setSpacing(1);
+  memoLayout->addWidget(new QLabel(QStringLiteral("Test Memo"), notes));
+  memo_ = new QPlainTextEdit(notes);
   memo_->setObjectName(QStringLiteral("TestMemo"));
-  memoLayout->addWidget(memo_);
+  memo_->setMinimumHeight(24);
+  memoLayout->addWidget(memo_, 1);
   lower->addLayout(memoLayout, 1);
-  layout->addLayout(lower);
+  notes->setMaximumHeight(notes->sizeHint().height() + 40);
+
+  auto* splitter = new QSplitter(Qt::Vertical, this);
+  splitter->setObjectName(QStringLiteral("UnitsUnderTestSplitter"));
+  splitter->setChildrenCollapsible(false);
+  table_->setParent(splitter);
+  splitter->addWidget(table_);
+  splitter->addWidget(notes);
+  splitter->setStretchFactor(0, 1);
+  splitter->setStretchFactor(1, 0);
+  layout->addWidget(splitter, 1);
 
   connect(table_, &QTableWidget::cellClicked, this, &UnitsUnderTestPage::clickCell);
   connect(table_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
@@ -153,6 +178,15 @@ QString UnitsUnderTestPage::cell(int row, int column) const {
 void UnitsUnderTestPage::setCell(int row, int column, const QString& text) {
   if (row < 1 || row >= table_->rowCount() || column < 0 || column >= kColumns) return;
   table_->item(row, column)->setText(text);
+}
+
+void UnitsUnderTestPage::showNotes(const std::array<std::string, kTestComments>& comments, const QString& memo) {
+  const QSignalBlocker quietMemo(memo_);
+  for (int i = 0; i < kTestComments; ++i) {
+    const QSignalBlocker quiet(comments_[i]);
+    comments_[i]->setText(datalogger_qt::latin1(comments[i]));
+  }
+  memo_->setPlainText(memo);
 }
 
 QString UnitsUnderTestPage::testComment(int i) const { return comments_.at(i)->text(); }
