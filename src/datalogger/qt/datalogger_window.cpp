@@ -433,7 +433,8 @@ namespace {
 KeptSetupHolder* keptSetupHolder(MainFormHost* form, bool create) {
   QWidget* host = form ? form->hostWidget() : nullptr;
   if (!host) return nullptr;
-  auto* holder = host->findChild<KeptSetupHolder*>(QStringLiteral("KeptTestSetup"), Qt::FindDirectChildrenOnly);
+  auto* holder = dynamic_cast<KeptSetupHolder*>(
+      host->findChild<QObject*>(QStringLiteral("KeptTestSetup"), Qt::FindDirectChildrenOnly));
   if (!holder && create) holder = new KeptSetupHolder(host);
   return holder;
 }

@@ -1,6 +1,8 @@
 // The datalogger window as a child of the main window: created once by the Datalogger command,
 // and asked before Clear All takes the devices (and the datalogger) away while logging runs.
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QMouseEvent>
 #include <QTableWidget>
 #include <QMdiArea>
