@@ -9,7 +9,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <utility>
@@ -44,6 +43,7 @@ UnitsUnderTestPage::UnitsUnderTestPage(QWidget* parent) : QWidget(parent) {
   table_->horizontalHeader()->setStretchLastSection(true);
   table_->setColumnWidth(kLabel, 220);
   table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
+  layout->addWidget(table_, 1);
 
   // The device-type chooser floats over the cell it serves.
   types_ = new QComboBox(table_->viewport());
@@ -56,8 +56,7 @@ UnitsUnderTestPage::UnitsUnderTestPage(QWidget* parent) : QWidget(parent) {
   typeOk_->hide();
 
   // Comments and memo sit below the grid in three lines (comments in two columns, the memo beside
-  // them) so that on a small screen the grid keeps most of the page; the splitter gives the user
-  // the rest.
+  // them, no taller than they are) so that on a small screen the grid keeps most of the page.
   auto* notes = new QWidget(this);
   notes->setObjectName(QStringLiteral("TestNotes"));
   auto* lower = new QHBoxLayout(notes);
@@ -79,21 +78,11 @@ UnitsUnderTestPage::UnitsUnderTestPage(QWidget* parent) : QWidget(parent) {
   memoLayout->addWidget(new QLabel(QStringLiteral("Test Memo"), notes));
   memo_ = new QPlainTextEdit(notes);
   memo_->setObjectName(QStringLiteral("TestMemo"));
-  memo_->setMinimumHeight(24);
+  memo_->setMaximumHeight(commentsGrid->sizeHint().height());
   memoLayout->addWidget(memo_, 1);
   lower->addLayout(memoLayout, 1);
-  notes->setMaximumHeight(notes->sizeHint().height() + 40);
-
-  auto* splitter = new QSplitter(Qt::Vertical, this);
-  splitter->setObjectName(QStringLiteral("UnitsUnderTestSplitter"));
-  splitter->setChildrenCollapsible(false);
-  table_->setParent(splitter);
-  splitter->addWidget(table_);
-  splitter->addWidget(notes);
-  splitter->setStretchFactor(0, 1);
-  splitter->setStretchFactor(1, 0);
-  layout->addWidget(splitter, 1);
-
+  notes->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+  layout->addWidget(notes, 0);
   connect(table_, &QTableWidget::cellClicked, this, &UnitsUnderTestPage::clickCell);
   connect(table_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
     if (!showing_ && item->row() >= 1 && item->column() >= kSerialNumber) emit unitEdited(item->row());

@@ -182,14 +182,16 @@ TEST_F(InMainForm, TheInterfaceCommandWarnsOnlyWhileATestRuns) {
 // At 800 x 600 the units-under-test grid keeps most of its page: the notes below it take three
 // lines, not seven.
 TEST_F(InMainForm, TheUnitsUnderTestGridShowsItsRowsAt800x600) {
-  form_->resize(800, 600);
+  form_->setWindowState(Qt::WindowNoState);  // the main window starts maximised
+  form_->setGeometry(0, 0, 800, 600);
   form_->DataloggerCommand();
   logger()->pages()->setCurrentIndex(TDataloggerWindow::kUnitsUnderTest);
   QCoreApplication::processEvents();
   QTableWidget* grid = logger()->unitsUnderTest()->table();
   ASSERT_GT(grid->rowHeight(0), 0);
   const int rowsSeen = grid->viewport()->height() / grid->rowHeight(0);
-  EXPECT_GE(rowsSeen, 7) << "viewport " << grid->viewport()->height() << " row " << grid->rowHeight(0);
+  // The heading and seven units at least (the notes took all but four rows).
+  EXPECT_GE(rowsSeen, 8) << "viewport " << grid->viewport()->height() << " row " << grid->rowHeight(0);
   EXPECT_TRUE(logger()->unitsUnderTest()->memoField()->isVisible());
   EXPECT_TRUE(logger()->unitsUnderTest()->testCommentField(5)->isVisible());
 }
