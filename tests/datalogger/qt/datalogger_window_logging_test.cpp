@@ -1,5 +1,6 @@
 // Start, Pause and Stop from the window, the cycle timer, the store-file written by a tick and
 // the question asked when a device is removed while logging runs.
+#include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -111,8 +112,19 @@ TEST_F(LoggingTest, TheCycleGoesOnScanningWhileAWriteErrorReportIsOpen) {
   // The store-file's place becomes a folder: every append fails from here on.
   std::filesystem::remove(storeFile);
   std::filesystem::create_directory(storeFile);
-  // Real boxes from here: a box that waited for its OK would hold up this test as it held the cycle.
+  // Real boxes from here. A box that waits for its OK is closed after a moment, so that the test
+  // fails rather than waiting for ever, as the cycle did.
   guard_.reset();
+  bool waitedForTheUser = false;
+  QTimer closeModal;
+  closeModal.setInterval(200);
+  QObject::connect(&closeModal, &QTimer::timeout, [&] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      waitedForTheUser = true;
+      modal->close();
+    }
+  });
+  closeModal.start();
 
   clock_.advance(61'000);
   w.cycleTick();
@@ -132,6 +144,7 @@ TEST_F(LoggingTest, TheCycleGoesOnScanningWhileAWriteErrorReportIsOpen) {
       },
       20'000));
   EXPECT_TRUE(report->isVisible());
+  EXPECT_FALSE(waitedForTheUser);
   EXPECT_EQ(w.findChildren<QMessageBox*>(QStringLiteral("NonModalMessageBox")).size(), 1);  // told once
   const std::size_t kept = w.datalogger().unwrittenStoreLines();
   EXPECT_GE(kept, 4u);
