@@ -549,7 +549,10 @@ void Datalogger::findSilentDevices(const std::vector<ChannelSource*>& sources) {
     }
     if (!anyRow || answering) continue;
     std::string name = source->caption();
-    if (name.empty()) name = "Device " + std::to_string(source->deviceNumber()) + " on " + source->portCaption();
+    if (name.empty()) {
+      name = "Device " + std::to_string(source->deviceNumber());
+      if (const std::string port = source->portCaption(); !port.empty()) name += " on " + port;
+    }
     silent.emplace_back(source->deviceNumber(), std::move(name));
   }
   std::stable_sort(silent.begin(), silent.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
