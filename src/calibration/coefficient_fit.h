@@ -40,7 +40,9 @@ std::optional<Its90Subrange> FindIts90Subrange(std::string_view name);
 
 struct FitOptions {
   FitModel model = FitModel::Poly;
-  int degree = 3;                                   // poly: 1 to 3
+  // poly and thermocouple: 1 to 3; none: the highest (at most 3) that leaves the fit one degree
+  // of freedom, so that it has a standard deviation.
+  std::optional<int> degree;
   std::optional<std::string> subrange;              // its90: a name of Its90Subranges()
   std::optional<double> rwtp;                       // its90: R(TPW) in ohms
   std::optional<ThermocoupleType> thermocoupleType; // thermocouple: required
