@@ -405,7 +405,7 @@ FitResult fitIts90(const FitPairs& pairs, const FitOptions& o) {
   std::size_t fitted = rwtpFromPoint ? 1 : 0;
   std::vector<std::string> names;
   if (above.subrange) {
-    const SideFit f = fitIts90Side(pairs, above, triplePoint, fixedPoint("Al").wr);
+    const SideFit f = fitIts90Side(pairs, above, triplePoint, Its90ReferenceW(fixedPoint("Al").t90));
     if (!f.ok) return refuse(m, f.message);
     k = f.k;
     wAl = f.wAl;

@@ -174,7 +174,9 @@ TEST(Its90Fit, RecoversDeviationCoefficientsOfEachSubrange) {
     EXPECT_NEAR(named(fit, "d"), c.k.d, 1e-10);
     EXPECT_NEAR(named(fit, "a", 1), c.k.lowA, 1e-11);
     EXPECT_NEAR(named(fit, "b", 1), c.k.lowB, 1e-11);
-    if (c.k.d != 0) EXPECT_NEAR(named(fit, "W_Al"), wAlOf(c.k), 1e-12);
+    if (c.k.d != 0) {
+      EXPECT_NEAR(named(fit, "W_Al"), wAlOf(c.k), 1e-12);
+    }
     // The datalogger's inverse functions differ from the forward ones by 0.134 mK at most.
     for (const PointResidual& r : fit.residuals) EXPECT_LT(std::fabs(r.residual), 0.00015) << r.record;
   }
@@ -252,10 +254,15 @@ TEST(CvdFit, RecoversTheIec60751CurveFromItsTableRoundedToHundredthsOfAnOhm) {
   EXPECT_NEAR(named(fit, "R0"), iec.r0, halfLastDigit(printed["R0"]));
   EXPECT_NEAR(named(fit, "A"), iec.a, halfLastDigit(printed["A"]));
   EXPECT_NEAR(named(fit, "B"), iec.b, halfLastDigit(printed["B"]));
-  EXPECT_NEAR(named(fit, "C"), iec.c, halfLastDigit(printed["C"]));
-  // Rounding to 0.01 Ω is at most 0.005 Ω, about 0.013 °C where the curve is flattest.
+  // C acts below 0 °C alone, where it moves R by 1 Ω at most: the table's rounding leaves it
+  // known to about 0.1 %, as the fit's own covariance says. It must come back within three of
+  // its standard uncertainties, and these must be below 0.5 % of C.
+  const double uC = std::sqrt(fit.covariance[15]) / named(fit, "R0");
+  EXPECT_NEAR(named(fit, "C"), iec.c, 3 * uC);
+  EXPECT_LT(uC, 0.005 * std::fabs(iec.c));
+  // Rounding to 0.01 Ω is at most 0.005 Ω: 0.017 °C where the curve is flattest (850 °C).
   EXPECT_EQ(fit.degreesOfFreedom, static_cast<int>(points.size()) - 4);
-  for (const PointResidual& r : fit.residuals) EXPECT_LT(std::fabs(r.residual), 0.015) << r.reference;
+  for (const PointResidual& r : fit.residuals) EXPECT_LT(std::fabs(r.residual), 0.02) << r.reference;
 }
 
 TEST(CvdFit, AboveZeroOnlyFitsNoC) {
@@ -290,7 +297,10 @@ TEST(ThermocoupleFit, RecoversTheEmfDeviationAndRoundTripsThroughTheDatalogger) 
       {ThermocoupleType::K, kTypeK, {100, 200, 300, 400, 500, 600, 700}},
       {ThermocoupleType::S, kTypeS, {100, 232, 420, 660, 800, 962, 1064}},
   };
-  const double A = 0.5, B = -1.1e-3, C = 6.0e-7;  // µV, made up for the test: 17 µV at 700 °C
+  // µV, made up for the test: 8 µV at 100 °C, 1 °C of a type S couple. The datalogger takes the
+  // deviation at its first estimate of the temperature, so a deviation of degrees would cost it
+  // tenths of a degree; calibrated couples stay well within this.
+  const double A = 0.1, B = -2.2e-4, C = 1.2e-7;
   for (const Case& c : cases) {
     std::vector<std::pair<double, double>> points;
     for (double t : c.t) points.emplace_back(t, ThermocoupleForward(c.type, t) + (A * t + B * t * t + C * t * t * t) / 1000);
@@ -300,9 +310,9 @@ TEST(ThermocoupleFit, RecoversTheEmfDeviationAndRoundTripsThroughTheDatalogger) 
     o.thermocoupleType = c.type;
     const FitResult fit = FitCoefficients(pairs, o);
     ASSERT_TRUE(fit.ok) << fit.message;
-    EXPECT_NEAR(named(fit, "A"), A, 1e-8);
-    EXPECT_NEAR(named(fit, "B"), B, 1e-10);
-    EXPECT_NEAR(named(fit, "C"), C, 1e-13);
+    EXPECT_NEAR(named(fit, "A"), A, 1e-9);
+    EXPECT_NEAR(named(fit, "B"), B, 1e-11);
+    EXPECT_NEAR(named(fit, "C"), C, 1e-14);
     // The datalogger converts with the inverse polynomials, which the tables give as within
     // 0.06 °C of the forward functions.
     for (const PointResidual& r : fit.residuals) EXPECT_LT(std::fabs(r.residual), 0.07) << r.reference;
