@@ -227,6 +227,21 @@ TEST(Its90Fit, RwtpFromAPointNearTheTriplePointIsBroughtToIt) {
   EXPECT_NEAR(named(fit, "Rwtp"), kRwtp, 1e-9);
 }
 
+TEST(Its90Fit, AnIndustrialThermometerIsFittedNotRefused) {
+  // A thermometer of the IEC 60751 curve is 15 °C from the SPRT reference function at 660 °C;
+  // its W still reads as a platinum thermometer's.
+  const CvdCoefficients iec = calibration_test::iec60751();
+  std::vector<std::pair<double, double>> points;
+  for (double t : {0.01, 100.0, 231.928, 419.527, 660.323}) points.emplace_back(t, CvdResistance(iec, t));
+  FitOptions o;
+  o.model = FitModel::Its90;
+  const FitResult fit = FitCoefficients(pairsOf(points, kPt100), o);
+  ASSERT_TRUE(fit.ok) << fit.message;
+  EXPECT_EQ(fit.subrange, "7");
+  EXPECT_EQ(fit.degreesOfFreedom, 1);
+  for (const PointResidual& r : fit.residuals) EXPECT_LT(std::fabs(r.residual), 0.5) << r.reference;
+}
+
 // ---------------------------------------------------------------------------------------------
 
 TEST(CvdFit, RecoversTheIec60751CurveFromItsTableRoundedToHundredthsOfAnOhm) {
@@ -266,7 +281,9 @@ TEST(CvdFit, RecoversTheIec60751CurveFromItsTableRoundedToHundredthsOfAnOhm) {
 }
 
 TEST(CvdFit, AboveZeroOnlyFitsNoC) {
-  const CvdCoefficients k{100.02, 3.9083e-3, -5.775e-7, 0};
+  CvdCoefficients k = calibration_test::iec60751();
+  k.r0 = 100.02;
+  k.c = 0;
   std::vector<std::pair<double, double>> points;
   for (double t : {0.0, 100.0, 200.0, 420.0}) points.emplace_back(t, CvdResistance(k, t));
   FitOptions o;
@@ -274,8 +291,8 @@ TEST(CvdFit, AboveZeroOnlyFitsNoC) {
   const FitResult fit = FitCoefficients(pairsOf(points, kPt100), o);
   ASSERT_TRUE(fit.ok) << fit.message;
   EXPECT_NEAR(named(fit, "R0"), 100.02, 1e-10);
-  EXPECT_NEAR(named(fit, "A"), 3.9083e-3, 1e-14);
-  EXPECT_NEAR(named(fit, "B"), -5.775e-7, 1e-16);
+  EXPECT_NEAR(named(fit, "A"), k.a, 1e-14);
+  EXPECT_NEAR(named(fit, "B"), k.b, 1e-16);
   EXPECT_EQ(named(fit, "C"), 0);
   EXPECT_EQ(fit.degreesOfFreedom, 1);
   EXPECT_FALSE(fit.referenceStandard) << "cvd has no column in ReferenceCoeffs.txt";
@@ -331,6 +348,7 @@ TEST(FitRefusals, EachNamesItsReason) {
     p.details.deviceTypeName = deviceType == kTypeK ? "Type K" : "";
     return p;
   };
+  const CvdCoefficients iec = calibration_test::iec60751();
   std::vector<std::pair<double, double>> temperatures{{0.01, 0.02}, {100, 100.1}, {200, 200.3}, {300, 300.2}};
   std::vector<std::pair<double, double>> kEmf;
   for (double t : {100.0, 300.0, 500.0, 700.0}) kEmf.emplace_back(t, ThermocoupleForward(ThermocoupleType::K, t));
@@ -374,7 +392,7 @@ TEST(FitRefusals, EachNamesItsReason) {
        "1 usable test point for 2 coefficients"},
       {"cvd on temperatures", pairsOf(temperatures, kPt100), options(FitModel::Cvd), "platinum"},
       {"cvd on a thermocouple", pairsOf(kEmf, kTypeK), options(FitModel::Cvd), "not a platinum"},
-      {"cvd with too few points below 0", pairsOf({{-50, 80.3}, {0, 100}, {100, 138.5}}, kPt100),
+      {"cvd with too few points below 0", pairsOf({{-50, CvdResistance(iec, -50)}, {0, iec.r0}, {100, CvdResistance(iec, 100)}}, kPt100),
        options(FitModel::Cvd), "3 usable test points for 4 coefficients"},
       {"thermocouple without its type", pairsOf(kEmf), options(FitModel::Thermocouple), "--type"},
       {"thermocouple read in volts", pairsOf(kVolts), withType(options(FitModel::Thermocouple), ThermocoupleType::K),
@@ -383,7 +401,7 @@ TEST(FitRefusals, EachNamesItsReason) {
        withType(options(FitModel::Thermocouple), ThermocoupleType::K), "not a Type K thermocouple"},
       {"thermocouple on a platinum thermometer", pairsOf(kEmf, kPt100),
        withType(options(FitModel::Thermocouple), ThermocoupleType::K), "not a Type K"},
-      {"thermocouple beyond its reference function", pairsOf({{100, 4.279}, {500, 26.0}}),
+      {"thermocouple beyond its reference function", pairsOf({{100, ThermocoupleForward(ThermocoupleType::T, 100)}, {500, 26.0}}),
        withType(options(FitModel::Thermocouple), ThermocoupleType::T), "outside the Type T reference function"},
       {"thermocouple only at 0 °C", pairsOf({{0, 0}, {0, 0.001}}),
        withDegree(withType(options(FitModel::Thermocouple), ThermocoupleType::K), 1), "singular"},
