@@ -179,6 +179,7 @@ TEST(Its90Fit, RecoversDeviationCoefficientsOfEachSubrange) {
     }
     // The datalogger's inverse functions differ from the forward ones by 0.134 mK at most.
     for (const PointResidual& r : fit.residuals) EXPECT_LT(std::fabs(r.residual), 0.00015) << r.record;
+    expectRoundTrip(pairs, fit);
   }
 }
 
