@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTimer>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -51,6 +52,11 @@ void every(QObject* owner, int ms, Done done) {
   });
   timer->start(ms);
 }
+
+// The script stops the serving copy with SIGTERM: it leaves as the program would on closing, so its
+// link area and sockets go with it.
+volatile std::sig_atomic_t stopRequested = 0;
+void onStop(int) { stopRequested = 1; }
 
 QPushButton* button(TMainForm& form, const char* name) {
   QWidget* selector = form.findChildWidget(QStringLiteral("Device Selector"));
@@ -133,6 +139,13 @@ int main(int argc, char** argv) {
       std::fflush(stdout);
       return true;
     });
+  std::signal(SIGTERM, onStop);
+  std::signal(SIGINT, onStop);
+  every(&form, 50, [&] {
+    if (!stopRequested) return false;
+    app.exit(0);
+    return true;
+  });
   const int result = app.exec();
   appState().ClosingFlag = true;
   return code >= 0 ? code : result;
