@@ -79,6 +79,8 @@ int main(int argc, char** argv) {
   boxes.defaultAnswer = true;  // "Only one server instance is permitted, do you wish to continue ?"
   ScopedMessageBoxes boxesInForce(boxes);
 
+  // Declared before the main window, so the device window on it is gone before the port is.
+  testing::FakeSerialPort port;
   TMainForm form;
   form.setDeviceSelectorFactory([link](MainFormHost& host) -> QWidget* {
     InterfaceWindowOptions options;
@@ -90,7 +92,6 @@ int main(int argc, char** argv) {
   form.setDataloggerFactory(createDataloggerWindow);
   form.show();
 
-  testing::FakeSerialPort port;
   DeviceWindow* device = nullptr;
   int code = -1;
   every(&form, 100, [&] {
