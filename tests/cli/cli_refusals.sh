@@ -51,9 +51,14 @@ expect 2 "vantrel-cli: --time-scale 0.5 is not a number from 1 to 10000" run "$d
 
 # Set-points: plain decimals that fit the set-up file and the temperature-data record.
 setup=(--setpoint-row 1 --reference-row 3)
+# Each option once: the one under test is not among the others.
+others() {
+  local option="$1" kept=(--setpoints 20,30 "${setup[@]}") i
+  for ((i = 0; i < ${#kept[@]}; i += 2)); do [ "${kept[i]}" = "$option" ] || printf '%s\n' "${kept[i]}" "${kept[i + 1]}"; done
+}
 while IFS='|' read -r option value reason; do
-  expect 2 "vantrel-cli: $option: \"$value\" $reason" make-setup "$dir/cal.tsu" --setpoints 20,30 "${setup[@]}" \
-    "$option" "$value"
+  mapfile -t rest < <(others "$option")
+  expect 2 "vantrel-cli: $option: \"$value\" $reason" make-setup "$dir/cal.tsu" "${rest[@]}" "$option" "$value"
   [ -e "$dir/cal.tsu" ] && { echo "$option $value: a set-up file was written"; fail=1; rm -f "$dir/cal.tsu"; }
 done <<'TABLE'
 --setpoints|1e308|is not a plain decimal number (digits, a sign and one point)
@@ -127,8 +132,9 @@ done
 
 # make-setup reads its counts and rows as the other commands do: whole numbers, nothing around.
 while IFS='|' read -r option value range; do
-  expect 2 "vantrel-cli: $option $value is not a whole number from $range" make-setup "$dir/n.tsu" --setpoints 20,30 \
-    --setpoint-row 1 --reference-row 3 "$option" "$value"
+  mapfile -t rest < <(others "$option")
+  expect 2 "vantrel-cli: $option $value is not a whole number from $range" make-setup "$dir/n.tsu" "${rest[@]}" \
+    "$option" "$value"
 done <<'TABLE'
 --stability|+5|2 to 20
 --stability| 5|2 to 20
