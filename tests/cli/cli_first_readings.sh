@@ -35,7 +35,8 @@ logger=""
 
 [ $log_code -eq 0 ] || { echo "log: exit $log_code: $(cat "$dir/log.err")"; fail=1; }
 grep -q "gave no reading" "$dir/log.err" && { echo "log gave up on the slow instrument: $(cat "$dir/log.err")"; fail=1; }
-[ "$(grep -c "Dost 600  Chan 1 $dir/slow-log"$'\t' "$dir/logged.txt" 2>/dev/null)" -ge 1 ] \
+scans=$(grep -c "Dost 600  Chan 1 $dir/slow-log"$'\t' "$dir/logged.txt" 2>/dev/null)
+[ "${scans:-0}" -ge 1 ] \
   || { echo "the slow instrument is not in the store-file: $(head -3 "$dir/logged.txt" 2>/dev/null)"; fail=1; }
 grep -q "Chan 1 $dir/slow-log = [0-9.-]" "$dir/log.out" || { echo "no scan printed: $(head -2 "$dir/log.out")"; fail=1; }
 
