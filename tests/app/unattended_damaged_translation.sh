@@ -14,6 +14,8 @@ ln "$bin/vantrel" "$dir/vantrel" 2>/dev/null || cp "$bin/vantrel" "$dir/vantrel"
 sim=$!
 for _ in $(seq 50); do [ -e "$dir/p600" ] && break; sleep 0.1; done
 "$bin/vantrel-cli" make-interface "$dir/default.int" "$dir/p600=Dostmann 600" >/dev/null || exit 1
+# The simulator's terminal is no system serial port: the program's port list names it.
+printf '%s\r\n' "$dir/p600" >"$dir/comports.txt"
 # Not a whole number of 512-byte records.
 head -c 700 /dev/zero | tr '\0' 'x' >"$dir/interface-p.trn"
 fail=0
@@ -22,11 +24,11 @@ QT_QPA_PLATFORM=offscreen "$dir/vantrel" --start-devices --log "$dir/bench" >"$d
 app=$!
 # Logging has begun once the store-file holds its heading and a scan.
 for _ in $(seq 300); do
-  [ "$(wc -l <"$dir/bench.txt" 2>/dev/null || echo 0)" -ge 2 ] && break
+  [ -f "$dir/bench.txt" ] && [ "$(wc -l <"$dir/bench.txt")" -ge 2 ] && break
   kill -0 $app 2>/dev/null || break
   sleep 0.1
 done
-[ "$(wc -l <"$dir/bench.txt" 2>/dev/null || echo 0)" -ge 2 ] || { echo "nothing logged: $(cat "$dir/err")"; fail=1; }
+[ -f "$dir/bench.txt" ] && [ "$(wc -l <"$dir/bench.txt")" -ge 2 ] || { echo "nothing logged: $(cat "$dir/err")"; fail=1; }
 [ "$(grep -c "interface-p.trn" "$dir/err")" -eq 1 ] || { echo "the damaged file is not named once: $(cat "$dir/err")"; fail=1; }
 grep -qxF "vantrel: Cannot load translation file, using English captions. $dir/interface-p.trn" "$dir/err" \
   || { echo "no one-line report of the damaged file: $(cat "$dir/err")"; fail=1; }
