@@ -121,6 +121,7 @@ expect 2 "vantrel-cli: --timeout $twice" setpoint "Hart 7012 Calibration Bath" "
 expect 2 "vantrel-cli: --reference $twice" still "$dir/still" --reference a --reference b
 expect 2 "vantrel-cli: --device $twice" link serve "$dir/lab.int" --device 1 --device 2
 expect 2 "vantrel-cli: --address $twice" link receive --address 1 --address 2
+expect 2 "vantrel-cli: --model $twice" fit "$dir/x.ctd" --model poly --model cvd
 expect 2 "vantrel-cli: --park $twice" make-setup "$dir/twice.tsu" --setpoints 20,30 "${setup[@]}" --park 25 --park 30
 [ -e "$dir/twice.tsu" ] && { echo "make-setup with a repeated option wrote its file"; fail=1; }
 for made in "$dir/a.txt" "$dir/a.mpf" "$dir/b.txt" "$dir/still"*; do
