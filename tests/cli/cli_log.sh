@@ -10,9 +10,9 @@ trap 'kill $sim 2>/dev/null; rm -rf "$dir"' EXIT
 sim=$!
 # A block whose units carry a degree sign (Latin-1 0xB0), served apart so that the thermometers
 # above do not sit in it.
-"$bin/vantrel-sim" --noise 0.01 "Techne Tecal 700@$dir/tecal" >/dev/null &
+"$bin/vantrel-sim" --noise 0.01 "Techne Tecal 700@$dir/tecal" "Prema 3040 Precision Thermometer@$dir/prema" >/dev/null &
 sim="$sim $!"
-for _ in $(seq 50); do [ -e "$dir/h1502" ] && [ -e "$dir/tecal" ] && break; sleep 0.1; done
+for _ in $(seq 50); do [ -e "$dir/h1502" ] && [ -e "$dir/prema" ] && break; sleep 0.1; done
 "$bin/vantrel-cli" make-interface "$dir/lab.int" "$dir/p600=Dostmann 600" "$dir/h1502=Hart 1502 Readout" >/dev/null || exit 1
 fail=0
 
@@ -55,6 +55,14 @@ grep -q " $degree" "$dir/out" && utf8_only "$dir/out" \
   || { echo "log did not print UTF-8 degrees: $(od -c "$dir/out" | head -3)"; fail=1; }
 LC_ALL=C grep -q $'\t\xb0C' "$dir/block.txt" && ! LC_ALL=C grep -q $'\xc2' "$dir/block.txt" \
   || { echo "the store-file does not keep the Latin-1 degree sign"; fail=1; }
+
+# A Prema 3040 has channel rows only once its settings are applied; the interface file keeps
+# none of them, so the load applies its defaults and it is logged (its first channel, "RAR").
+"$bin/vantrel-cli" make-interface "$dir/prema.int" "$dir/prema=Prema 3040 Precision Thermometer" >/dev/null || exit 1
+"$bin/vantrel-cli" log "$dir/prema.int" --interval 0 --out "$dir/prema-log" --duration 3 >"$dir/out" 2>"$dir/err" \
+  || { echo "log of a loaded Prema failed: $(cat "$dir/err")"; fail=1; }
+[ "$(grep -c "Prema 3040  RAR $dir/prema"$'\t' "$dir/prema-log.txt" 2>/dev/null)" -ge 1 ] 2>/dev/null \
+  || { echo "the Prema is not in its store-file: $(head -3 "$dir/prema-log.txt" 2>/dev/null)"; fail=1; }
 
 "$bin/vantrel-cli" log "$dir/lab.int" --interval 7 --out "$dir/x" 2>"$dir/err" && { echo "7 s accepted"; fail=1; }
 grep -q "not every 7 s" "$dir/err" || { echo "no reason for a bad interval"; fail=1; }
