@@ -242,7 +242,7 @@ struct SideFit {
   std::size_t count = 0;
 };
 
-SideFit fitIts90Side(const FitPairs& pairs, const Its90Side& side, double wrAl) {
+SideFit fitIts90Side(const FitPairs& pairs, const Its90Side& side, const Its90Side& triplePoint, double wrAl) {
   SideFit out;
   const Its90Subrange& s = *side.subrange;
   const auto p = static_cast<std::size_t>(s.coefficients);
@@ -251,11 +251,15 @@ SideFit fitIts90Side(const FitPairs& pairs, const Its90Side& side, double wrAl) 
     out.message = tooFewPoints(side.points.size(), p, " of ITS-90 subrange " + s.name);
     return out;
   }
+  std::vector<std::size_t> points = side.points;
+  std::vector<double> ws = side.w;
+  points.insert(points.end(), triplePoint.points.begin(), triplePoint.points.end());
+  ws.insert(ws.end(), triplePoint.w.begin(), triplePoint.w.end());
   double wAl = wrAl;
   for (int round = 0; round < (p == 4 ? 50 : 1); ++round) {
     std::vector<double> design, y;
-    for (std::size_t j = 0; j < side.points.size(); ++j) {
-      const double w = side.w[j];
+    for (std::size_t j = 0; j < points.size(); ++j) {
+      const double w = ws[j];
       const double x = w - 1;
       if (s.belowTriplePoint) {
         design.push_back(x);
@@ -264,7 +268,7 @@ SideFit fitIts90Side(const FitPairs& pairs, const Its90Side& side, double wrAl) 
         const double row[4] = {x, x * x, x * x * x, w >= wAl ? (w - wAl) * (w - wAl) : 0.0};
         design.insert(design.end(), row, row + p);
       }
-      y.push_back(w - Its90ReferenceW(pairs.points[side.points[j]].reference));
+      y.push_back(w - Its90ReferenceW(pairs.points[points[j]].reference));
     }
     const LeastSquaresResult ls = LeastSquares(design, p, y);
     if (!ls.solved) {
@@ -325,7 +329,7 @@ FitResult fitIts90(const FitPairs& pairs, const FitOptions& o) {
 
   // Each point's W, checked against the reference function: a platinum thermometer's W differs
   // from Wr by far less than 10 °C worth.
-  Its90Side above, below;
+  Its90Side above, below, triplePoint;
   for (std::size_t i : used) {
     const FitPoint& p = pairs.points[i];
     const double w = p.unit / rwtp;
@@ -338,10 +342,19 @@ FitResult fitIts90(const FitPairs& pairs, const FitOptions& o) {
                            p.referenceMeanText + " °C) = " + numberText(wr) +
                            ": the readings are not the resistance of a platinum thermometer with R(TPW) = " +
                            numberText(rwtp) + " ohms");
-    Its90Side& side = w >= 1.0 ? above : below;
+    // A point at the triple point has W - 1 = 0 on either side: it tells no coefficient and
+    // joins whichever side is fitted.
+    if (std::fabs(p.reference - kTpwC) <= kTpwWindowC) {
+      triplePoint.points.push_back(i);
+      triplePoint.w.push_back(w);
+      continue;
+    }
+    Its90Side& side = p.reference > kTpwC ? above : below;
     side.points.push_back(i);
     side.w.push_back(w);
   }
+  if (above.points.empty() && below.points.empty())
+    return refuse(m, "only points at the water triple point: they tell no deviation coefficient");
 
   // Subranges: the one asked for on its side, the others from the points' span.
   if (o.subrange) {
@@ -392,7 +405,7 @@ FitResult fitIts90(const FitPairs& pairs, const FitOptions& o) {
   std::size_t fitted = rwtpFromPoint ? 1 : 0;
   std::vector<std::string> names;
   if (above.subrange) {
-    const SideFit f = fitIts90Side(pairs, above, fixedPoint("Al").wr);
+    const SideFit f = fitIts90Side(pairs, above, triplePoint, fixedPoint("Al").wr);
     if (!f.ok) return refuse(m, f.message);
     k = f.k;
     wAl = f.wAl;
@@ -401,15 +414,22 @@ FitResult fitIts90(const FitPairs& pairs, const FitOptions& o) {
     fit.covariance = f.covariance;
   }
   if (below.subrange) {
-    const SideFit f = fitIts90Side(pairs, below, 0);
+    const SideFit f = fitIts90Side(pairs, below, triplePoint, 0);
     if (!f.ok) return refuse(m, f.message);
     lowA = f.k[0];
     lowB = f.k[1];
     fitted += f.count;
     fit.subrange += (fit.subrange.empty() ? "" : "+") + below.subrange->name;
-    if (fit.covariance.empty()) fit.covariance = f.covariance;
+    // The two sides are fitted apart: their covariance is block-diagonal, above first.
+    const std::size_t n1 = fitted - f.count - (rwtpFromPoint ? 1 : 0), n2 = f.count, n = n1 + n2;
+    std::vector<double> joint(n * n, 0.0);
+    for (std::size_t i = 0; i < n1; ++i)
+      for (std::size_t j = 0; j < n1; ++j) joint[i * n + j] = fit.covariance[i * n1 + j];
+    for (std::size_t i = 0; i < n2; ++i)
+      for (std::size_t j = 0; j < n2; ++j) joint[(n1 + i) * n + n1 + j] = f.covariance[i * n2 + j];
+    fit.covariance = std::move(joint);
   }
-  // A point at the triple point sits on both sides' W = 1 boundary but is one observation.
+  // R(TPW) taken from a point costs that point's degree of freedom but is no deviation coefficient.
   fit.fittedCount = fitted - (rwtpFromPoint ? 1 : 0);
   fit.coefficients = {{"a", k[0]},  {"b", k[1]},   {"c", k[2]},   {"d", k[3]},
                       {"W_Al", wAl}, {"Rwtp", rwtp}, {"a", lowA},   {"b", lowB}};

@@ -73,7 +73,9 @@ struct FitResult {
   std::vector<PointResidual> residuals;  // one per used point, in file order
   double standardDeviation = 0;          // of the residuals in °C, sqrt(Σr² / dof)
   int degreesOfFreedom = 0;              // used points - fitted coefficients
-  // Covariance of the fitted coefficients (row-major), in the order fitted.
+  // Covariance of the fitted coefficients (row-major, fittedCount²), in the order fitted: poly
+  // D, C, B, A (constant first, as far as the degree goes); its90 a, b, c, d above then a, b
+  // below (block-diagonal); cvd R0, R0·A, R0·B (, R0·C); thermocouple A, B, C.
   std::vector<double> covariance;
   std::size_t fittedCount = 0;           // how many coefficients were fitted
   // The "Reference Standard" page that applies these coefficients (cvd has none).
