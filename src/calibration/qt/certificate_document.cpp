@@ -83,7 +83,7 @@ class CertificateDocument::Layout {
   // Label: value lines in two columns of pairs.
   void fields(const std::vector<std::pair<std::string, std::string>>& pairs) {
     const QFontMetricsF m = metricsOf(kBodySize, false);
-    const double labelWidth = 130;
+    const double labelWidth = 150;
     for (const auto& [label, value] : pairs) {
       const QRectF valueBox(kMargin + labelWidth, 0, kContentWidth - labelWidth, 1000);
       const double h = std::max(m.height(), m.boundingRect(valueBox, Qt::TextWordWrap, text(value)).height());
@@ -122,6 +122,11 @@ class CertificateDocument::Layout {
       x[i] = at;
       w[i] = widths[i] / total * kContentWidth;
       at += w[i];
+      // Text that starts right after a column of numbers ending at its right edge keeps a gap.
+      if (i > 0 && !rightAligned[i] && rightAligned[i - 1]) {
+        x[i] += 10;
+        w[i] -= 10;
+      }
     }
     const QFontMetricsF bold = metricsOf(kTableSize, true);
     const QFontMetricsF plain = metricsOf(kTableSize, false);
@@ -253,11 +258,11 @@ CertificateDocument::CertificateDocument(const CertificateReport& report) {
     rows.push_back(row.cells);
     notResults.push_back(!row.result);
   }
-  l.table<kCertificateColumns>(report.headings, rows, {0.6, 1.1, 1.2, 1.3, 1.0, 0.8, 0.6, 1.9},
+  l.table<kCertificateColumns>(report.headings, rows, {0.6, 1.1, 1.3, 1.4, 1.1, 0.8, 0.7, 1.9},
                                {true, true, true, true, true, true, true, false}, notResults);
-  l.paragraph("U is the expanded uncertainty of the reference temperature the unit was compared with, at a coverage "
-              "probability of about 95 % with the coverage factor k. \"Tolerances\" tells whether the point met the "
-              "test's spread tolerance and offset limit at its last reading.",
+  l.paragraph("Error: the unit's reading less the reference temperature. U: the expanded uncertainty of the error, "
+              "for a coverage probability of about 95 % with the coverage factor k. Tolerances: whether the point met "
+              "the test's spread tolerance and offset limit at its last reading.",
               8, kGrey);
   for (const std::string& note : report.notes) l.paragraph(note, 8.5);
 
@@ -272,13 +277,16 @@ CertificateDocument::CertificateDocument(const CertificateReport& report) {
     l.table<2>({"coefficient", "value"}, coefficients, {1, 3}, {false, false});
     l.table<4>({"point", "reference (°C)", "fitted (°C)", "residual (°C)"}, fit.residuals, {1, 2, 2, 2},
                {true, true, true, true});
-    l.paragraph("Standard deviation of the residuals: " + fit.standardDeviation + " °C with " + fit.degreesOfFreedom +
-                " degrees of freedom.");
+    l.paragraph("Standard deviation of the residuals: " + fit.standardDeviation + " °C, degrees of freedom ν = " +
+                fit.degreesOfFreedom + ".");
   }
 
   if (report.largestBudget) {
     const CertificateBudget& b = *report.largestBudget;
-    l.heading(QStringLiteral("Uncertainty budget of the point with the largest U"), 80);
+    // The budget's table and its result stay on one page.
+    const double rowHeight = metricsOf(kTableSize, false).height() + 5;
+    l.heading(QStringLiteral("Uncertainty budget of the point with the largest U"),
+              (static_cast<double>(b.lines.size()) + 2) * rowHeight + 4 * metricsOf(kBodySize, false).height() + 20);
     l.paragraph(b.pointTitle);
     l.table<8>(BudgetHeadings(), b.lines, {2.6, 0.6, 1.4, 1.3, 1.3, 0.9, 1.3, 0.6},
                {false, false, false, true, true, true, true, true});
