@@ -45,6 +45,9 @@ QFont fontOf(double pointSize, bool bold) {
   font.setStyleHint(QFont::SansSerif);
   font.setPointSizeF(pointSize);
   font.setBold(bold);
+  // No shaping: "fi", "ff" and "ffi" stay apart instead of becoming ligatures, so that text copied
+  // out of the PDF (or read by pdftotext) has the plain letters.
+  font.setStyleStrategy(QFont::PreferNoShaping);
   return font;
 }
 
