@@ -63,11 +63,16 @@ bool parse(const std::vector<std::string>& args, CertificateRequest& r) {
     } else if (a == "--csv") {
       once(r.csv);
     } else if (a == "--fit") {
-      const auto model = ParseFitModel(value);
-      if (!model) throw ArgumentError("no fit model \"" + value + "\": poly, its90, cvd or thermocouple");
-      FitOptions o;
-      o.model = *model;
-      r.fits.push_back(o);
+      // "--fit poly cvd" names two fits, as "--fit poly --fit cvd" does.
+      for (std::string name = value;;) {
+        const auto model = ParseFitModel(name);
+        if (!model) throw ArgumentError("no fit model \"" + name + "\": poly, its90, cvd or thermocouple");
+        FitOptions o;
+        o.model = *model;
+        r.fits.push_back(o);
+        if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) break;
+        name = args[++i];
+      }
     } else if (a == "--degree") {
       currentFit().degree = wholeNumberArgument(a, value, 1, 3);
     } else if (a == "--subrange") {

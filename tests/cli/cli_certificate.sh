@@ -105,6 +105,11 @@ certificate 0 "$unit" --pdf "$dir/plain.pdf" --csv "$dir/plain.csv"
 awk -F, 'NR > 1 && ($6 != "" || $7 != "") { bad = 1 } END { exit bad }' "$dir/plain.csv" || { echo "U without a budget"; fail=1; }
 grep -q "states no uncertainty" "$dir/out" || { echo "no note of the missing budget: $(cat "$dir/out")"; fail=1; }
 
+# Two fits, each with its own options: both sections, the first fit's residual in the budgets.
+certificate 0 "$unit" --budget "$dir/budget.txt" --fit poly --degree 1 --fit poly --degree 2 --pdf "$dir/two.pdf"
+pdftotext "$dir/two.pdf" - | grep -c "Fitted coefficients: poly, degree [12]" | grep -qx 2 ||
+  { echo "not two fit sections: $(pdftotext "$dir/two.pdf" - | grep 'Fitted coefficients')"; fail=1; }
+
 # A file whose only point was skipped gives no certificate.
 head -c 10064 "$unit" >"$dir/skipped.ctd"
 for i in $(seq 0 19); do printf '\003\000\000\000' | dd of="$dir/skipped.ctd" bs=1 seek=$((1300 + 4 * i)) conv=notrunc status=none; done
@@ -124,6 +129,7 @@ done <<TABLE
 2|line 2|"$unit" --budget "$dir/damaged.txt" --pdf "$dir/cert.pdf" --csv "$dir/cert.csv"
 1|missing.txt|"$unit" --budget "$dir/missing.txt" --pdf "$dir/cert.pdf" --csv "$dir/cert.csv"
 2|fit cannot be made|"$unit" --fit poly --degree 3 --pdf "$dir/cert.pdf" --csv "$dir/cert.csv"
+2|cvd fit cannot be made|"$unit" --fit poly cvd --pdf "$dir/cert.pdf"
 2|no fit model "spline"|"$unit" --fit spline --pdf "$dir/cert.pdf"
 2|--fit thermocouple needs --type|"$unit" --fit thermocouple --pdf "$dir/cert.pdf"
 2|give it after --fit MODEL|"$unit" --degree 2 --fit poly --pdf "$dir/cert.pdf"

@@ -54,6 +54,13 @@ QString besideFile(const QString& ctdFile, const QString& ending) {
   return info.dir().filePath(info.completeBaseName() + ending);
 }
 
+// A save name that would replace the data file itself (or a file read for it) is refused.
+bool sameFile(const QString& a, const QString& b) {
+  const QFileInfo x(a), y(b);
+  return x.absoluteFilePath() == y.absoluteFilePath() ||
+         (x.exists() && y.exists() && x.canonicalFilePath() == y.canonicalFilePath());
+}
+
 QTableWidget* makeGrid(const QStringList& headings, QWidget* parent) {
   auto* grid = new QTableWidget(0, static_cast<int>(headings.size()), parent);
   grid->setHorizontalHeaderLabels(headings);
@@ -270,6 +277,11 @@ bool CertificateDialog::save() {
   if (name.isEmpty()) return false;
   const QFileInfo info(name);
   const QString csv = info.dir().filePath(info.completeBaseName() + QStringLiteral(".csv"));
+  for (const QString& input : {ctdFile_, budget_->text().trimmed()})
+    if (!input.isEmpty() && (sameFile(name, input) || sameFile(csv, input))) {
+      messageBoxes().warning(this, input + QStringLiteral(" is an input of the certificate; choose another name."));
+      return false;
+    }
   std::string error;
   if (!writeCertificatePdf(*report_, localName(name), &error) ||
       !writeFileAtomically(localName(csv), CertificateCsv(*report_), &error)) {
@@ -366,6 +378,10 @@ bool FitDialog::saveReference() {
                                QStringLiteral("Reference coefficients (*.txt)"), QStringLiteral("txt"),
                                QFileInfo(ctdFile_).dir().filePath(QStringLiteral("ReferenceCoeffs.txt")));
   if (name.isEmpty()) return false;
+  if (sameFile(name, ctdFile_)) {
+    messageBoxes().warning(this, name + QStringLiteral(" is the data file; choose another name."));
+    return false;
+  }
   const std::string error = WriteFitReferenceCoeffs(localName(name), *result_, pairs_);
   if (!error.empty()) {
     messageBoxes().warning(this, QString::fromLocal8Bit(error.data(), static_cast<qsizetype>(error.size())));

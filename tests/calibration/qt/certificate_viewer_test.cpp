@@ -245,6 +245,24 @@ TEST_F(ViewerCommandsTest, SaveAsReferenceCoefficientsWritesAFileTheDataloggerRe
   EXPECT_EQ(lines[7], "1");
 }
 
+TEST_F(ViewerCommandsTest, NeitherCommandSavesOverTheDataFile) {
+  viewer_->OpenFile();
+  const std::string before = readAll(ctd_);
+  saveAs_ = {QString::fromStdString(ctd_), QString::fromStdString(ctd_)};
+  bool certificateSaved = true, coefficientsSaved = true;
+  drive_ = [&](QDialog& dialog) {
+    if (auto* certificate = dynamic_cast<CertificateDialog*>(&dialog)) certificateSaved = certificate->save();
+    if (auto* fit = dynamic_cast<FitDialog*>(&dialog)) coefficientsSaved = fit->saveReference();
+  };
+  command("Certificate...")->trigger();
+  command("Save as Reference Coefficients...")->trigger();
+  EXPECT_FALSE(certificateSaved);
+  EXPECT_FALSE(coefficientsSaved);
+  EXPECT_EQ(readAll(ctd_), before);
+  ASSERT_EQ(boxes_.shown.size(), 2u);
+  EXPECT_TRUE(boxes_.shown[0].text.contains("choose another name"));
+}
+
 TEST_F(ViewerCommandsTest, ViewerWithoutRegisteredCommandsHasNoCalibrationMenu) {
   clearViewerFileCommands();
   TViewerForm plain(nullptr);
