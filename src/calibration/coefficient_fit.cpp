@@ -24,8 +24,9 @@ constexpr std::string_view kTypeLetters = "BEJKNRST";
 
 // How far a reading may put the unit from the reference before it is taken for something else
 // than the model's quantity (a temperature read as ohms, volts read as millivolts ...): no
-// calibrated thermometer is off by this much.
-constexpr double kPlausibleErrorC = 10.0;
+// thermometer worth calibrating is off by this much. An industrial platinum thermometer read
+// through the SPRT reference function is some 15 °C off at 660 °C, and is still let through.
+constexpr double kPlausibleErrorC = 25.0;
 // The water triple point and the window around it in which a point gives R(TPW).
 constexpr double kTpwC = 0.01;
 constexpr double kTpwWindowC = 0.02;
@@ -328,7 +329,7 @@ FitResult fitIts90(const FitPairs& pairs, const FitOptions& o) {
   }
 
   // Each point's W, checked against the reference function: a platinum thermometer's W differs
-  // from Wr by far less than 10 °C worth.
+  // from Wr by far less than 25 °C worth.
   Its90Side above, below, triplePoint;
   for (std::size_t i : used) {
     const FitPoint& p = pairs.points[i];
@@ -405,7 +406,7 @@ FitResult fitIts90(const FitPairs& pairs, const FitOptions& o) {
   std::size_t fitted = rwtpFromPoint ? 1 : 0;
   std::vector<std::string> names;
   if (above.subrange) {
-    const SideFit f = fitIts90Side(pairs, above, triplePoint, fixedPoint("Al").wr);
+    const SideFit f = fitIts90Side(pairs, above, triplePoint, Its90ReferenceW(fixedPoint("Al").t90));
     if (!f.ok) return refuse(m, f.message);
     k = f.k;
     wAl = f.wAl;
@@ -490,7 +491,7 @@ FitResult fitCvd(const FitPairs& pairs, const FitOptions&) {
   for (std::size_t j = 0; j < used.size(); ++j) {
     const FitPoint& pt = pairs.points[used[j]];
     const double wr = Its90ReferenceW(pt.reference);
-    // 10 °C at about 0.4 % of R0 per degree.
+    // About 0.39 % of R0 per degree.
     if (std::fabs(r0s[j] - median) * wr > kPlausibleErrorC * 0.0039 * median)
       return refuse(m, pointName(pt) + ": " + pt.unitMeanText + " ohms at " + pt.referenceMeanText +
                            " °C does not follow a platinum curve with the other points (R0 near " + numberText(median) +
@@ -547,7 +548,7 @@ FitResult fitThermocouple(const FitPairs& pairs, const FitOptions& o) {
     if (!std::isfinite(eRef))
       return refuse(m, pointName(pt) + " at " + pt.referenceMeanText + " °C lies outside the " + typeName +
                            " reference function (" + numberText(span.low) + " °C to " + numberText(span.high) + " °C)");
-    // The emf 10 °C away on either side, at least 0.1 mV: a reading beyond is not this type's
+    // The emf 25 °C away on either side, at least 0.1 mV: a reading beyond is not this type's
     // emf in millivolts.
     const double lo = ThermocoupleForward(type, std::max(span.low, t - kPlausibleErrorC));
     const double hi = ThermocoupleForward(type, std::min(span.high, t + kPlausibleErrorC));

@@ -4,6 +4,8 @@
 //   its90         the ITS-90 deviation function of a platinum resistance thermometer read in ohms;
 //   cvd           Callendar–Van Dusen R0, A, B (and C when a point is below 0 °C);
 //   thermocouple  the emf deviation E - E_ref(t) in µV = A·t + B·t² + C·t³ of one type.
+// The unit's readings are ohms for its90 and cvd, millivolts for thermocouple, and whatever the
+// unit shows for poly.
 // A fit that cannot be made is refused with the reason; nothing is guessed.
 #include <array>
 #include <optional>

@@ -42,14 +42,25 @@ double betaContinuedFraction(double a, double b, double x) {
   return h;
 }
 
-// I_x(a, b), the regularized incomplete beta function.
-double incompleteBeta(double a, double b, double x) {
-  if (x <= 0) return 0;
-  if (x >= 1) return 1;
-  const double front = std::exp(std::lgamma(a + b) - std::lgamma(a) - std::lgamma(b) + a * std::log(x) +
-                                b * std::log1p(-x));
+// ln(Γ(a + ½) / Γ(a)). For large a the difference of two lgamma values of 1e8 and more would
+// keep only seven digits, so the ratio's asymptotic series takes over there.
+double logGammaRatioHalf(double a) {
+  if (a < 1e4) return std::lgamma(a + 0.5) - std::lgamma(a);
+  return 0.5 * std::log(a) - 1.0 / (8.0 * a) + 1.0 / (192.0 * a * a * a);
+}
+
+// P(|T| > |t|) = I_x(ν/2, ½) with x = ν / (ν + t²), the regularized incomplete beta function.
+double twoSidedTail(double t, double dof) {
+  const double a = dof / 2.0, b = 0.5;
+  const double t2 = t * t;
+  if (t2 == 0) return 1.0;
+  const double x = dof / (dof + t2);
+  // ln of x^a (1-x)^b Γ(a+b) / (Γ(a) Γ(b)), each logarithm in the form that keeps its digits.
+  const double logFront = logGammaRatioHalf(a) - 0.5 * std::log(std::acos(-1.0)) - a * std::log1p(t2 / dof) +
+                          b * std::log(t2 / (dof + t2));
+  const double front = std::exp(logFront);
   if (x < (a + 1.0) / (a + b + 2.0)) return front * betaContinuedFraction(a, b, x) / a;
-  return 1.0 - front * betaContinuedFraction(b, a, 1.0 - x) / b;
+  return 1.0 - front * betaContinuedFraction(b, a, t2 / (dof + t2)) / b;
 }
 
 double normalCdf(double t) { return 0.5 * std::erfc(-t / std::sqrt(2.0)); }
@@ -60,8 +71,7 @@ double StudentTCdf(double t, double dof) {
   if (std::isnan(t) || !(dof > 0)) return std::nan("");
   if (dof >= kNormalDof) return normalCdf(t);
   if (std::isinf(t)) return t > 0 ? 1.0 : 0.0;
-  // P(|T| > |t|) = I_{ν/(ν+t²)}(ν/2, 1/2).
-  const double tail = incompleteBeta(dof / 2.0, 0.5, dof / (dof + t * t));
+  const double tail = twoSidedTail(t, dof);
   return t >= 0 ? 1.0 - tail / 2.0 : tail / 2.0;
 }
 

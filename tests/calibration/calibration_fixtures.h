@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "calibration/fit_pairs.h"
+#include "calibration/reference_functions.h"
 #include "datalogger/channel_record.h"
 
 namespace vantrel::calibration_test {
@@ -50,6 +51,18 @@ inline double halfLastDigit(const std::string& printed) {
   for (int i = 0; i < exponent; ++i) unit *= 10;
   for (int i = 0; i > exponent; --i) unit /= 10;
   return unit / 2;
+}
+
+// The IEC 60751 curve as the published file gives it (R0, A, B, C).
+inline CvdCoefficients iec60751() {
+  CvdCoefficients k;
+  for (const auto& w : dataLines(referenceDataText("iec60751_pt100.txt"))) {
+    if (w[0] == "R0") k.r0 = std::stod(w[1]);
+    if (w[0] == "A") k.a = std::stod(w[1]);
+    if (w[0] == "B") k.b = std::stod(w[1]);
+    if (w[0] == "C") k.c = std::stod(w[1]);
+  }
+  return k;
 }
 
 // Pairs of (reference temperature °C, unit reading), every one used, in the order given.

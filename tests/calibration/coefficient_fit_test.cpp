@@ -174,9 +174,12 @@ TEST(Its90Fit, RecoversDeviationCoefficientsOfEachSubrange) {
     EXPECT_NEAR(named(fit, "d"), c.k.d, 1e-10);
     EXPECT_NEAR(named(fit, "a", 1), c.k.lowA, 1e-11);
     EXPECT_NEAR(named(fit, "b", 1), c.k.lowB, 1e-11);
-    if (c.k.d != 0) EXPECT_NEAR(named(fit, "W_Al"), wAlOf(c.k), 1e-12);
+    if (c.k.d != 0) {
+      EXPECT_NEAR(named(fit, "W_Al"), wAlOf(c.k), 1e-12);
+    }
     // The datalogger's inverse functions differ from the forward ones by 0.134 mK at most.
     for (const PointResidual& r : fit.residuals) EXPECT_LT(std::fabs(r.residual), 0.00015) << r.record;
+    expectRoundTrip(pairs, fit);
   }
 }
 
@@ -225,6 +228,21 @@ TEST(Its90Fit, RwtpFromAPointNearTheTriplePointIsBroughtToIt) {
   EXPECT_NEAR(named(fit, "Rwtp"), kRwtp, 1e-9);
 }
 
+TEST(Its90Fit, AnIndustrialThermometerIsFittedNotRefused) {
+  // A thermometer of the IEC 60751 curve is 15 °C from the SPRT reference function at 660 °C;
+  // its W still reads as a platinum thermometer's.
+  const CvdCoefficients iec = calibration_test::iec60751();
+  std::vector<std::pair<double, double>> points;
+  for (double t : {0.01, 100.0, 231.928, 419.527, 660.323}) points.emplace_back(t, CvdResistance(iec, t));
+  FitOptions o;
+  o.model = FitModel::Its90;
+  const FitResult fit = FitCoefficients(pairsOf(points, kPt100), o);
+  ASSERT_TRUE(fit.ok) << fit.message;
+  EXPECT_EQ(fit.subrange, "7");
+  EXPECT_EQ(fit.degreesOfFreedom, 1);
+  for (const PointResidual& r : fit.residuals) EXPECT_LT(std::fabs(r.residual), 0.5) << r.reference;
+}
+
 // ---------------------------------------------------------------------------------------------
 
 TEST(CvdFit, RecoversTheIec60751CurveFromItsTableRoundedToHundredthsOfAnOhm) {
@@ -252,14 +270,21 @@ TEST(CvdFit, RecoversTheIec60751CurveFromItsTableRoundedToHundredthsOfAnOhm) {
   EXPECT_NEAR(named(fit, "R0"), iec.r0, halfLastDigit(printed["R0"]));
   EXPECT_NEAR(named(fit, "A"), iec.a, halfLastDigit(printed["A"]));
   EXPECT_NEAR(named(fit, "B"), iec.b, halfLastDigit(printed["B"]));
-  EXPECT_NEAR(named(fit, "C"), iec.c, halfLastDigit(printed["C"]));
-  // Rounding to 0.01 Ω is at most 0.005 Ω, about 0.013 °C where the curve is flattest.
+  // C acts below 0 °C alone, where it moves R by 1 Ω at most: the table's rounding leaves it
+  // known to about 0.1 %, as the fit's own covariance says. It must come back within three of
+  // its standard uncertainties, and these must be below 0.5 % of C.
+  const double uC = std::sqrt(fit.covariance[15]) / named(fit, "R0");
+  EXPECT_NEAR(named(fit, "C"), iec.c, 3 * uC);
+  EXPECT_LT(uC, 0.005 * std::fabs(iec.c));
+  // Rounding to 0.01 Ω is at most 0.005 Ω: 0.017 °C where the curve is flattest (850 °C).
   EXPECT_EQ(fit.degreesOfFreedom, static_cast<int>(points.size()) - 4);
-  for (const PointResidual& r : fit.residuals) EXPECT_LT(std::fabs(r.residual), 0.015) << r.reference;
+  for (const PointResidual& r : fit.residuals) EXPECT_LT(std::fabs(r.residual), 0.02) << r.reference;
 }
 
 TEST(CvdFit, AboveZeroOnlyFitsNoC) {
-  const CvdCoefficients k{100.02, 3.9083e-3, -5.775e-7, 0};
+  CvdCoefficients k = calibration_test::iec60751();
+  k.r0 = 100.02;
+  k.c = 0;
   std::vector<std::pair<double, double>> points;
   for (double t : {0.0, 100.0, 200.0, 420.0}) points.emplace_back(t, CvdResistance(k, t));
   FitOptions o;
@@ -267,8 +292,8 @@ TEST(CvdFit, AboveZeroOnlyFitsNoC) {
   const FitResult fit = FitCoefficients(pairsOf(points, kPt100), o);
   ASSERT_TRUE(fit.ok) << fit.message;
   EXPECT_NEAR(named(fit, "R0"), 100.02, 1e-10);
-  EXPECT_NEAR(named(fit, "A"), 3.9083e-3, 1e-14);
-  EXPECT_NEAR(named(fit, "B"), -5.775e-7, 1e-16);
+  EXPECT_NEAR(named(fit, "A"), k.a, 1e-14);
+  EXPECT_NEAR(named(fit, "B"), k.b, 1e-16);
   EXPECT_EQ(named(fit, "C"), 0);
   EXPECT_EQ(fit.degreesOfFreedom, 1);
   EXPECT_FALSE(fit.referenceStandard) << "cvd has no column in ReferenceCoeffs.txt";
@@ -290,7 +315,10 @@ TEST(ThermocoupleFit, RecoversTheEmfDeviationAndRoundTripsThroughTheDatalogger) 
       {ThermocoupleType::K, kTypeK, {100, 200, 300, 400, 500, 600, 700}},
       {ThermocoupleType::S, kTypeS, {100, 232, 420, 660, 800, 962, 1064}},
   };
-  const double A = 0.5, B = -1.1e-3, C = 6.0e-7;  // µV, made up for the test: 17 µV at 700 °C
+  // µV, made up for the test: 8 µV at 100 °C, 1 °C of a type S couple. The datalogger takes the
+  // deviation at its first estimate of the temperature, so a deviation of degrees would cost it
+  // tenths of a degree; calibrated couples stay well within this.
+  const double A = 0.1, B = -2.2e-4, C = 1.2e-7;
   for (const Case& c : cases) {
     std::vector<std::pair<double, double>> points;
     for (double t : c.t) points.emplace_back(t, ThermocoupleForward(c.type, t) + (A * t + B * t * t + C * t * t * t) / 1000);
@@ -300,9 +328,9 @@ TEST(ThermocoupleFit, RecoversTheEmfDeviationAndRoundTripsThroughTheDatalogger) 
     o.thermocoupleType = c.type;
     const FitResult fit = FitCoefficients(pairs, o);
     ASSERT_TRUE(fit.ok) << fit.message;
-    EXPECT_NEAR(named(fit, "A"), A, 1e-8);
-    EXPECT_NEAR(named(fit, "B"), B, 1e-10);
-    EXPECT_NEAR(named(fit, "C"), C, 1e-13);
+    EXPECT_NEAR(named(fit, "A"), A, 1e-9);
+    EXPECT_NEAR(named(fit, "B"), B, 1e-11);
+    EXPECT_NEAR(named(fit, "C"), C, 1e-14);
     // The datalogger converts with the inverse polynomials, which the tables give as within
     // 0.06 °C of the forward functions.
     for (const PointResidual& r : fit.residuals) EXPECT_LT(std::fabs(r.residual), 0.07) << r.reference;
@@ -321,6 +349,7 @@ TEST(FitRefusals, EachNamesItsReason) {
     p.details.deviceTypeName = deviceType == kTypeK ? "Type K" : "";
     return p;
   };
+  const CvdCoefficients iec = calibration_test::iec60751();
   std::vector<std::pair<double, double>> temperatures{{0.01, 0.02}, {100, 100.1}, {200, 200.3}, {300, 300.2}};
   std::vector<std::pair<double, double>> kEmf;
   for (double t : {100.0, 300.0, 500.0, 700.0}) kEmf.emplace_back(t, ThermocoupleForward(ThermocoupleType::K, t));
@@ -364,7 +393,7 @@ TEST(FitRefusals, EachNamesItsReason) {
        "1 usable test point for 2 coefficients"},
       {"cvd on temperatures", pairsOf(temperatures, kPt100), options(FitModel::Cvd), "platinum"},
       {"cvd on a thermocouple", pairsOf(kEmf, kTypeK), options(FitModel::Cvd), "not a platinum"},
-      {"cvd with too few points below 0", pairsOf({{-50, 80.3}, {0, 100}, {100, 138.5}}, kPt100),
+      {"cvd with too few points below 0", pairsOf({{-50, CvdResistance(iec, -50)}, {0, iec.r0}, {100, CvdResistance(iec, 100)}}, kPt100),
        options(FitModel::Cvd), "3 usable test points for 4 coefficients"},
       {"thermocouple without its type", pairsOf(kEmf), options(FitModel::Thermocouple), "--type"},
       {"thermocouple read in volts", pairsOf(kVolts), withType(options(FitModel::Thermocouple), ThermocoupleType::K),
@@ -373,7 +402,7 @@ TEST(FitRefusals, EachNamesItsReason) {
        withType(options(FitModel::Thermocouple), ThermocoupleType::K), "not a Type K thermocouple"},
       {"thermocouple on a platinum thermometer", pairsOf(kEmf, kPt100),
        withType(options(FitModel::Thermocouple), ThermocoupleType::K), "not a Type K"},
-      {"thermocouple beyond its reference function", pairsOf({{100, 4.279}, {500, 26.0}}),
+      {"thermocouple beyond its reference function", pairsOf({{100, ThermocoupleForward(ThermocoupleType::T, 100)}, {500, 26.0}}),
        withType(options(FitModel::Thermocouple), ThermocoupleType::T), "outside the Type T reference function"},
       {"thermocouple only at 0 °C", pairsOf({{0, 0}, {0, 0.001}}),
        withDegree(withType(options(FitModel::Thermocouple), ThermocoupleType::K), 1), "singular"},

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
+#include "calibration/coefficient_fit.h"
 #include "calibration/fit_pairs.h"
+#include "calibration/uncertainty_budget.h"
 #include "calibration_fixtures.h"
 #include "datalogger/channel_record_io.h"
 #include "support/temp_folder.h"
@@ -109,6 +112,52 @@ TEST_F(FitPairsFile, FileThatCannotBeReadIsSaidSo) {
   EXPECT_TRUE(torn.readable);
   EXPECT_EQ(torn.points.size(), 1u);
   EXPECT_NE(torn.problem, "");
+}
+
+TEST_F(FitPairsFile, RecordsOfAnyTextsGivePairsFitsAndBudgetsWithoutHarm) {
+  std::mt19937 random(2929);
+  auto text = [&] {
+    // Numbers, fault marks, blanks and bytes of any kind, as a damaged record may hold them.
+    switch (random() % 4) {
+      case 0: return std::to_string(static_cast<int>(random() % 2000) - 500) + "." + std::to_string(random() % 1000);
+      case 1: return std::string(random() % 2 ? "-1000" : "-5000");
+      case 2: return std::string();
+      default: {
+        std::string bytes(random() % 20, '\0');
+        for (char& c : bytes) c = static_cast<char>(random());
+        return bytes;
+      }
+    }
+  };
+  const std::int32_t deviceTypes[] = {0, 5, 8, 10, 11, 100};
+  for (int round = 0; round < 40; ++round) {
+    std::filesystem::remove(path);
+    for (int k = 0; k < 3; ++k) {
+      ChannelRecord r = pointRecord("1.0", {"1.0"}, {"1.0"}, "1.0", "1.0");
+      for (int i = 0; i < ChannelRecord::kEntries; ++i) {
+        r.referenceReadings[i] = text();
+        r.channelValues[i] = text();
+        r.readingStatus[i] = static_cast<std::int32_t>(random() % 5) - 1;
+      }
+      r.referenceMeans[0] = text();
+      r.channelMeans[0] = text();
+      r.setpoints[0] = text();
+      r.meanCount = text();
+      r.deviceType = deviceTypes[random() % std::size(deviceTypes)];
+      r.timeStamp = 46000.5;  // a record of the program's own: the file reader trusts it
+      append(r);
+    }
+    const FitPairs pairs = ReadFitPairs(path);
+    ASSERT_EQ(pairs.points.size(), 3u);
+    for (FitModel m : {FitModel::Poly, FitModel::Its90, FitModel::Cvd, FitModel::Thermocouple}) {
+      FitOptions o;
+      o.model = m;
+      o.thermocoupleType = ThermocoupleType::K;
+      const FitResult fit = FitCoefficients(pairs, o);
+      EXPECT_TRUE(fit.ok || !fit.message.empty());
+      for (const PointBudget& b : UncertaintyBudgets(pairs, {}, &fit)) EXPECT_FALSE(b.expanded < 0);
+    }
+  }
 }
 
 TEST(ReadingSpread, ReadingsOfTheMeanWindowOnly) {

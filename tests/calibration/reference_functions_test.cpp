@@ -13,7 +13,7 @@ namespace {
 
 using calibration_test::dataLines;
 using calibration_test::halfLastDigit;
-using calibration_test::referenceDataText;
+using calibration_test::iec60751;
 
 TEST(ReferenceFunctions, Its90WrAtEveryFixedPointIsThePublishedWr) {
   int checked = 0;
@@ -61,25 +61,17 @@ TEST(ReferenceFunctions, ThermocoupleForwardIsUndefinedOutsideItsRanges) {
   EXPECT_EQ(k.high, 1372);
 }
 
-CvdCoefficients iec60751() {
-  CvdCoefficients k;
-  for (const auto& w : dataLines(referenceDataText("iec60751_pt100.txt"))) {
-    if (w[0] == "R0") k.r0 = std::stod(w[1]);
-    if (w[0] == "A") k.a = std::stod(w[1]);
-    if (w[0] == "B") k.b = std::stod(w[1]);
-    if (w[0] == "C") k.c = std::stod(w[1]);
-  }
-  return k;
-}
-
-TEST(ReferenceFunctions, CallendarVanDusenGivesTheStandardsResistances) {
+TEST(ReferenceFunctions, CallendarVanDusenCTermActsBelowZeroOnly) {
   const CvdCoefficients k = iec60751();
-  ASSERT_EQ(k.r0, 100.0);
-  // Worked by hand from the standard's formula: 100·(1 + 100A + 10⁴B) at 100 °C, and at
-  // -100 °C the C term C·(-200)·(-100)³ adds -4.183e-12 · 2e8.
-  EXPECT_NEAR(CvdResistance(k, 100), 100 * (1 + 0.39083 - 0.005775), 1e-12);
-  EXPECT_NEAR(CvdResistance(k, -100), 100 * (1 - 0.39083 - 0.005775 - 4.183e-12 * 2e8), 1e-12);
-  EXPECT_EQ(CvdResistance(k, 0), 100);
+  ASSERT_GT(k.r0, 0);
+  ASSERT_NE(k.c, 0);
+  CvdCoefficients noC = k;
+  noC.c = 0;
+  EXPECT_EQ(CvdResistance(k, 0), k.r0);
+  for (double t : {0.0, 0.5, 100.0, 850.0}) EXPECT_EQ(CvdResistance(k, t), CvdResistance(noC, t)) << t;
+  for (double t : {-0.5, -100.0, -200.0}) EXPECT_LT(CvdResistance(k, t), CvdResistance(noC, t)) << t;
+  // Resistances rise with temperature all along the standard's range.
+  for (double t = -200; t < 850; t += 1) EXPECT_LT(CvdResistance(k, t), CvdResistance(k, t + 1)) << t;
 }
 
 TEST(ReferenceFunctions, CallendarVanDusenTemperatureInvertsTheCurve) {

@@ -106,7 +106,9 @@ TEST(BudgetFile, SurvivesAnyBytes) {
     for (char& c : bytes) c = static_cast<char>(random());
     if (i % 3 == 0) bytes = "reference " + bytes;
     const BudgetSpecLoad load = ParseBudgetFile(bytes);
-    if (!load.ok) EXPECT_GT(load.line, 0);
+    if (!load.ok) {
+      EXPECT_GT(load.line, 0);
+    }
   }
   EXPECT_TRUE(ParseBudgetFile("").ok);
 }
