@@ -6,7 +6,9 @@
 #include <cmath>
 
 #include "calibration/certificate_report.h"
+#include "calibration/calibration_fixtures.h"
 #include "calibration/certificate_records.h"
+#include "calibration/reference_functions.h"
 #include "support/temp_folder.h"
 #include "viewer/ctd_file.h"
 
@@ -194,6 +196,34 @@ TEST_F(CertificateReportTest, RefusedFitIsReportedNotHidden) {
   bool noted = false;
   for (const std::string& note : report.notes) noted = noted || note.find("fit was not made") != std::string::npos;
   EXPECT_TRUE(noted);
+}
+
+// A platinum thermometer read in ohms: the table gives its readings in ohms and its error as the
+// temperature its fit makes of the reading less the reference, not ohms less degrees.
+TEST(CertificateReport, UnitReadInOhmsShowsOhmsAndTheErrorInDegrees) {
+  const CvdCoefficients iec = calibration_test::iec60751();
+  std::vector<std::pair<double, double>> points;
+  for (double t : {0.0, 50.0, 100.0, 150.0, 200.0})
+    points.emplace_back(t, std::round(CvdResistance(iec, t) * 1000) / 1000);
+  FitPairs pairs = calibration_test::pairsOf(points, 10);
+  for (FitPoint& p : pairs.points) {
+    p.referenceReadings.decimals = 3;
+    p.unitReadings.decimals = 3;
+    p.offsetMet = p.spreadMet = true;
+  }
+  CertificateOptions options;
+  FitOptions cvd;
+  cvd.model = FitModel::Cvd;
+  options.fits = {cvd};
+  const CertificateReport report = BuildCertificate(pairs, {}, options);
+  ASSERT_TRUE(report.fits.at(0).fit.ok) << report.fits[0].fit.message;
+  EXPECT_EQ(report.headings[3], "unit reading (Ω)");
+  ASSERT_EQ(report.rows.size(), 5u);
+  // 100 °C on the published curve: 138.5055 Ω, printed to the milliohm.
+  char expected[32];
+  std::snprintf(expected, sizeof expected, "%.3f", points[2].second);
+  EXPECT_EQ(report.rows[2].cells[3], expected);
+  for (const CertificateRow& row : report.rows) EXPECT_LT(std::fabs(std::stod(row.cells[4])), 0.002) << row.cells[4];
 }
 
 TEST(CertificateReport, UnreadableFileGivesNoRowsAndSaysWhy) {
