@@ -167,10 +167,13 @@ std::size_t CertificateReport::resultCount() const {
 CertificateReport BuildCertificate(const CtdFile& file, const CertificateOptions& options) {
   const FitPairs pairs = ReadFitPairs(file);
   std::vector<std::optional<ChannelRecord>> records;
-  records.reserve(pairs.points.size());
-  for (const FitPoint& p : pairs.points) records.push_back(file.record(p.record));
+  const std::size_t plotted = std::min(pairs.points.size(), kMaxCertificatePlots);
+  records.reserve(plotted);
+  for (std::size_t i = 0; i < plotted; ++i) records.push_back(file.record(pairs.points[i].record));
   CertificateReport report = BuildCertificate(pairs, records, options);
-  if (!file.readable()) report.fileName = file.fileName();
+  if (pairs.points.size() > plotted)
+    report.notes.push_back("Plots are shown for the first " + std::to_string(plotted) + " of " +
+                           std::to_string(pairs.points.size()) + " test points.");
   return report;
 }
 

@@ -21,6 +21,10 @@ namespace vantrel {
 
 class CtdFile;
 
+// Test points whose plot the certificate shows: far more than a unit is calibrated at, while a
+// file of years of records still makes a certificate without holding every record in memory.
+inline constexpr std::size_t kMaxCertificatePlots = 100;
+
 struct CertificateOptions {
   // The budget file's components; none: the table states no uncertainty.
   std::optional<BudgetSpec> budget;
@@ -89,8 +93,9 @@ struct CertificateReport {
   std::size_t resultCount() const;
 };
 
-// Builds the certificate of an opened file (its records are read now). Never throws; a file that
-// cannot be read gives readable == false and a note saying why.
+// Builds the certificate of an opened file (its records are read now; those of the first
+// kMaxCertificatePlots points are kept for their plots). Never throws; a file that cannot be read
+// gives readable == false and a note saying why.
 CertificateReport BuildCertificate(const CtdFile& file, const CertificateOptions& options);
 // The same from the pairs already read (the caller keeps the records for the plots in `records`,
 // one per point in file order, nullopt where a record could not be read).

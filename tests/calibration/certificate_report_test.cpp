@@ -226,6 +226,20 @@ TEST(CertificateReport, UnitReadInOhmsShowsOhmsAndTheErrorInDegrees) {
   for (const CertificateRow& row : report.rows) EXPECT_LT(std::fabs(std::stod(row.cells[4])), 0.002) << row.cells[4];
 }
 
+TEST(CertificateReport, LongFileKeepsRecordsForTheFirstHundredPlotsOnly) {
+  testing_support::TempFolder folder("certificate-long");
+  const std::string file = folder.file("years.ctd");
+  std::vector<CalibrationPoint> points(kMaxCertificatePlots + 1, steadyPoint(25, 25.002, 0.01, 3));
+  ASSERT_EQ(testing_support::writeCalibrationFile(file, points), "");
+  const CertificateReport report = BuildCertificate(CtdFile::open(file), {});
+  ASSERT_EQ(report.rows.size(), kMaxCertificatePlots + 1);
+  EXPECT_TRUE(report.rows[kMaxCertificatePlots - 1].channelRecord);
+  EXPECT_FALSE(report.rows[kMaxCertificatePlots].channelRecord);
+  EXPECT_EQ(report.rows[kMaxCertificatePlots].cells[2], "25.002");  // still a row of the table
+  EXPECT_NE(std::find(report.notes.begin(), report.notes.end(), "Plots are shown for the first 100 of 101 test points."),
+            report.notes.end());
+}
+
 TEST(CertificateReport, UnreadableFileGivesNoRowsAndSaysWhy) {
   const CertificateReport report = BuildCertificate(CtdFile::open("/nonexistent/run.ctd"), {});
   EXPECT_FALSE(report.readable);

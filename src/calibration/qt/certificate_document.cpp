@@ -376,7 +376,9 @@ bool writeCertificatePdf(const CertificateReport& report, const std::string& fil
     writer.setResolution(static_cast<int>(CertificateDocument::kDpi));
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     writer.setCreator(QStringLiteral("Brenlow Vantrel"));
-    writer.setTitle(QStringLiteral("Calibration certificate ") + QString::fromLatin1(report.details.unitSerial.c_str()));
+    writer.setTitle(report.details.unitSerial.empty()
+                        ? QStringLiteral("Calibration certificate")
+                        : QStringLiteral("Calibration certificate ") + QString::fromLatin1(report.details.unitSerial.c_str()));
     QPainter painter;
     if (!painter.begin(&writer)) {
       if (error) *error = "cannot draw the certificate for " + fileName;
