@@ -20,7 +20,8 @@ std::string orNone(const std::string& text) { return text.empty() ? std::string(
 
 // A set-point as the operator typed it: "30.000000" -> "30", "-10.500000" -> "-10.5".
 std::string setpointText(const FitPoint& p) {
-  if (!p.setpoint) return utf8(p.setpointText);
+  // A damaged record's set-point may be any number; only a plain one is written out.
+  if (!p.setpoint || std::fabs(*p.setpoint) >= 1e12) return utf8(p.setpointText);
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%.6f", *p.setpoint);
   std::string text = buffer;
@@ -117,6 +118,11 @@ CertificateBudget describeBudget(const FitPairs& pairs, const PointBudget& b) {
 std::string FixedText(double value, int decimals) {
   if (!std::isfinite(value)) return "-";
   char buffer[64];
+  // Fixed-point text of a huge value (a damaged record's) would not fit: it gets an exponent.
+  if (std::fabs(value) >= 1e15) {
+    std::snprintf(buffer, sizeof buffer, "%.6g", value);
+    return buffer;
+  }
   std::snprintf(buffer, sizeof buffer, "%.*f", std::clamp(decimals, 0, 12), value);
   std::string text = buffer;
   if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);

@@ -240,6 +240,34 @@ TEST(CertificateReport, LongFileKeepsRecordsForTheFirstHundredPlotsOnly) {
             report.notes.end());
 }
 
+// A damaged file's texts: huge numbers, fault marks, text where numbers belong. Every row is still
+// a row, nothing is cut, and the budget stays finite or is not stated.
+TEST(CertificateReport, DamagedRecordsGiveRowsWithoutBrokenNumbers) {
+  testing_support::TempFolder folder("certificate-damaged");
+  const std::string file = folder.file("damaged.ctd");
+  CalibrationPoint huge = steadyPoint(25, 25, 0, 3);
+  huge.setpoint = "9e307";
+  huge.referenceMean = "1e300";
+  huge.unitMean = "-1e300";
+  huge.reference = {"1e300", "-1e300", "abc"};
+  CalibrationPoint fault = steadyPoint(30, 30, 0, 3);
+  fault.referenceMean = "-1000";
+  CalibrationPoint words = steadyPoint(40, 40, 0, 3);
+  words.unitMean = "n/a";
+  words.setpoint = "\xff\x01";
+  ASSERT_EQ(testing_support::writeCalibrationFile(file, {huge, fault, words}), "");
+  CertificateOptions options;
+  options.budget = ParseBudgetFile("reference -1e308 1e308 0.02 2\n").spec;
+  const CertificateReport report = BuildCertificate(CtdFile::open(file), options);
+  ASSERT_EQ(report.rows.size(), 3u);
+  EXPECT_EQ(report.rows[0].cells[1], "9e307");
+  EXPECT_EQ(report.rows[0].cells[2], "1e+300");
+  EXPECT_EQ(report.rows[0].cells[3], "-1e+300");
+  EXPECT_EQ(report.rows[1].cells[7], "no valid reference mean");
+  EXPECT_EQ(report.rows[2].cells[7], "no valid unit mean");
+  EXPECT_FALSE(CertificateCsv(report).empty());
+}
+
 TEST(CertificateReport, UnreadableFileGivesNoRowsAndSaysWhy) {
   const CertificateReport report = BuildCertificate(CtdFile::open("/nonexistent/run.ctd"), {});
   EXPECT_FALSE(report.readable);

@@ -89,6 +89,22 @@ TEST_F(CertificateQtTest, PdfIsWrittenWholeOrNotAtAll) {
   EXPECT_TRUE(std::filesystem::is_directory(folder));
 }
 
+// Records of a damaged file (huge numbers, text where numbers belong) are still drawn, plots too.
+TEST_F(CertificateQtTest, DamagedRecordsStillDraw) {
+  testing_support::CalibrationPoint huge = testing_support::steadyPoint(25, 25, 0, 3);
+  huge.referenceMean = "1e300";
+  huge.unitMean = "-1e300";
+  huge.reference = {"1e300", "-1e300", "abc"};
+  huge.unit = {"1e308", "nan", "-inf"};
+  const std::string file = folder_.file("damaged.ctd");
+  ASSERT_EQ(testing_support::writeCalibrationFile(file, {huge, testing_support::steadyPoint(30, 30, 0, 3)}), "");
+  CertificateOptions options;
+  options.budget = ParseBudgetFile("reference -1e308 1e308 0.02 2\n").spec;
+  const CertificateReport r = BuildCertificate(CtdFile::open(file), options);
+  std::string error;
+  EXPECT_TRUE(writeCertificatePdf(r, folder_.file("damaged.pdf"), &error)) << error;
+}
+
 // A viewer with the calibration commands registered, whose dialogs are driven by `drive_`.
 class ViewerCommandsTest : public CertificateQtTest {
  protected:
