@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/cli_arguments.h"
+#include "cli/cli_certificate.h"
 #include "cli/cli_link.h"
 #include "cli/cli_log.h"
 #include "cli/cli_correct.h"
@@ -90,6 +91,11 @@ const Command kCommands[] = {
      "fits the unit's coefficients to the test points of a temperature-data file; --out writes them as "
      "\"ReferenceCoeffs.txt\"",
      vantrel::cli::runFitCommand},
+    {"certificate",
+     "FILE.ctd [--budget FILE] [--fit MODEL [--degree D] [--subrange S] [--rwtp R] [--type T]]... --pdf OUT.pdf "
+     "[--csv OUT.csv]",
+     "writes the calibration certificate of a temperature-data file as PDF, and its table as CSV",
+     vantrel::cli::runCertificateCommand},
     {"log", "FILE.int --interval SECONDS --out BASE [--duration SECONDS]",
      "logs every device of the interface to BASE.txt, one line per scan, until the duration or Ctrl-C",
      vantrel::cli::runLog},
