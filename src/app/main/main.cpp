@@ -113,6 +113,7 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  vantrel::answerUnattended(unattended);
   vantrel::TMainForm mainForm;
 
   // Child windows of the other modules, registered before the start-up timer fires. The instrument
