@@ -55,8 +55,7 @@ std::size_t writeCtdText(const CtdFile& file, std::ostream& out) {
     out << "  Time stamp: " << stampText(r.timeStamp) << "\n";
     out << "  Set-point: " << r.setpoints[0] << "  Reference mean: " << r.referenceMeans[0]
         << "  Channel mean: " << r.channelMeans[0] << "  Readings averaged: " << r.meanCount << "\n";
-    if (r.readingStatus[0] == kStatusSkipped)
-      out << "  Skipped: left before the reference was stable (status 3); not a calibration result\n";
+    if (const std::string notAResult = NotAResultText(r); !notAResult.empty()) out << "  " << notAResult << "\n";
     out << "  ";
     for (const char* column : kEntryColumns) out << padded(column, 15);
     out << "\n";

@@ -23,7 +23,8 @@ namespace {
 constexpr int kDevicesStartMs = 1500;
 constexpr int kLoggingStartMs = 4500;
 
-// While the datalogger starts unattended: questions are answered Yes, notes go to the terminal.
+// While the datalogger starts unattended: questions are answered Yes, notes go to the terminal,
+// each on one line (a box's paragraphs are joined), so that a log of the start reads line by line.
 class AnsweringMessageBoxes final : public MessageBoxes {
  public:
   void information(QWidget*, const QString& text) override { print(text); }
@@ -36,9 +37,13 @@ class AnsweringMessageBoxes final : public MessageBoxes {
     print(text + QStringLiteral(" (OK)"));
     return true;
   }
+  void notify(QWidget*, const QString& text, bool) override { print(text); }
 
  private:
-  static void print(const QString& text) { std::fprintf(stderr, "vantrel: %s\n", text.toLocal8Bit().constData()); }
+  static void print(const QString& text) {
+    QString line = text.simplified();  // CR LF and runs of spaces become single spaces
+    std::fprintf(stderr, "vantrel: %s\n", line.toLocal8Bit().constData());
+  }
 };
 
 AnsweringMessageBoxes& answering() {
@@ -46,12 +51,8 @@ AnsweringMessageBoxes& answering() {
   return boxes;
 }
 
-// Channels told apart by colour, around room temperature where the bench starts.
+// Around room temperature, where the bench starts (the traces have their colours already).
 void showTrend(DataloggerTrendWidget& graph) {
-  static constexpr Rgb kColours[] = {{200, 30, 30}, {30, 110, 200}, {20, 150, 60}, {230, 140, 0},
-                                     {140, 60, 180}, {0, 160, 160}, {120, 120, 120}, {0, 0, 0}};
-  for (std::size_t row = 0; row < graph.trend().rows(); ++row)
-    graph.trend().setColour(row, kColours[row % std::size(kColours)]);
   graph.axisMinField()->setText(QStringLiteral("20"));
   graph.axisMaxField()->setText(QStringLiteral("45"));
   graph.pressApply();
@@ -104,6 +105,10 @@ void installDataloggerFactory(TMainForm& form, const UnattendedStart& start) {
     options.chooseDataFolder = [choice] { return std::optional<DataFolderChoice>(choice); };
     return new TDataloggerWindow(&owner, options);
   });
+}
+
+void answerUnattended(const UnattendedStart& start) {
+  if (start.startDevices) setMessageBoxes(&answering());
 }
 
 void scheduleUnattendedStart(TMainForm& form, const UnattendedStart& start) {
