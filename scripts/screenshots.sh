@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # screenshots.sh BIN_DIR [--offscreen] [OUT_DIR]: the main window with simulated instruments
 # reading, the datalogger logging, the data viewer and the help viewer, at 800x600, then enlarged
-# to 1600x1000, then back to 800x600; then the link windows of a serving and a client copy. vantrel-layout-check shows every view at each size, checks
-# that every button is whole, reachable and uncovered, and saves OUT_DIR/<size>-<view>.png
+# to 1600x1000, then back to 800x600; then the link windows of a serving and a client copy.
+# vantrel-layout-check shows every view at each size, checks that every button is whole,
+# reachable and uncovered, and saves OUT_DIR/<size>-<view>.png
 # (default OUT_DIR: BIN_DIR/../screenshots). Runs under Xvfb, or with --offscreen without any
 # display (the ctest). Exits non-zero when a check fails.
 set -euo pipefail
