@@ -167,11 +167,11 @@ TEST_F(OlvexEngine, WatchdogReconfiguresTheRow) {
   startAndIdentify();
   rig.advance(200);
   rig.sent();
-  // The watchdog is 15 s: quiet until then, restarted by the next 2.5 s scan tick after it.
+  // The watchdog is 15 s: quiet until then, restarted by the first 2.5 s scan tick after it.
   rig.advance(14500);
   EXPECT_FALSE(rig.logHas("Restarted: "));
   EXPECT_EQ(rig.sent(), "");
-  rig.advance(2600);
+  rig.advance(3100);
   EXPECT_TRUE(rig.logHas("Restarted: "));
   EXPECT_EQ(rig.value(0), "-1000");
   EXPECT_EQ(rig.sent(),

@@ -56,11 +56,12 @@ class Php601Engine : public ::testing::Test {
     rig.advance(200);
     rig.sent();
     rig.reply("AOIP,PHP601\r\n");
-    // Timer2 (1000 ms, one shot) prepares and sends the measurement.
+    // The row's unit command, then 1 s later (Timer2, one shot) its measure command.
+    ASSERT_EQ(rig.sent(), "SENSE:TEMP:UNIT C\n\n");
     rig.advance(980);
     ASSERT_EQ(rig.sent(), "");
     rig.advance(20);
-    ASSERT_EQ(rig.sent(), "SENSE:TEMP:UNIT C\n\nMEASURE:CHANNEL? A0\n\n");
+    ASSERT_EQ(rig.sent(), "MEASURE:CHANNEL? A0\n\n");
   }
   ScanRig rig;
 };
