@@ -1,7 +1,8 @@
 // Seeded random bytes through every instrument's reply path, all seven families: each catalogue
 // entry whose window polls an instrument is started on a fake port and fed random chunks, with
-// time passing between them so that its replies, time-outs and watchdogs all run. Under the sanitizer build any read
-// past a reply is an error; here no instrument may grow rows without bound from what it was told.
+// time passing between them so that its replies, time-outs and watchdogs all run. Under the
+// sanitizer build any read past a reply is an error; here no instrument may grow rows without
+// bound from what it was told.
 #include <gtest/gtest.h>
 
 #include <random>
