@@ -155,15 +155,11 @@ void DeviceSelector::restoreRecord(std::size_t index, const InterfaceRecord& r, 
 
   const DeviceLayout* layout = findDeviceLayout(r.deviceName);
   std::vector<std::string> problems;
-<<<<<<< HEAD
-  SettingsMap settings = restoreSettings(*layout, r, &problems);
-  settings.merge(restoreSideSettings(*layout, side, &problems));
-=======
   // A device whose settings the file does not keep still gets them applied, with its own
   // defaults: a scanning instrument (the Prema 3040) has no channel rows until then, so it would
   // never read nor be logged.
   SettingsMap settings = layout ? restoreSettings(*layout, r, &problems) : SettingsMap{};
->>>>>>> main
+  if (layout) settings.merge(restoreSideSettings(*layout, side, &problems));
   for (auto& p : problems) report.problems.push_back(describe(index, r) + ": " + p);
 
   if (layout && entry->setUp.f250ChannelNodes) {
