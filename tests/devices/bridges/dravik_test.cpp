@@ -70,7 +70,7 @@ TEST(DravikEngine, IdentityScannersThenMonitorEachRow) {
   EXPECT_EQ(rig.sent(), "DRAV:STAR?\r");
   rig.reply("20\r");
   ASSERT_EQ(rig.engine.rows().size(), 18u);
-  EXPECT_EQ(rig.engine.timerIntervalMs(), Dravik::kScanTimerMs);
+  EXPECT_EQ(rig.engine.timerIntervalMs(), 500) << "Timer1 runs every 500 ms once scanning";
   EXPECT_EQ(rig.sent(), "MONITOR1? 5\r");
   rig.reply("25.0012,C\r");
   EXPECT_EQ(rig.value(0), "25.0012");

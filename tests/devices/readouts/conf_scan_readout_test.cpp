@@ -21,9 +21,12 @@ struct ConfScanRig : ProtocolRig {
   ConfScanReadout& readout() { return static_cast<ConfScanReadout&>(engine.instrument()); }
   // Start, then answer the identity query.
   void startAndIdentify() {
+    // "System:Remote", 500 ms, "*IDN?".
     ASSERT_EQ(start(), OpenOk);
-    run(ConfScanReadout::kRemoteToIdentifyMs);
-    ASSERT_EQ(port.takeWritten(), "System:Remote\r\n\n*IDN?\n");
+    run(480);
+    ASSERT_EQ(port.takeWritten(), "System:Remote\r\n\n");
+    run(20);
+    ASSERT_EQ(port.takeWritten(), "*IDN?\n");
     answer("TECHNE,ACCU-TEMP II\r\n");
     EXPECT_EQ(engine.identity(), "TECHNE,ACCU-TEMPII");  // spaces are never stored
   }

@@ -182,7 +182,10 @@ TEST_P(HartSetpoint, WrittenAfterTheNextReplyThenThePollFollows) {
     EXPECT_EQ(rig.written(), "");  // pending until the cycle serves it
     rig.answer("t: 25.00 C\r\n");
     EXPECT_EQ(rig.written(), c.command);
-    rig.run(HartSource::kSetpointPauseMs);
+    // The window pauses 100 ms after the set-point, then polls.
+    rig.run(80);
+    EXPECT_EQ(rig.written(), "");
+    rig.run(20);
     EXPECT_EQ(rig.written(), m->cycle == HartCycle::Well ? "t\r" : "s\r");
     rig.answer("t: 25.00 C\r\n");
     EXPECT_NE(rig.written().substr(0, 2), "s=");  // served once
@@ -227,7 +230,7 @@ TEST(HartTimeout, ALostReplyIsAskedForAgainAfterTenSeconds) {
   rig.written();
   rig.answer("set: 25.00 C\r\n");
   EXPECT_EQ(rig.written(), "t\r");
-  rig.run(HartSource::kReplyTimeoutMs - 500);
+  rig.run(10000 - 500);
   EXPECT_EQ(rig.written(), "");
   rig.run(1500);  // the time-out is looked at on the one-second tick
   EXPECT_TRUE(rig.logHas("Restarted: "));
@@ -243,7 +246,7 @@ TEST(HartTimeout, APendingSetpointStillGoesOutWhenTheReplyIsLost) {
     rig.start();
     const std::string lost = rig.written();
     rig.send("42.5");
-    rig.run(HartSource::kReplyTimeoutMs + 1000 + HartSource::kSetpointPauseMs);
+    rig.run(10000 + 1000 + 100);  // the time-out, its one-second tick, the set-point's pause
     EXPECT_EQ(rig.written(), "s=42.5\r" + lost);  // then the lost poll again
   }
 }

@@ -170,7 +170,10 @@ TEST_F(JofraEngine, WatchdogPurgesAndRepeatsTheSendStep) {
   rig.answer(kIdent);
   EXPECT_EQ(nextRequest(), "a");
   rig.answer("a" + k109);  // half a reply, then silence
-  rig.run(JofraDti::kWatchdogMs + 150);
+  // The watchdog is 15 s.
+  rig.run(15000 - 150);
+  EXPECT_FALSE(rig.logHas("Restarted: "));
+  rig.run(300);
   EXPECT_TRUE(rig.logHas("Restarted: "));
   EXPECT_EQ(rig.value(0), "-1000");
   EXPECT_EQ(rig.value(1), "-1000");
