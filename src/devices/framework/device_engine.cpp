@@ -216,7 +216,7 @@ std::string DeviceEngine::sendSetpoint() {
     return own.empty() ? setpointField_ + " " + Message(38) : own;
   }
   const double value = *parseInstrumentFloat(text);
-  std::string refusal = instrument_->refuseSetpoint(value, text);
+  std::string refusal = instrument_->setpointRefusal(value, text);
   if (!refusal.empty()) return refusal;
   instrument_->sendSetpoint(text);
   return {};
@@ -365,6 +365,15 @@ void DeviceEngine::touchWatchdog() { lastCommandMs_ = clock_.nowMs(); }
 
 void DeviceEngine::notifyRowsChanged() {
   notify([](EngineListener& l) { l.rowsChanged(); });
+}
+
+std::string Instrument::setpointRefusal(double value, const std::string& text) const {
+  std::string own = refuseSetpoint(value, text);
+  if (!own.empty()) return own;
+  const SetpointRange range = setpointRange();
+  if (value >= range.low && value <= range.high) return {};
+  return text + " is outside the set-point range of " + info().title + " (" + formatGeneral(range.low) + " to " +
+         formatGeneral(range.high) + ").";
 }
 
 }  // namespace vantrel
