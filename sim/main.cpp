@@ -4,8 +4,9 @@
 //   vantrel-sim --list
 //
 // NAME is an instrument's catalogue name ("Dostmann 600"), PATH the symlink through which the
-// program opens the pseudo-terminal. Per-instrument keys: fault, temp, noise, time-scale, and
-// whatever the profile understands. Thermometers read the temperature of the first simulated
+// program opens the pseudo-terminal. Per-instrument keys: fault, temp, noise, time-scale, vary,
+// and whatever the profile understands. vary=1 makes the instrument answer in the other forms its
+// protocol allows (a status byte, a bare number, a sign, other spacing). Thermometers read the temperature of the first simulated
 // bath or block when there is one. --time-scale X runs simulated processes (a bath heating to
 // its set-point) X times faster than real time. Fault modes: none, silence, garbage, truncate, overlong, split, exception, badcrc.
 #include <atomic>
@@ -44,7 +45,10 @@ int help() {
                "  --time-scale X  simulated processes run X times faster than real time\n"
                "  --fault MODE    none, silence, garbage, truncate, overlong, split, exception or badcrc\n"
                "  --list          the simulated instruments\n"
-               "Keys after NAME@PATH: fault, temp, noise, time-scale and the instrument's own.\n";
+               "Keys after NAME@PATH: fault, temp, noise, time-scale, vary and the instrument's own.\n"
+               "  vary=1          answer in the other forms the protocol allows: a status byte where\n"
+               "                  the command is usually echoed, a bare number instead of \"channel,value\",\n"
+               "                  signs, other spacing and padding (--list tells each instrument's)\n";
   return 0;
 }
 
