@@ -121,6 +121,76 @@ TEST(ModbusDetection, SilentPortEndsAfterBothProbes) {
   EXPECT_TRUE(s.port.written.empty());
 }
 
+// The real instrument's replies, the first `count` of them damaged on the way: a bad check byte
+// (a whole frame that fails its CRC) or a frame cut after three bytes (one that never completes).
+class DamagedFirstReplies final : public sim::Profile {
+ public:
+  DamagedFirstReplies(std::unique_ptr<sim::Profile> inner, int count, bool cut)
+      : inner_(std::move(inner)), left_(count), cut_(cut) {}
+  void onInput(std::string_view bytes, sim::Output& out) override {
+    Damaging d{out, *this};
+    inner_->onInput(bytes, d);
+  }
+  void onTick(std::int64_t nowMs, sim::Output& out) override {
+    Damaging d{out, *this};
+    inner_->onTick(nowMs, d);
+  }
+  std::optional<double> sourceTemperature() override { return inner_->sourceTemperature(); }
+
+ private:
+  struct Damaging final : sim::Output {
+    Damaging(sim::Output& o, DamagedFirstReplies& p) : out(o), profile(p) {}
+    void write(std::string bytes, std::int64_t delayMs) override {
+      if (profile.left_ > 0 && !bytes.empty()) {
+        --profile.left_;
+        if (profile.cut_) bytes.resize(std::min<std::size_t>(3, bytes.size()));
+        else bytes.back() = static_cast<char>(bytes.back() ^ 0x5A);
+      }
+      out.write(std::move(bytes), delayMs);
+    }
+    sim::Output& out;
+    DamagedFirstReplies& profile;
+  };
+  std::unique_ptr<sim::Profile> inner_;
+  int left_;
+  bool cut_;
+};
+
+// A damaged answer to the Modbus probe means something answers: the probe is sent again, as the
+// cycle asks again after a refused reply, and the member reads once a whole answer comes.
+TEST(ModbusDetection, DamagedProbeRepliesAreProbedAgain) {
+  for (const char* windowClass : {"TEurotherm2000Window", "TBrenlowLiquidBathWindow", "TBrenlowBathWindow",
+                                  "TBrenlowBathWindowS"}) {
+    for (const bool cut : {false, true}) {
+      SCOPED_TRACE(std::string(windowClass) + (cut ? " cut" : " bad check"));
+      testing_support::ScratchProgramFolder folder("modbus-sim");
+      const ModbusMember& m = member(windowClass);
+      SimulatedModbus s(m, std::make_unique<DamagedFirstReplies>(SimulatedModbus::makeInstrument(m.catalogueName, {}),
+                                                                 kMaxTries - 1, cut));
+      ASSERT_EQ(s.engine.pressStart(), OpenOk);
+      s.run(20000);
+      EXPECT_TRUE(s.logHas("probing again"));
+      EXPECT_FALSE(s.logHas("interface start failed"));
+      EXPECT_EQ(s.source().protocol(), Protocol::Modbus);
+      EXPECT_TRUE(s.reads(1, 25.0, 0.05)) << s.value(1);
+    }
+  }
+}
+
+// Bytes after every probe but never a whole answer: the line is not silent, so the cycle starts
+// and meets it as it meets silence, restarting until the instrument answers.
+TEST(ModbusDetection, AProbeThatOnlyEverDrawsDamageStillStartsTheInterface) {
+  testing_support::ScratchProgramFolder folder("modbus-sim");
+  const ModbusMember& m = member("TBrenlowLiquidBathWindow");
+  SimulatedModbus s(m, std::make_unique<DamagedFirstReplies>(SimulatedModbus::makeInstrument(m.catalogueName, {}),
+                                                             kMaxTries + 4, false));
+  ASSERT_EQ(s.engine.pressStart(), OpenOk);
+  s.run(60000);
+  EXPECT_FALSE(s.logHas("interface start failed"));
+  EXPECT_EQ(s.source().protocol(), Protocol::Modbus);
+  EXPECT_TRUE(s.reads(1, 25.0, 0.05)) << s.value(1);
+}
+
 // The echoes of the RKC's two start writes are taken as echoes, so the first set-point shown is
 // the controller's, not bytes of an echo read as a value.
 TEST(ModbusMembers, RkcStartWritesAreAnsweredBeforeTheFirstRead) {
