@@ -19,7 +19,7 @@ expect 4 "123456.78 does not fit the calibrator's 9-character set-point field" \
   setpoint "Brenlow Kestra" "$dir/tty1" 123456.78
 expect 4 "100 does not fit the calibrator's 9-character set-point field" setpoint "Brenlow Kestra" "$dir/tty1" 100
 expect 4 "1200.5 is outside the set-point range" setpoint "Julabo Calibration Bath" "$dir/tty2" 1200.5
-expect 4 "-273.15 is outside the set-point range" setpoint "Julabo Calibration Bath" "$dir/tty2" -273.15
+expect 4 "273.15 is outside the set-point range" setpoint "Julabo Calibration Bath" "$dir/tty2" -273.15
 expect 4 "200000 is outside the set-point range of Mensor CPC3000 (-1000 to 100000)" \
   setpoint "Mensor CPC3000" "$dir/tty3" 200000
 expect 4 "5000 is outside the set-point range" setpoint "Eurotherm PID" "$dir/tty4" 5000

@@ -37,12 +37,12 @@ bool invalidMark(const std::string& value) {
   return kMarks.count(value) > 0;
 }
 
-struct Run {
+struct Outcome {
   std::vector<std::string> names, values;
   std::string log;
 };
 
-Run runAgainstSimulator(const InstrumentFactory& factory, const std::string& name, const sim::Options& options) {
+Outcome runAgainstSimulator(const InstrumentFactory& factory, const std::string& name, const sim::Options& options) {
   testing::ProtocolRig rig(factory(name));
   auto profile = sim::makeProfile(name, options);
   profile->env.noise = 0;
@@ -51,7 +51,7 @@ Run runAgainstSimulator(const InstrumentFactory& factory, const std::string& nam
   rig.engine.instrument().applySettings();
   rig.engine.pressStart();
   bridge.run(rig.engine, kRunMs);
-  Run run;
+  Outcome run;
   for (const ChannelRow& row : rig.engine.rows()) {
     run.names.push_back(row.name);
     run.values.push_back(row.value);
@@ -64,6 +64,7 @@ Run runAgainstSimulator(const InstrumentFactory& factory, const std::string& nam
 struct Member {
   const CatalogueEntry* entry;
   const InstrumentFactory* factory;
+  friend void PrintTo(const Member& m, std::ostream* os) { *os << m.entry->name; }
 };
 
 std::vector<Member> simulatedMembers() {
@@ -73,7 +74,8 @@ std::vector<Member> simulatedMembers() {
   std::vector<Member> members;
   for (const CatalogueEntry& entry : catalogue()) {
     const InstrumentFactory* factory = instrumentRegistry().find(entry.windowClass);
-    if (!factory || !sim::makeProfile(entry.name, {})) continue;
+    // Switchboxes only switch: they have no readings of their own.
+    if (!factory || entry.kind == DeviceKind::Switchbox || !sim::makeProfile(entry.name, {})) continue;
     if ((*factory)(entry.name)->info().networked) continue;  // reached over TCP, not a serial line
     members.push_back({&entry, factory});
   }
@@ -85,8 +87,8 @@ class VariedReplies : public ::testing::TestWithParam<Member> {};
 TEST_P(VariedReplies, EveryRowReadsTheSameInEveryAllowedForm) {
   const Member& m = GetParam();
   const std::string& name = m.entry->name;
-  const Run plain = runAgainstSimulator(*m.factory, name, {});
-  const Run varied = runAgainstSimulator(*m.factory, name, {{"vary", "1"}});
+  const Outcome plain = runAgainstSimulator(*m.factory, name, {});
+  const Outcome varied = runAgainstSimulator(*m.factory, name, {{"vary", "1"}});
   ASSERT_EQ(plain.names, varied.names);
   int read = 0;
   for (std::size_t r = 0; r < plain.values.size(); ++r) {

@@ -1,6 +1,7 @@
 #include "devices/framework/device_engine.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "base/app_state.h"
@@ -367,13 +368,24 @@ void DeviceEngine::notifyRowsChanged() {
   notify([](EngineListener& l) { l.rowsChanged(); });
 }
 
+namespace {
+
+// A range end as people write it: "100000", "-99.99999" (never "1e+05").
+std::string rangeEnd(double value) {
+  char buf[64];
+  auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+  return ec == std::errc() ? toUserDecimal(std::string(buf, ptr)) : formatGeneral(value);
+}
+
+}  // namespace
+
 std::string Instrument::setpointRefusal(double value, const std::string& text) const {
   std::string own = refuseSetpoint(value, text);
   if (!own.empty()) return own;
   const SetpointRange range = setpointRange();
   if (value >= range.low && value <= range.high) return {};
-  return text + " is outside the set-point range of " + info().title + " (" + formatGeneral(range.low) + " to " +
-         formatGeneral(range.high) + ").";
+  return text + " is outside the set-point range of " + info().title + " (" + rangeEnd(range.low) + " to " +
+         rangeEnd(range.high) + ").";
 }
 
 }  // namespace vantrel

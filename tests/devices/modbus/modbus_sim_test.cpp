@@ -168,9 +168,11 @@ TEST(ModbusDetection, DamagedProbeRepliesAreProbedAgain) {
       SimulatedModbus s(m, std::make_unique<DamagedFirstReplies>(SimulatedModbus::makeInstrument(m.catalogueName, {}),
                                                                  kMaxTries - 1, cut));
       ASSERT_EQ(s.engine.pressStart(), OpenOk);
-      s.run(20000);
+      s.run(7000);  // both probes and the retries, before the readings fill the log
       EXPECT_TRUE(s.logHas("probing again"));
+      EXPECT_TRUE(s.logHas("=> Modbus found - starting interface"));
       EXPECT_FALSE(s.logHas("interface start failed"));
+      s.run(13000);
       EXPECT_EQ(s.source().protocol(), Protocol::Modbus);
       EXPECT_TRUE(s.reads(1, 25.0, 0.05)) << s.value(1);
     }
@@ -211,23 +213,43 @@ TEST(ModbusMembers, RkcStartWritesAreAnsweredBeforeTheFirstRead) {
 struct RefusalCase {
   const char* windowClass;
   const char* field;
-  bool refused;
+  const char* why;  // nullptr: sent; otherwise a part of the refusal ("" for any)
 };
 
-TEST(ModbusMembers, SetpointsThatDoNotFitTheRegisterAreRefused) {
+// The register's own limits speak first; within them the controller's temperature range applies.
+TEST(ModbusMembers, SetpointsThatDoNotFitTheRegisterOrTheRangeAreRefused) {
   testing_support::ScratchProgramFolder folder("modbus-sim");
   const RefusalCase cases[] = {
-      {"TRCKFB900Window", "3276.7", false}, {"TRCKFB900Window", "3276.8", true},
-      {"TRCKFB900Window", "-3276.8", false}, {"TRCKFB900Window", "-3277", true},
-      {"TAccuthermFTBWindow", "6553.5", false}, {"TAccuthermFTBWindow", "6553.6", true},
-      {"TAccuthermFTBWindow", "-1", true},    {"TEurotherm2000Window", "1e30", true},
+      {"TRCKFB900Window", "1200", nullptr},       {"TRCKFB900Window", "-200", nullptr},
+      {"TRCKFB900Window", "3276.7", "set-point range"}, {"TRCKFB900Window", "3276.8", "register"},
+      {"TRCKFB900Window", "-3276.8", "set-point range"}, {"TRCKFB900Window", "-3277", "register"},
+      {"TAccuthermFTBWindow", "0", nullptr},      {"TAccuthermFTBWindow", "6553.5", "set-point range"},
+      {"TAccuthermFTBWindow", "6553.6", "register"}, {"TAccuthermFTBWindow", "-1", "register"},
+      {"TEurotherm2000Window", "1e30", ""},       {"TEurotherm2000Window", "99999999", "set-point range"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.windowClass) + " " + c.field);
     SimulatedModbus s(member(c.windowClass));
     ASSERT_EQ(s.engine.pressStart(), OpenOk);
-    EXPECT_EQ(!s.send(c.field).empty(), c.refused) << c.windowClass << " " << c.field;
-    EXPECT_EQ(s.source().writePending(), !c.refused) << c.windowClass << " " << c.field;
+    const std::string refusal = s.send(c.field);
+    if (c.why) {
+      EXPECT_NE(refusal, "");
+      EXPECT_NE(refusal.find(c.why), std::string::npos) << refusal;
+    } else {
+      EXPECT_EQ(refusal, "");
+    }
+    EXPECT_EQ(s.source().writePending(), c.why == nullptr);
   }
+}
+
+// In "Pressure" mode the FFi2's set-point is a pressure: the pressure controllers' range applies.
+TEST(ModbusMembers, PressureModeTakesThePressureRange) {
+  testing_support::ScratchProgramFolder folder("modbus-sim");
+  SimulatedModbus s(member("TTalvickWindow"));
+  ASSERT_NE(s.send("5000"), "");
+  ASSERT_TRUE(s.engine.instrument().setSetting("Mode", "Pressure"));
+  EXPECT_EQ(s.send("5000"), "");
+  EXPECT_NE(s.send("200000").find("-1000 to 100000"), std::string::npos);
 }
 
 TEST(ModbusMembers, CorrectionFileChangesWhatIsSent) {

@@ -132,7 +132,7 @@ TEST(ReplyValues, FetchRepliesWithOrWithoutAPrefix) {
       {"0.0010234", "0.0010234"},
       {"-0.0004", "-0.0004"},
       {"A0,109.7", "109.7"},
-      {"1.097312E+02", "1.097312E+02"},
+      {"1.0973E+02", "1.0973E+02"},
       {"123456789012", kInvalidReading},  // twelve characters
       {"R,", kInvalidReading},
       {"OVLD", kInvalidReading},

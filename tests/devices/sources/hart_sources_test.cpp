@@ -196,7 +196,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, HartSetpoint,
                                            SetpointCase{"25,5", ',', "s=25.5\r"},
                                            SetpointCase{"-40,125", ',', "s=-40.125\r"},
                                            SetpointCase{" +660 ", '.', "s=660\r"},
-                                           SetpointCase{"12345678901234567", '.', "s=12345678901234567\r"}));
+                                           // The longest text the command holds, 17 characters (within range).
+                                           SetpointCase{"1.000000000000000", '.', "s=1.000000000000000\r"}));
 
 TEST(HartSetpoint, TextTooLongForTheCommandIsRefusedWithAMessage) {
   SourceRig rig(hart(hartFurnaceModel(), "Hart Furnace"));

@@ -225,13 +225,22 @@ TEST_F(Atp4200Engine, StrayByteIsPurgedBeforeTheNextCommand) {
   EXPECT_EQ(rig.value(0), "25.0000");
 }
 
-TEST_F(Atp4200Engine, ReadReplyWithoutAckShowsInvalidAndGoesOn) {
+// The first byte of a read reply is the instrument's own; a NAK there refuses the read.
+TEST_F(Atp4200Engine, ReadReplyWithAnotherFirstByteIsReadAndTheCycleGoesOn) {
   ASSERT_EQ(rig.start(), OpenOk);
   walkToRead0();
   rig.answer("\x41\x00\x00\xC8\x41"s);
-  EXPECT_EQ(rig.value(0), "-1000");
-  EXPECT_EQ(rig.engine.history().series(0)[99], -1000.0);
+  EXPECT_EQ(rig.value(0), "25.0000");
+  EXPECT_EQ(rig.engine.history().series(0)[99], 25.0);
   EXPECT_EQ(atp().step(), Step::S1);
+}
+
+TEST_F(Atp4200Engine, ReadReplyLedByNakIsNoReading) {
+  ASSERT_EQ(rig.start(), OpenOk);
+  walkToRead0();
+  rig.answer("\x15\x00\x00\xC8\x41"s);
+  EXPECT_NE(rig.value(0), "25.0000");
+  EXPECT_TRUE(rig.logHas("<NAK>"));
 }
 
 TEST_F(Atp4200Engine, WatchdogReopensAndStartsFromTheSerialNumber) {
