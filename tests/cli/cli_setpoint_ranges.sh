@@ -25,9 +25,10 @@ expect 4 "200000 is outside the set-point range of Mensor CPC3000 (-1000 to 1000
 expect 4 "5000 is outside the set-point range" setpoint "Eurotherm PID" "$dir/tty4" 5000
 expect 4 "9999.99 is outside the set-point range" setpoint "Techne Block" "$dir/tty5" 9999.99
 
-# Nothing reached the instruments: each still shows the set-point it started with.
+# Nothing reached the instruments: each still shows the set-point it started with (the Mensor is
+# vented to zero at every start, and the Techne shows only its block temperature).
 each read read NAME PATH --count 2 --timeout 40
-for i in 0 1 2 4 5; do
+for i in 0 1 2 4; do
   grep -qE $'^Setpoint\t[+]?25(\\.0+)?\t' "$dir/read$i" ||
     { echo "set-point changed on ${members[$i]}:"; cat "$dir/read$i"; fail=1; }
 done
