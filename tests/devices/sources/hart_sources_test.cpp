@@ -38,6 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"t:-10.50C", '.', "-10.50", "C"}, ParseCase{"t:25.00C", ',', "25,00", "C"},
                       ParseCase{"25.00C", '.', "25.00", "C"},  // no colon: from the start
                       ParseCase{"a:b:5F", '.', "b:5", "F"},    // the first colon counts
+                      // Any name before the colon, a sign: the layout leaves them to the instrument.
+                      ParseCase{"SP:25.00C", '.', "25.00", "C"}, ParseCase{"PV:+24.98C", '.', "+24.98", "C"},
                       // Too short for a value: unconvertible, never an index outside the line.
                       ParseCase{"", '.', "-1000", ""}, ParseCase{"t", '.', "-1000", ""},
                       ParseCase{"t:", '.', "-1000", ""}, ParseCase{"t:C", '.', "-1000", ""},
