@@ -48,7 +48,9 @@ int help() {
                "Keys after NAME@PATH: fault, temp, noise, time-scale, vary and the instrument's own.\n"
                "  vary=1          answer in the other forms the protocol allows: a status byte where\n"
                "                  the command is usually echoed, a bare number instead of \"channel,value\",\n"
-               "                  signs, other spacing and padding (--list tells each instrument's)\n";
+               "                  signs, other spacing and padding: whatever the instrument's own\n"
+               "                  protocol leaves open; one whose protocol fixes every byte (Modbus\n"
+               "                  frames, the Jofra block, the F200 and F250) answers as before\n";
   return 0;
 }
 
