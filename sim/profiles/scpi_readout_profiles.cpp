@@ -6,7 +6,8 @@
 //    "MEAS? (@k)" -> "25.1234" CR LF.
 //  STIK: "*IDN?", "FETC?" -> temperature, "SENS:DATA:OHMS?" -> resistance, each ending with CR.
 // With vary=1 the Super-DAQ answers in fixed point ("25.12340"), the Black Stack and the STIK in
-// exponent form ("+2.51234E+01"): SCPI leaves the number's form to the instrument.
+// exponent form ("+2.51234E+01"): SCPI leaves the number's form to the instrument; the Black
+// Stack's module replies name the maker before the model ("HART,2562,...").
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -78,7 +79,9 @@ class BlackStack final : public LineProfile {
       out.write(std::to_string(modules_.size()) + "\r\n", 30);
     } else if (command.starts_with("SYST:CONF:MOD") && command.ends_with(":INF?")) {
       const std::size_t n = static_cast<std::size_t>(std::atoi(command.c_str() + 13));
-      if (n >= 1 && n <= modules_.size()) out.write(modules_[n - 1] + ",SCANNER MODULE,B" + std::to_string(n) + "771,1.0\r\n", 30);
+      // vary=1: the maker first, then the model, as an identity reply names it.
+      if (n >= 1 && n <= modules_.size())
+        out.write((vary ? "HART," : "") + modules_[n - 1] + ",SCANNER MODULE,B" + std::to_string(n) + "771,1.0\r\n", 30);
       else out.write("0,NONE\r\n", 30);
     } else if (command.starts_with("MEAS? (@")) {
       out.write(number(env.reading(channelOf(command) - 1), 4, vary) + "\r\n", 200);
