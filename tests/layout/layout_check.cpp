@@ -25,6 +25,7 @@
 #include "app/qt/main_form.h"
 #include "base/program_folder.h"
 #include "base/qt/message_boxes.h"
+#include "calibration/qt/calibration_dialogs.h"
 #include "devices/framework/qt/device_window.h"
 #include "devices/sources/source_registry.h"
 #include "devices/thermometers/thermometer_registry.h"
@@ -230,6 +231,7 @@ int main(int argc, char** argv) {
   registerThermometers();
   registerSources();
   registerWebcamWindow();
+  registerCalibrationViewerCommands();
   form.setDeviceSelectorFactory([](MainFormHost& host) -> QWidget* { return new TInterfaceWindow(host); });
   installDataloggerFactory(form, start);
   form.setViewerFactory(createViewerForm);

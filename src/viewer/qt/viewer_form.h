@@ -78,6 +78,9 @@ class TViewerForm : public QWidget, public MainFormChild, public ViewerCommands 
   QPushButton* exportCsvButton() const { return exportCsv_; }
   QPushButton* exportTestPointButton() const { return exportPoint_; }
   QPushButton* savePlotButton() const { return savePlot_; }
+  // The "Calibration" menu of the commands other modules registered on the open file
+  // (viewer_file_actions.h); null when none was registered before the window was made.
+  QPushButton* fileCommandsButton() const { return fileCommands_; }
   TestPointPlotView* plotView() const { return plot_; }
   // Corners and average of the left column of the readings grid's selection.
   void updateSelectionAverage();
@@ -127,6 +130,7 @@ class TViewerForm : public QWidget, public MainFormChild, public ViewerCommands 
   QPushButton* exportCsv_ = nullptr;
   QPushButton* exportPoint_ = nullptr;
   QPushButton* savePlot_ = nullptr;
+  QPushButton* fileCommands_ = nullptr;
   TestPointPlotView* plot_ = nullptr;
 };
 
