@@ -46,6 +46,7 @@ TEST_P(DravikReply, SplitAtTheFirstCommaBeforeTheSeparatorChanges) {
   const Case cases[] = {
       {"25.123,OHM", "25" + sep + "123", "OHM"},
       {"-0.5,C", "-0" + sep + "5", "C"},
+      {"+25.0000,C", "+25" + sep + "0000", "C"},  // a signed value
       {"25.123", "-5000", ""},        // no ","
       {"OVER,OHM", "-5000", "OHM"},   // not a number
       {",OHM", "-5000", "OHM"},

@@ -69,6 +69,32 @@ TEST(AccuTemp2, ProbeOutputRowIsMeasuredThenFetched) {
   EXPECT_EQ(rig.units(0), "C");
 }
 
+// The FETCH reply in every form the instruments may give: with a prefix naming the row or the
+// quantity, or the bare number SCPI instruments send; the row shows the number either way.
+TEST(ConfScanFetch, EveryReplyFormReadsTheProbeOutput) {
+  const struct {
+    const char* reply;
+    const char* shown;
+  } forms[] = {
+      {"B0,1.2951", "1.2951"}, {"V,1.2951", "1.2951"}, {"1.2951", "1.2951"},
+      {"+1.2951", "+1.2951"},  {" 1.2951", "1.2951"},   {"-0.0301", "-0.0301"},
+  };
+  for (const ConfScanModel* model : {&accuTemp2Model(), &cropico3001Model()}) {
+    for (const auto& form : forms) {
+      SCOPED_TRACE(std::string(model->title) + " / " + form.reply);
+      ConfScanRig rig(*model, {{"B0 Probe", "Thermocouple"}});
+      rig.startAndIdentify();
+      rig.run(2500);
+      rig.port.takeWritten();
+      rig.answer("B0,25.050\r\n");
+      ASSERT_EQ(rig.port.takeWritten(), "FETCH:VOLT?\n\n");
+      rig.answer(std::string(form.reply) + "\r\n");
+      EXPECT_EQ(rig.value(1), form.shown);
+      EXPECT_EQ(rig.units(1), "Probe");
+    }
+  }
+}
+
 TEST(AccuTemp2, BadMeasureReplyMarksTheRowBeforeTheChannelAdvances) {
   const char* const bad[] = {"B0 25.05", "B0,25.0501234567", "B0,ERR", "B0,"};
   for (const char* reply : bad) {

@@ -38,6 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"t:-10.50C", '.', "-10.50", "C"}, ParseCase{"t:25.00C", ',', "25,00", "C"},
                       ParseCase{"25.00C", '.', "25.00", "C"},  // no colon: from the start
                       ParseCase{"a:b:5F", '.', "b:5", "F"},    // the first colon counts
+                      // Any name before the colon, a sign: the layout leaves them to the instrument.
+                      ParseCase{"SP:25.00C", '.', "25.00", "C"}, ParseCase{"PV:+24.98C", '.', "+24.98", "C"},
                       // Too short for a value: unconvertible, never an index outside the line.
                       ParseCase{"", '.', "-1000", ""}, ParseCase{"t", '.', "-1000", ""},
                       ParseCase{"t:", '.', "-1000", ""}, ParseCase{"t:C", '.', "-1000", ""},
@@ -199,7 +201,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, HartSetpoint,
                                            SetpointCase{"25,5", ',', "s=25.5\r"},
                                            SetpointCase{"-40,125", ',', "s=-40.125\r"},
                                            SetpointCase{" +660 ", '.', "s=660\r"},
-                                           SetpointCase{"12345678901234567", '.', "s=12345678901234567\r"}));
+                                           // The longest text the command holds, 17 characters (within range).
+                                           SetpointCase{"1.000000000000000", '.', "s=1.000000000000000\r"}));
 
 TEST(HartSetpoint, TextTooLongForTheCommandIsRefusedWithAMessage) {
   SourceRig rig(hart(hartFurnaceModel(), "Hart Furnace"));
