@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # screenshots.sh BIN_DIR [--offscreen] [OUT_DIR]: the main window with simulated instruments
-# reading, the datalogger logging, the data viewer and the help viewer, at 800x600, then enlarged
-# to 1600x1000, then back to 800x600. vantrel-layout-check shows every view at each size, checks
+# reading, the datalogger logging, the data viewer with a skipped test point and the help viewer,
+# at 800x600, then enlarged to 1600x1000, then back to 800x600. vantrel-layout-check shows every view at each size, checks
 # that every button is whole, reachable and uncovered, and saves OUT_DIR/<size>-<view>.png
 # (default OUT_DIR: BIN_DIR/../screenshots). Runs under Xvfb, or with --offscreen without any
 # display (the ctest). Exits non-zero when a check fails.
@@ -29,6 +29,10 @@ printf 'ShowEveryInstrument=1\r\n' > "$work/view.txt"
 pids+=($!)
 for _ in $(seq 100); do [ -e "$work/tty$((${#devices[@]} - 1))" ] && break; sleep 0.05; done
 "$bin/vantrel-cli" make-interface "$work/default.int" "${placements[@]}" >/dev/null
+
+# The data viewer shows a run whose second test point was skipped (left before the reference was
+# stable), that point chosen: OUT_DIR/<size>-viewer.png and <size>-viewer-results.png.
+export VANTREL_LAYOUT_VIEWER_RUN="$work/viewer-run-1-PRT 1-SN1.ctd"
 
 sizes=(800x600 1600x1000 800x600)
 if [ "$offscreen" = 1 ]; then

@@ -5,6 +5,9 @@
 // each it checks that every button shown lies wholly inside its window and the main window (or
 // inside a scroll area that reaches it), is not squeezed below its smallest size, and is not covered
 // by another child window; it saves OUT_DIR/<size>-<view>.png. Exits 1 when a check fails.
+// With VANTREL_LAYOUT_VIEWER_RUN naming a ".ctd" file, the viewer shows that run (written first,
+// with a skipped second test point, when it does not exist) with the skipped point chosen, and
+// its Results page is saved too.
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -19,16 +22,21 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 
 #include "app/main/unattended_start.h"
 #include "app/qt/help_window.h"
 #include "app/qt/main_form.h"
 #include "base/program_folder.h"
 #include "base/qt/message_boxes.h"
+#include "datalogger/channel_record_io.h"
+#include "devices/framework/date_time.h"
 #include "devices/framework/qt/device_window.h"
 #include "devices/sources/source_registry.h"
 #include "devices/thermometers/thermometer_registry.h"
 #include "interface/qt/interface_window.h"
+#include "viewer/qt/record_tabs.h"
 #include "viewer/qt/viewer_form.h"
 #include "webcam/qt/webcam_registration.h"
 
@@ -179,6 +187,56 @@ void checkPages(Checker& checker, const QString& view, QMdiSubWindow* sub) {
   }
 }
 
+// A run of three test points at 0, 25 and 50 °C as the datalogger writes it, the second left with
+// Forward before the reference was stable: its readings are all marked skipped.
+void writeViewerRun(const std::string& file) {
+  for (int point = 0; point < 3; ++point) {
+    ChannelRecord r;
+    const double setpoint = 25.0 * point;
+    const bool skipped = point == 1;
+    const int scans = skipped ? 7 : 12;
+    for (int i = 0; i < scans; ++i) {
+      // The reference settles towards the set-point; the skipped point is still heading there.
+      const double reference = setpoint + (skipped ? 0.3 : 0.002) * (i % 3 == 0 ? 1 : -0.5) + 0.004 * i;
+      const double mean = setpoint + 0.0015 * i + (skipped ? 0.2 : 0.0);
+      const bool full = i + 3 < scans;  // the oldest scans had no full mean yet
+      r.referenceReadings[i] = QString::number(reference, 'f', 3).toStdString();
+      r.referenceMeans[i] = full ? QString::number(mean, 'f', 4).toStdString() : "-1000";
+      r.channelValues[i] = QString::number(reference - 0.05, 'f', 3).toStdString();
+      r.channelMeans[i] = full ? QString::number(mean - 0.05, 'f', 4).toStdString() : "-1000";
+      r.setpoints[i] = QString::number(setpoint, 'f', 2).toStdString();
+      r.spreadFlags[i] = full && std::abs(reference - mean) < 0.01;
+      r.offsetFlags[i] = full && std::abs(mean - setpoint) <= 0.05;
+      r.readingStatus[i] = skipped ? kStatusSkipped
+                           : i < 3   ? kStatusPostStability
+                           : full && r.spreadFlags[i] && r.offsetFlags[i] ? kStatusPreStability
+                                                                            : kStatusUnstable;
+    }
+    if (!skipped) r.spreadFlags[0] = r.offsetFlags[0] = 1;
+    r.channelLabel = "PRT 1";
+    r.unitSerial = "SN1";
+    r.meanCount = "3";
+    r.testSettings[8] = "0.01";
+    r.testSettings[9] = "0.05";
+    r.timeStamp = encodeDateTime(2026, 3, 2, 9 + point, 30, 0);
+    appendChannelRecord(file, r);
+  }
+}
+
+void showViewerRun(TMainForm& form, Checker& checker, const QString& size) {
+  const char* run = std::getenv("VANTREL_LAYOUT_VIEWER_RUN");
+  auto* viewer = dynamic_cast<TViewerForm*>(form.findChildWidget(QStringLiteral("Data Viewer")));
+  if (!run || !*run || !viewer) return;
+  if (!std::filesystem::exists(run)) writeViewerRun(run);
+  if (viewer->currentFileName() != QString::fromLocal8Bit(run)) viewer->LoadFile(QString::fromLocal8Bit(run));
+  viewer->recordTabs()->setCurrentIndex(1);
+  viewer->pages()->setCurrentIndex(1);
+  settle(100);
+  checker.save(size + QStringLiteral("-viewer-results"));
+  viewer->pages()->setCurrentIndex(0);
+  settle(100);
+}
+
 void checkViews(TMainForm& form, Checker& checker, const QString& size) {
   form.InterfaceCommand();
   settle(150);
@@ -200,6 +258,7 @@ void checkViews(TMainForm& form, Checker& checker, const QString& size) {
 
   form.ViewerCommand();
   settle(150);
+  showViewerRun(form, checker, size);
   checker.save(size + QStringLiteral("-viewer"));
   checkPages(checker, size + QStringLiteral(" viewer"), form.findChildWindow(QStringLiteral("Data Viewer")));
 
