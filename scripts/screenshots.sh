@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # screenshots.sh BIN_DIR [--offscreen] [OUT_DIR]: the main window with simulated instruments
-# reading, the datalogger logging, the data viewer with a skipped test point and the help viewer,
-# at 800x600, then enlarged to 1600x1000, then back to 800x600. vantrel-layout-check shows every view at each size, checks
+# reading, the datalogger logging, the data viewer and the help viewer, at 800x600, then enlarged
+# to 1600x1000, then back to 800x600. vantrel-layout-check shows every view at each size, checks
 # that every button is whole, reachable and uncovered, and saves OUT_DIR/<size>-<view>.png
 # (default OUT_DIR: BIN_DIR/../screenshots). Runs under Xvfb, or with --offscreen without any
 # display (the ctest). Exits non-zero when a check fails.
