@@ -21,6 +21,7 @@
 #include <QThread>
 #include <QToolBar>
 #include <QToolButton>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
