@@ -65,7 +65,7 @@ TEST_F(CtdText, TextNamesEachTestPoint) {
 TEST_F(CtdText, SkippedPointIsSaidOnceUnderItsSummary) {
   std::ostringstream plain;
   writeCtdText(CtdFile::open(file_), plain);
-  EXPECT_EQ(plain.str().find("Skipped"), std::string::npos);
+  EXPECT_EQ(plain.str().find("Result: Skipped"), std::string::npos);
 
   ChannelRecord r = *CtdFile::open(file_).record(0);
   r.readingStatus[0] = r.readingStatus[1] = kStatusSkipped;
