@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "datalogger/viewer_reload.h"
 #include "support/scratch_program_folder.h"
 #include "viewer/qt/test_point_plot_view.h"
 #include "viewer_form_fixture.h"
