@@ -188,35 +188,71 @@ void checkPages(Checker& checker, const QString& view, QMdiSubWindow* sub) {
   }
 }
 
-// A run of three test points at 0, 25 and 50 °C as the datalogger writes it, the second left with
-// Forward before the reference was stable: its readings are all marked skipped.
+// A run of three test points at 0, 25 and 50 °C as the datalogger writes it: the reference settles
+// towards each set-point, every scan is judged as the test step judges it (means over 3 readings,
+// spread tolerance 0.01, offset limit 0.05, stability after 3 passing scans, 3 readings recorded),
+// and the second point is left with Forward before it became stable: its readings are all marked
+// skipped.
 void writeViewerRun(const std::string& file) {
+  constexpr int kWindow = 3;
+  constexpr double kSpread = 0.01, kOffset = 0.05;
   for (int point = 0; point < 3; ++point) {
-    ChannelRecord r;
     const double setpoint = 25.0 * point;
     const bool skipped = point == 1;
-    const int scans = skipped ? 7 : 12;
-    for (int i = 0; i < scans; ++i) {
-      // The reference settles towards the set-point; the skipped point is still heading there.
-      const double reference = setpoint + (skipped ? 0.3 : 0.002) * (i % 3 == 0 ? 1 : -0.5) + 0.004 * i;
-      const double mean = setpoint + 0.0015 * i + (skipped ? 0.2 : 0.0);
-      const bool full = i + 3 < scans;  // the oldest scans had no full mean yet
-      r.referenceReadings[i] = QString::number(reference, 'f', 3).toStdString();
-      r.referenceMeans[i] = full ? QString::number(mean, 'f', 4).toStdString() : "-1000";
-      r.channelValues[i] = QString::number(reference - 0.05, 'f', 3).toStdString();
-      r.channelMeans[i] = full ? QString::number(mean - 0.05, 'f', 4).toStdString() : "-1000";
-      r.setpoints[i] = QString::number(setpoint, 'f', 2).toStdString();
-      r.spreadFlags[i] = full && std::abs(reference - mean) < 0.01;
-      r.offsetFlags[i] = full && std::abs(mean - setpoint) <= 0.05;
-      r.readingStatus[i] = skipped ? kStatusSkipped
-                           : i < 3   ? kStatusPostStability
-                           : full && r.spreadFlags[i] && r.offsetFlags[i] ? kStatusPreStability
-                                                                            : kStatusUnstable;
+    ChannelRecord r;
+    bool stable = false;
+    for (int scan = 0; scan < 20; ++scan) {
+      for (int i = ChannelRecord::kEntries - 1; i > 0; --i) {
+        r.referenceReadings[i] = r.referenceReadings[i - 1];
+        r.referenceMeans[i] = r.referenceMeans[i - 1];
+        r.channelValues[i] = r.channelValues[i - 1];
+        r.channelMeans[i] = r.channelMeans[i - 1];
+        r.setpoints[i] = r.setpoints[i - 1];
+        r.spreadFlags[i] = r.spreadFlags[i - 1];
+        r.offsetFlags[i] = r.offsetFlags[i - 1];
+        r.readingStatus[i] = r.readingStatus[i - 1];
+      }
+      // The skipped point's bath overshoots and is still swinging when Forward is pressed.
+      const double approach = skipped ? 0.6 * std::exp(-scan / 4.0) * std::cos(scan * 1.3) : -0.8 * std::exp(-scan / 1.6);
+      const double reference = setpoint + approach + (scan % 2 ? 0.002 : -0.001);
+      r.referenceReadings[0] = QString::number(reference, 'f', 3).toStdString();
+      r.channelValues[0] = QString::number(reference - 0.048, 'f', 3).toStdString();
+      r.setpoints[0] = QString::number(setpoint, 'f', 2).toStdString();
+      const bool full = scan + 1 >= kWindow;
+      double mean = 0;
+      for (int i = 0; full && i < kWindow; ++i) mean += r.referenceReadings[i].empty() ? 0 : std::stod(r.referenceReadings[i]);
+      mean /= kWindow;
+      r.referenceMeans[0] = full ? QString::number(mean, 'f', 4).toStdString() : "-1000";
+      r.channelMeans[0] = full ? QString::number(mean - 0.048, 'f', 4).toStdString() : "-1000";
+      const bool spreadOk = full && kSpread > std::abs(QString::number(reference, 'f', 3).toDouble() - mean);
+      const bool offsetOk = full && std::abs(mean - setpoint) <= kOffset;
+      r.spreadFlags[0] = spreadOk;
+      r.offsetFlags[0] = offsetOk;
+      const std::int32_t previous = r.readingStatus[0];
+      auto newest = [&](std::int32_t value) {
+        for (int i = 0; i < kWindow; ++i)
+          if (r.readingStatus[i] != value) return false;
+        return true;
+      };
+      if (skipped && scan == 8) break;  // Forward: the status stays as the scan found it
+      std::int32_t status = previous;
+      if (spreadOk && offsetOk) {
+        if (previous == kStatusUnstable) status = kStatusPreStability;
+        else if (previous == kStatusPreStability && newest(kStatusPreStability)) status = kStatusPostStability, stable = true;
+        else if (previous == kStatusPostStability && newest(kStatusPostStability)) break;  // complete
+      } else {
+        if (previous == kStatusEmpty) status = kStatusUnstable;
+        else if (previous == kStatusPreStability) status = stable ? kStatusPreStability : kStatusUnstable;
+        else if (previous == kStatusPostStability) status = kStatusPreStability;
+      }
+      r.readingStatus[0] = status;
     }
-    if (!skipped) r.spreadFlags[0] = r.offsetFlags[0] = 1;
+    if (skipped)
+      for (std::size_t i = 0; i < r.readingStatus.size(); ++i)
+        if (i == 0 || r.readingStatus[i] != kStatusEmpty) r.readingStatus[i] = kStatusSkipped;
     r.channelLabel = "PRT 1";
     r.unitSerial = "SN1";
-    r.meanCount = "3";
+    r.meanCount = std::to_string(kWindow);
     r.testSettings[8] = "0.01";
     r.testSettings[9] = "0.05";
     r.timeStamp = encodeDateTime(2026, 3, 2, 9 + point, 30, 0);

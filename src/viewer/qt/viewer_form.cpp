@@ -193,6 +193,7 @@ void TViewerForm::buildResultsPage(QWidget* page) {
   summary_ = makeGrid(5, page);
   summary_->setObjectName(QStringLiteral("Result Summary Grid"));
   summary_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  summary_->horizontalHeader()->setStretchLastSection(true);  // the result is read whole
   layout->addWidget(summary_);
 }
 
@@ -324,6 +325,9 @@ void TViewerForm::showReadings() {
   for (std::size_t r = 0; r < rows.size() && static_cast<int>(r) + 1 < kRows; ++r)
     for (int column = 1; column < kReadingsColumns; ++column)
       readings_->item(static_cast<int>(r) + 1, column)->setText(latin1(rows[r][column]));
+  // Columns as wide as their texts: the status column ("skipped") stays in view beside the plot.
+  readings_->resizeColumnsToContents();
+  readings_->setColumnWidth(0, 12);
 }
 
 void TViewerForm::updateSelectionAverage() {
