@@ -34,11 +34,15 @@ constexpr int kLegendGap = 18;    // between legend entries
 constexpr int kSpreadToleranceSetting = 8;
 constexpr int kOffsetLimitSetting = 9;
 
+// Larger than any reading or setting of a calibration (ohms of a thermistor included): a damaged
+// record's text, which would stretch the axis beyond what a double can divide.
+constexpr double kLargestValue = 1e9;
+
 // A number the test could use: the invalid-reading marks (-1000 for a missing reading or a mean
 // without a full window, -2000 and -5000 for instrument faults) are no values to draw.
 std::optional<double> validNumber(const std::string& text) {
   const auto value = recordNumber(text);
-  if (!value || !std::isfinite(*value) || *value == -1000.0 || *value == -2000.0 || *value == -5000.0)
+  if (!value || !(std::fabs(*value) < kLargestValue) || *value == -1000.0 || *value == -2000.0 || *value == -5000.0)
     return std::nullopt;
   return value;
 }
@@ -237,9 +241,9 @@ TestPointPlot layoutTestPointPlot(const ChannelRecord& record, int testPoint, in
   for (int i = 0; i < ChannelRecord::kEntries; ++i)
     if (record.readingStatus[i] != kStatusEmpty) slots = i + 1;
   std::optional<double> tolerance = recordNumber(record.testSettings[kSpreadToleranceSetting]);
-  if (tolerance && !(*tolerance > 0)) tolerance.reset();
+  if (tolerance && !(*tolerance > 0 && *tolerance < kLargestValue)) tolerance.reset();
   std::optional<double> limit = recordNumber(record.testSettings[kOffsetLimitSetting]);
-  if (limit && !(*limit >= 0)) limit.reset();
+  if (limit && !(*limit >= 0 && *limit < kLargestValue)) limit.reset();
   const int recorded = recordedReadingCount(record);
   for (int i = slots - 1; i >= 0; --i) {
     if (record.readingStatus[i] == kStatusEmpty) continue;
