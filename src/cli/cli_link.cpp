@@ -100,16 +100,23 @@ int serve(const LinkOptions& o) {
     transmitter.search();
     if (!hasValidReading(engine.rows())) return;
     state.copyGrid(ChannelGridCells(engine.rows()));
-    transmitter.publish(state.text());
+    if (transmitter.publish(state.text()) != LinkTransmitter::Publication::Published) return;
     if (!servedValid) std::cout << "serving " << latin1ToUtf8(served->caption) << std::endl;
     servedValid = true;
+  });
+  // Said once per hold; the server goes on trying, as the holder may let go.
+  QObject::connect(&transmitter, &LinkTransmitter::areaHeldChanged, &app, [&](bool held) {
+    if (held) std::cerr << "vantrel-cli: " << transmitter.areaHeldMessage().toStdString() << '\n';
   });
   tick.start(kTickMs);
   if (o.durationSeconds > 0) QTimer::singleShot(static_cast<int>(o.durationSeconds * 1000), &app, [&] { app.exit(0); });
   int code = app.exec();
   if (code == 130 && servedValid) code = 0;
   if (code == 0 && !servedValid) {
-    std::cerr << "vantrel-cli: device " << o.device << " gave no valid reading; nothing was served\n";
+    if (transmitter.areaHeld())
+      std::cerr << "vantrel-cli: nothing was served: " << transmitter.areaHeldMessage().toStdString() << '\n';
+    else
+      std::cerr << "vantrel-cli: device " << o.device << " gave no valid reading; nothing was served\n";
     return 1;
   }
   return code;
@@ -128,28 +135,38 @@ int receive(const LinkOptions& o) {
     std::cerr << "vantrel-cli: " << error.toStdString() << '\n';
     return 1;
   }
+  // Only a text that gave rows counts: exit 0 means rows were received.
+  int texts = 0;
   QObject::connect(&receiver, &LinkReceiver::received, &app, [&] {
     const LinkGrid& grid = receiver.grid().grid();
+    int rows = 0;
     for (std::size_t r = 1; r < grid.size(); ++r)
-      if (!grid[r][0].empty())
+      if (!grid[r][0].empty()) {
         std::cout << latin1ToUtf8(grid[r][0]) << '\t' << latin1ToUtf8(grid[r][1]) << '\t' << latin1ToUtf8(grid[r][2])
                   << '\n';
+        ++rows;
+      }
     std::cout.flush();
-    if (receiver.receptions() >= o.count) app.exit(0);
+    if (rows > 0) ++texts;
+    if (texts >= o.count) app.exit(0);
   });
   QTimer::singleShot(static_cast<int>(o.timeoutSeconds * 1000), &app, [&] { app.exit(3); });
   QTimer interruptPoll;
   QObject::connect(&interruptPoll, &QTimer::timeout, &app, [&] {
     if (interruptRequested()) app.exit(130);
+    receiver.checkArea();
   });
   interruptPoll.start(kTickMs);
   const int code = app.exec();
   if (code == 3) {
-    if (receiver.receptions() == 0)
-      std::cerr << "vantrel-cli: nothing arrived at address " << o.address << " within " << o.timeoutSeconds << " s\n";
+    if (texts == 0)
+      std::cerr << "vantrel-cli: nothing arrived at address " << o.address << " within " << o.timeoutSeconds << " s";
     else
-      std::cerr << "vantrel-cli: " << receiver.receptions() << " of " << o.count << " texts arrived at address "
-                << o.address << " within " << o.timeoutSeconds << " s\n";
+      std::cerr << "vantrel-cli: " << texts << " of " << o.count << " texts arrived at address " << o.address
+                << " within " << o.timeoutSeconds << " s";
+    // Why, when a hung process keeps the texts from this receiver.
+    if (receiver.areaHeld()) std::cerr << ". " << receiver.areaHeldMessage().toStdString();
+    std::cerr << '\n';
   }
   return code;
 }

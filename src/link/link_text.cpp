@@ -63,4 +63,10 @@ void ReceiveLinkText(std::string_view area, LinkGrid& grid) {
   resizeRows(grid, row > 2 ? row : keptRows);
 }
 
+bool LinkTextHasRow(std::string_view area) {
+  area = area.substr(0, std::min(area.size(), kLinkAreaSize));
+  area = area.substr(0, area.find('\0'));
+  return area.find(kRowEnd) != std::string_view::npos;
+}
+
 }  // namespace vantrel

@@ -33,4 +33,8 @@ std::string EncodeLinkText(const LinkGrid& grid, int columns = kTransmittedColum
 // the first NUL.
 void ReceiveLinkText(std::string_view area, LinkGrid& grid);
 
+// Whether the area holds a whole row (an EOT before its first NUL, within kLinkAreaSize bytes).
+// An area nothing was ever published into holds none: a notice over it carries no text.
+bool LinkTextHasRow(std::string_view area);
+
 }  // namespace vantrel

@@ -5,9 +5,22 @@ set -u
 bin="$1"
 dir="$(mktemp -d)"
 pids=()
-trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; rm -rf "$dir"' EXIT
 # A link of this run's own, so that parallel runs and a running program never meet.
 name="cli-link-$$-$RANDOM"
+uid=$(id -u)
+# The system key of the link's area and lock: FNV-1a (32 bits) of the area name, as ipcs prints it.
+key=$(s="$name-$uid" h=2166136261; for ((i = 0; i < ${#s}; i++)); do printf -v c '%d' "'${s:i:1}"
+  h=$((((h ^ c) * 16777619) & 0xffffffff)); done; printf '0x%08x' "$h")
+left() { { ipcs -m; ipcs -s; } | awk -v k="$key" '$1 == k'; }
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+  for p in "${pids[@]}"; do wait "$p" 2>/dev/null; done
+  # What a failed run may have left, by this run's key only.
+  ipcrm -M "$key" 2>/dev/null
+  ipcrm -S "$key" 2>/dev/null
+  rm -rf "$dir"
+}
+trap cleanup EXIT
 "$bin/vantrel-sim" --noise 0.01 "Dostmann 600@$dir/p600" >/dev/null &
 pids+=($!)
 for _ in $(seq 50); do [ -e "$dir/p600" ] && break; sleep 0.1; done
@@ -33,8 +46,10 @@ grep -q "already the link server" "$dir/err" || { echo "second server: $(cat "$d
 
 # One receiver per address.
 "$bin/vantrel-cli" link receive --address 5 --timeout 30 --count 1000 --link-name "$name" >/dev/null 2>&1 &
-pids+=($!)
-sleep 1
+holder=$!
+pids+=($holder)
+# Address 5 is taken once its socket is there.
+for _ in $(seq 100); do [ -S "${TMPDIR:-/tmp}/$name-$uid-5" ] && break; sleep 0.1; done
 "$bin/vantrel-cli" link receive --address 5 --timeout 2 --link-name "$name" 2>"$dir/err" \
   && { echo "taken address accepted"; fail=1; }
 grep -q "Address 5 is already taken by another receiver" "$dir/err" || { echo "taken: $(cat "$dir/err")"; fail=1; }
@@ -52,4 +67,9 @@ code=$?
 "$bin/vantrel-cli" link serve "$dir/lab.int" --device 2 --duration 1 --link-name "$name" 2>"$dir/err" \
   && { echo "device 2 accepted"; fail=1; }
 grep -q "has no device 2" "$dir/err" || { echo "device 2: $(cat "$dir/err")"; fail=1; }
+
+# Once every process of the link has ended, its area and lock are gone.
+kill $holder
+wait $holder 2>/dev/null
+[ -z "$(left)" ] || { echo "left behind: $(left)"; fail=1; }
 exit $fail

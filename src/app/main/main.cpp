@@ -101,7 +101,10 @@ int main(int argc, char** argv) {
   qInstallMessageHandler(previous);
   vantrel::setProgramFolder(QCoreApplication::applicationDirPath().toStdString());
   takeUserFormats();
-  vantrel::appState().CalibrationServiceMode = vantrel::CalibrationServiceModeSetting();
+  std::string serviceModeError;
+  vantrel::appState().CalibrationServiceMode = vantrel::CalibrationServiceModeSetting(&serviceModeError);
+  if (!serviceModeError.empty())
+    std::fprintf(stderr, "vantrel: %s; calibration-service mode stays off\n", serviceModeError.c_str());
   vantrel::UnattendedStart unattended;
   QString argumentError;
   if (!vantrel::parseUnattendedStart(QCoreApplication::arguments(), unattended, argumentError)) {

@@ -1,17 +1,21 @@
 #pragma once
 // The receiving side of the link without windows: the shared area, the name of one address, and
 // the grid the received texts go into. Time comes from an injected clock so that the silence rule
-// can be tested without waiting.
+// and the bound on a held area can be tested without waiting.
+#include <QList>
 #include <QLocalServer>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <cstdint>
 #include <functional>
 
 #include "link/link_keys.h"
-#include "link/qt/shared_link_area.h"
 #include "link/receiver_grid.h"
+#include "link/shared_link_area.h"
+
+class QLocalSocket;
 
 namespace vantrel {
 
@@ -31,6 +35,8 @@ class LinkReceiver : public QObject {
 
   ReceiverGrid& grid() { return grid_; }
   const ReceiverGrid& grid() const { return grid_; }
+  // Texts taken into the grid. A notice over an area that holds no whole row (nothing was ever
+  // published) is answered but takes nothing and is not counted.
   int receptions() const { return receptions_; }
 
   // Shows the values as invalid after kLinkSilenceMs without a text (emits silenced once).
@@ -38,13 +44,27 @@ class LinkReceiver : public QObject {
   // Polls the silence rule every `ms` (the window's status timer does it instead).
   void startSilenceTimer(int ms = 500);
 
+  // Tries the area's lock once (the status timer does it, so a hung holder shows even while no
+  // notice comes): areaHeld() turns true once it has been found taken for longer than the bound.
+  void checkArea();
+  bool areaHeld() const { return held_.reported(); }
+  // One line saying so.
+  QString areaHeldMessage() const;
+  // The bound (kLinkLockBoundMs unless a test shortens it).
+  void setLockBound(std::int64_t ms) { lockBoundMs_ = ms; }
+
  signals:
   void received();
   void silenced();
+  // The area's lock passed the bound while held (true), or was taken again after that (false).
+  void areaHeldChanged(bool held);
 
  private:
   void acceptNotifier();
+  // Reads the area for the notices waiting; tries again shortly while its lock is held.
   void takeText();
+  void lockTaken();
+  void lockFree();
 
   LinkKeys keys_;
   NowMs now_;
@@ -52,6 +72,11 @@ class LinkReceiver : public QObject {
   QLocalServer server_;
   ReceiverGrid grid_;
   QTimer silenceTimer_;
+  QTimer retryTimer_;
+  // Notifiers waiting for the answer that their text was read.
+  QList<QPointer<QLocalSocket>> waiting_;
+  HeldLockWatch held_;
+  std::int64_t lockBoundMs_ = kLinkLockBoundMs;
   int address_ = 0;
   int receptions_ = 0;
 };

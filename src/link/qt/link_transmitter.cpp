@@ -18,7 +18,8 @@ constexpr int kProbeTimeoutMs = 1000;
 }  // namespace
 
 LinkTransmitter::LinkTransmitter(LinkKeys keys, QObject* parent)
-    : QObject(parent), keys_(std::move(keys)), area_(qname(keys_.area())) {
+    : QObject(parent), keys_(std::move(keys)), area_(keys_.area()) {
+  clock_.start();
   connect(&server_, &QLocalServer::newConnection, this, &LinkTransmitter::answerProbe);
 }
 
@@ -37,7 +38,9 @@ bool LinkTransmitter::open(QString* error) {
       if (error) *error = QStringLiteral("The link server cannot start: %1").arg(server_.errorString());
       return false;
   }
-  if (!area_.open(error)) {
+  std::string why;
+  if (!area_.open(&why)) {
+    if (error) *error = QString::fromStdString(why);
     server_.close();
     return false;
   }
@@ -100,8 +103,22 @@ void LinkTransmitter::drop(int address) {
   emit receiversChanged();
 }
 
-void LinkTransmitter::publish(const std::string& text) {
-  if (!open_ || !area_.write(text)) return;
+QString LinkTransmitter::areaHeldMessage() const { return QString::fromStdString(LinkAreaHeldMessage(area_.name())); }
+
+LinkTransmitter::Publication LinkTransmitter::publish(const std::string& text) {
+  if (!open_) return Publication::Closed;
+  switch (area_.write(text)) {
+    case SharedLinkArea::Access::Closed: return Publication::Closed;
+    case SharedLinkArea::Access::Held:
+      if (held_.taken(clock_.elapsed(), lockBoundMs_)) emit areaHeldChanged(true);
+      return Publication::Held;
+    case SharedLinkArea::Access::Done: {
+      const bool wasReported = held_.reported();
+      held_.free();
+      if (wasReported) emit areaHeldChanged(false);
+      break;
+    }
+  }
   for (int a = 1; a <= kLinkAddresses; ++a) {
     Peer& peer = peers_[a - 1];
     if (!receiverFound(a)) continue;
@@ -116,6 +133,7 @@ void LinkTransmitter::publish(const std::string& text) {
     peer.since.start();
     ++notified_[a - 1];
   }
+  return Publication::Published;
 }
 
 LinkServerProbe::LinkServerProbe(const LinkKeys& keys, std::function<void(bool, const QString&)> done,

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "link/link_keys.h"
-#include "link/qt/shared_link_area.h"
+#include "link/shared_link_area.h"
 
 class QLocalSocket;
 
@@ -35,8 +35,16 @@ class LinkTransmitter : public QObject {
   // Connects to the receivers 1 to 10 not yet connected.
   void search();
   bool receiverFound(int address) const;
+  enum class Publication { Published, Held, Closed };
   // Writes `text` into the area and tells every connected receiver that has answered the last one.
-  void publish(const std::string& text);
+  // Held: another process holds the area's lock, so nothing was written or told (the next
+  // publication tries again; the event loop never waits for the lock). Closed: the link is not open.
+  Publication publish(const std::string& text);
+  // True once publications have found the lock held for longer than the bound, until one gets it.
+  bool areaHeld() const { return held_.reported(); }
+  QString areaHeldMessage() const;
+  // The bound (kLinkLockBoundMs unless a test shortens it).
+  void setLockBound(std::int64_t ms) { lockBoundMs_ = ms; }
   // How long a receiver may take to answer before it is dropped.
   void setAnswerTimeout(int ms) { answerTimeoutMs_ = ms; }
   // Notices sent to `address` so far.
@@ -44,6 +52,8 @@ class LinkTransmitter : public QObject {
 
  signals:
   void receiversChanged();
+  // The area's lock passed the bound while held (true), or was taken again after that (false).
+  void areaHeldChanged(bool held);
 
  private:
   struct Peer {
@@ -60,6 +70,9 @@ class LinkTransmitter : public QObject {
   std::array<Peer, kLinkAddresses> peers_{};
   std::array<int, kLinkAddresses> notified_{};
   QString answer_;
+  QElapsedTimer clock_;
+  HeldLockWatch held_;
+  std::int64_t lockBoundMs_ = kLinkLockBoundMs;
   bool open_ = false;
   int answerTimeoutMs_ = 1000;
 };

@@ -127,9 +127,12 @@ void TCorvellReceiverWindow::toggleMark(int row) {
 
 void TCorvellReceiverWindow::statusTick() {
   receiver_.checkSilence();
+  receiver_.checkArea();
+  // A hung process holding the area's lock is the one thing to know while it lasts.
+  if (receiver_.areaHeld()) return otherApp_->setText(receiver_.areaHeldMessage());
   // Shown only; reception does not depend on it.
-  new LinkServerProbe(keys_, [label = QPointer<QLabel>(otherApp_)](bool found, const QString&) {
-    if (!label) return;
+  new LinkServerProbe(keys_, [this, label = QPointer<QLabel>(otherApp_)](bool found, const QString&) {
+    if (!label || receiver_.areaHeld()) return;
     label->setText(found ? QString::fromLatin1(kTransmitterCaption)
                          : QStringLiteral("Looking...") + QLocale().toString(QTime::currentTime(), QLocale::LongFormat));
   }, this);

@@ -105,8 +105,10 @@ void TCorvellTransmitterWindow::serveTick() {
   setMainCaption(host_, caption);
   transmitter_.setAnswer(caption);
   if (!state_.serving()) return;  // the serving label keeps its last text
-  servingLabel_->setText(latin1Text(state_.servingCaption()));
-  transmitter_.publish(state_.text());
+  // A hung process holding the area's lock keeps the text from the receivers: the label says so
+  // instead of the serving caption until the lock is free again.
+  const bool held = transmitter_.publish(state_.text()) == LinkTransmitter::Publication::Held && transmitter_.areaHeld();
+  servingLabel_->setText(held ? transmitter_.areaHeldMessage() : latin1Text(state_.servingCaption()));
 }
 
 void TCorvellTransmitterWindow::showGrid() { showLinkGrid(grid_, state_.grid()); }

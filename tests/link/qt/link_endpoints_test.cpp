@@ -2,7 +2,6 @@
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QSharedMemory>
 #include <gtest/gtest.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
@@ -20,6 +19,7 @@
 namespace vantrel {
 namespace {
 
+using testing_support::expectLinkAreaGone;
 using testing_support::qtTestApp;
 using testing_support::serveEventsUntil;
 using testing_support::uniqueLinkKeys;
@@ -27,6 +27,7 @@ using testing_support::uniqueLinkKeys;
 class LinkEndpoints : public ::testing::Test {
  protected:
   void SetUp() override { qtTestApp(); }
+  void TearDown() override { expectLinkAreaGone(keys); }
 
   std::unique_ptr<LinkReceiver> receiver(int address, LinkReceiver::NowMs now = {}) {
     auto r = std::make_unique<LinkReceiver>(keys, std::move(now));
@@ -143,21 +144,25 @@ TEST_F(LinkEndpoints, NameLeftBehindByADeadCopyIsTakenOver) {
 }
 
 TEST_F(LinkEndpoints, AreaOfAnotherSizeIsRefused) {
-  QSharedMemory foreign(QString::fromStdString(keys.area()));
-  ASSERT_TRUE(foreign.create(100));
+  // Another program's area under our key, in use.
+  const int id = ::shmget(LinkAreaSystemKey(keys.area()), 100, IPC_CREAT | IPC_EXCL | 0600);
+  ASSERT_GE(id, 0);
+  void* at = ::shmat(id, nullptr, 0);
   LinkReceiver r(keys);
   QString error;
   EXPECT_FALSE(r.open(&error));
   EXPECT_TRUE(error.contains("holds 100 bytes, not 20000")) << error.toStdString();
+  ::shmdt(at);
+  ::shmctl(id, IPC_RMID, nullptr);
+  SharedLinkArea::remove(keys.area());  // the lock the refused open made
 }
 
 TEST_F(LinkEndpoints, AreaAndSocketsAreTheUsersOnly) {
   LinkReceiver r(keys);
   ASSERT_TRUE(r.open());
   ASSERT_TRUE(r.listen(5));
-  // The area: System V shared memory keyed through its key file.
-  QSharedMemory probe(QString::fromStdString(keys.area()));
-  const int id = ::shmget(::ftok(QFile::encodeName(probe.nativeKey()).constData(), 'Q'), 0, 0);
+  // The area: System V shared memory under the key of its name.
+  const int id = ::shmget(LinkAreaSystemKey(keys.area()), 0, 0);
   ASSERT_GE(id, 0);
   shmid_ds info{};
   ASSERT_EQ(::shmctl(id, IPC_STAT, &info), 0);
@@ -170,6 +175,115 @@ TEST_F(LinkEndpoints, AreaAndSocketsAreTheUsersOnly) {
   const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
                                     QFile::WriteOther | QFile::ExeOther;
   EXPECT_EQ(QFile::permissions(socket.fullServerName()) & others, QFile::Permissions());
+}
+
+// A peer that notifies a receiver as the transmitter does, and hears its answer.
+struct Notifier {
+  explicit Notifier(const LinkKeys& keys, int address) {
+    socket.connectToServer(QString::fromStdString(keys.receiver(address)));
+    EXPECT_TRUE(socket.waitForConnected(1000));
+    QObject::connect(&socket, &QLocalSocket::readyRead, [this] { answers += socket.readAll(); });
+  }
+  void notify() {
+    socket.write("1", 1);
+    socket.flush();
+  }
+  QLocalSocket socket;
+  QByteArray answers;
+};
+
+TEST_F(LinkEndpoints, NoticeOverAnEmptyAreaIsAnsweredButTakesNothing) {
+  std::int64_t now = 0;
+  auto r1 = receiver(1, [&now] { return now; });
+  int received = 0;
+  QObject::connect(r1.get(), &LinkReceiver::received, [&] { ++received; });
+  const LinkGrid before = r1->grid().grid();
+  now = kLinkSilenceMs - 1;
+  Notifier peer(keys, 1);
+  peer.notify();
+  ASSERT_TRUE(serveEventsUntil([&] { return peer.answers == "A"; }));
+  EXPECT_EQ(r1->receptions(), 0);
+  EXPECT_EQ(received, 0);
+  EXPECT_EQ(r1->grid().grid(), before);
+  // Nor does it count as hearing from a server: silence still shows.
+  now = kLinkSilenceMs;
+  r1->checkSilence();
+  EXPECT_TRUE(r1->grid().silent());
+}
+
+TEST_F(LinkEndpoints, HeldAreaKeepsTheNoticeWaitingAndIsReportedPastTheBound) {
+  std::int64_t now = 0;
+  auto r1 = receiver(1, [&now] { return now; });
+  std::vector<bool> reports;
+  QObject::connect(r1.get(), &LinkReceiver::areaHeldChanged, [&](bool held) { reports.push_back(held); });
+  {
+    SharedLinkArea writer(keys.area());
+    ASSERT_TRUE(writer.open());
+    ASSERT_EQ(writer.write(textOf({{"Channel"}, {"CH1", "20.5", "C"}})), SharedLinkArea::Access::Done);
+  }
+  SharedLinkArea hung(keys.area());
+  ASSERT_TRUE(hung.open());
+  ASSERT_TRUE(hung.tryLock());
+  Notifier peer(keys, 1);
+  peer.notify();
+  // The receiver's event loop goes on (this one serves it) while the notice waits, unanswered.
+  EXPECT_FALSE(serveEventsUntil([&] { return !peer.answers.isEmpty(); }, 300));
+  EXPECT_FALSE(r1->areaHeld());
+  now = kLinkLockBoundMs;
+  ASSERT_TRUE(serveEventsUntil([&] { return r1->areaHeld(); }));
+  EXPECT_EQ(reports, std::vector<bool>{true});
+  EXPECT_EQ(r1->areaHeldMessage(), QString::fromStdString("The link area \"" + keys.area() + "\" is held by another process."));
+  EXPECT_EQ(r1->receptions(), 0);
+
+  hung.unlock();
+  ASSERT_TRUE(serveEventsUntil([&] { return peer.answers == "A"; }));
+  EXPECT_EQ(r1->receptions(), 1);
+  EXPECT_EQ(r1->grid().grid()[1][1], "20.5");
+  EXPECT_FALSE(r1->areaHeld());
+  EXPECT_EQ(reports, (std::vector<bool>{true, false}));
+}
+
+TEST_F(LinkEndpoints, StatusChecksFindAHeldAreaWithoutANotice) {
+  std::int64_t now = 0;
+  auto r1 = receiver(1, [&now] { return now; });
+  SharedLinkArea hung(keys.area());
+  ASSERT_TRUE(hung.open());
+  ASSERT_TRUE(hung.tryLock());
+  r1->checkArea();
+  now = kLinkLockBoundMs - 1;
+  r1->checkArea();
+  EXPECT_FALSE(r1->areaHeld());
+  now = kLinkLockBoundMs;
+  r1->checkArea();
+  EXPECT_TRUE(r1->areaHeld());
+  hung.unlock();
+  r1->checkArea();
+  EXPECT_FALSE(r1->areaHeld());
+}
+
+TEST_F(LinkEndpoints, TransmitterUnderAHeldAreaPublishesNothingAndSaysSoPastTheBound) {
+  auto r1 = receiver(1);
+  LinkTransmitter t(keys);
+  ASSERT_TRUE(t.open());
+  t.search();
+  ASSERT_TRUE(serveEventsUntil([&] { return t.receiverFound(1); }));
+  std::vector<bool> reports;
+  QObject::connect(&t, &LinkTransmitter::areaHeldChanged, [&](bool held) { reports.push_back(held); });
+  SharedLinkArea hung(keys.area());
+  ASSERT_TRUE(hung.open());
+  ASSERT_TRUE(hung.tryLock());
+  const std::string text = textOf({{"Channel"}, {"CH1", "20.5", "C"}});
+  EXPECT_EQ(t.publish(text), LinkTransmitter::Publication::Held);
+  EXPECT_FALSE(t.areaHeld());  // not yet past the bound
+  t.setLockBound(0);
+  EXPECT_EQ(t.publish(text), LinkTransmitter::Publication::Held);
+  EXPECT_TRUE(t.areaHeld());
+  EXPECT_EQ(t.notified(1), 0);  // nothing written, nobody told
+  hung.unlock();
+  EXPECT_EQ(t.publish(text), LinkTransmitter::Publication::Published);
+  EXPECT_FALSE(t.areaHeld());
+  EXPECT_EQ(reports, (std::vector<bool>{true, false}));
+  ASSERT_TRUE(serveEventsUntil([&] { return r1->receptions() == 1; }));
 }
 
 TEST_F(LinkEndpoints, ProbeTellsWhoServes) {

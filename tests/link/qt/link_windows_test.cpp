@@ -20,9 +20,16 @@
 namespace vantrel {
 namespace {
 
+using testing_support::expectLinkAreaGone;
 using testing_support::LinkTestHost;
 using testing_support::serveEventsUntil;
 using testing_support::uniqueLinkKeys;
+
+bool showsText(QWidget* window, const QString& text) {
+  for (QLabel* label : window->findChildren<QLabel*>())
+    if (label->text() == text) return true;
+  return false;
+}
 
 // A window of a serving class over an instrument of two rows; the test publishes its readings.
 DeviceWindow* servingWindow(LinkTestHost& host, const QString& windowClass) {
@@ -45,6 +52,11 @@ class LinkWindows : public DataloggerWindowTest {
     host.addChild(transmitter, transmitter->windowTitle());
     device = servingWindow(host, "TRT37Window");
     return device->findChild<QCheckBox*>("ServerBox");
+  }
+
+  void TearDown() override {
+    DataloggerWindowTest::TearDown();
+    expectLinkAreaGone(keys);
   }
 
   LinkKeys keys = uniqueLinkKeys();
@@ -167,6 +179,41 @@ TEST_F(LinkWindows, CopyThatServesAndReceivesDoesNotRefreshItsDataloggerFromTheL
     return receiver->receiver().receptions() >= 2;
   }));
   EXPECT_GE(logger->refreshes, 1);
+}
+
+TEST_F(LinkWindows, BothWindowsSayWhileAHungProcessHoldsTheAreaAndGoOnAfter) {
+  appState().CalibrationServiceMode = true;
+  std::int64_t now = 0;
+  LinkTestHost serving, receiving;
+  auto* transmitter = new TCorvellTransmitterWindow(&serving, 1, keys);
+  serving.addChild(transmitter, transmitter->windowTitle());
+  auto* receiver = new TCorvellReceiverWindow(&receiving, 1, keys, [&now] { return now; });
+  receiving.addChild(receiver, receiver->windowTitle());
+  transmitter->transmitter().setLockBound(0);
+  transmitter->feedFromDevice(ServingOption("TOlvexWindow"), true, {{"H"}, {"CH1", "20.5"}, {"CH2", "21.5"}});
+  const QString held = QString::fromStdString("The link area \"" + keys.area() + "\" is held by another process.");
+
+  SharedLinkArea hung(keys.area());
+  ASSERT_TRUE(hung.open());
+  ASSERT_TRUE(hung.tryLock());
+  transmitter->serveTick();
+  EXPECT_EQ(transmitter->findChild<QLabel*>("ServingLabel")->text(), held);
+  receiver->statusTick();
+  now = kLinkLockBoundMs;
+  receiver->statusTick();
+  EXPECT_TRUE(showsText(receiver, held));
+
+  hung.unlock();
+  ASSERT_TRUE(serveEventsUntil([&] {
+    transmitter->searchTick();
+    transmitter->serveTick();
+    return receiver->receiver().receptions() >= 1;
+  }));
+  EXPECT_EQ(transmitter->findChild<QLabel*>("ServingLabel")->text(), "Brenlow Olvex");
+  EXPECT_EQ(receiver->rows()[2][1], "21.5");
+  receiver->statusTick();
+  ASSERT_TRUE(serveEventsUntil([&] { return showsText(receiver, "CorvellTransmitter"); }));
+  EXPECT_FALSE(showsText(receiver, held));
 }
 
 TEST_F(LinkWindows, TakenAddressIsRefusedWithAMessageAndTypedKeysAreDiscarded) {

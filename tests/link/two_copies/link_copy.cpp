@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTimer>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -52,6 +53,11 @@ void every(QObject* owner, int ms, Done done) {
   timer->start(ms);
 }
 
+// The script stops the serving copy with SIGTERM: it leaves as the program would on closing, so its
+// link area and sockets go with it.
+volatile std::sig_atomic_t stopRequested = 0;
+void onStop(int) { stopRequested = 1; }
+
 QPushButton* button(TMainForm& form, const char* name) {
   QWidget* selector = form.findChildWidget(QStringLiteral("Device Selector"));
   return selector ? selector->findChild<QPushButton*>(QString::fromLatin1(name)) : nullptr;
@@ -73,6 +79,8 @@ int main(int argc, char** argv) {
   boxes.defaultAnswer = true;  // "Only one server instance is permitted, do you wish to continue ?"
   ScopedMessageBoxes boxesInForce(boxes);
 
+  // Declared before the main window, so the device window on it is gone before the port is.
+  testing::FakeSerialPort port;
   TMainForm form;
   form.setDeviceSelectorFactory([link](MainFormHost& host) -> QWidget* {
     InterfaceWindowOptions options;
@@ -84,7 +92,6 @@ int main(int argc, char** argv) {
   form.setDataloggerFactory(createDataloggerWindow);
   form.show();
 
-  testing::FakeSerialPort port;
   DeviceWindow* device = nullptr;
   int code = -1;
   every(&form, 100, [&] {
@@ -133,6 +140,13 @@ int main(int argc, char** argv) {
       std::fflush(stdout);
       return true;
     });
+  std::signal(SIGTERM, onStop);
+  std::signal(SIGINT, onStop);
+  every(&form, 50, [&] {
+    if (!stopRequested) return false;
+    app.exit(0);
+    return true;
+  });
   const int result = app.exec();
   appState().ClosingFlag = true;
   return code >= 0 ? code : result;
