@@ -63,7 +63,10 @@ std::size_t writeCtdText(const CtdFile& file, std::ostream& out) {
     if (!r.unitSerial.empty()) out << "  Serial number: " << r.unitSerial << "\n";
     out << "  Set-point: " << r.setpoints[0] << "  Reference mean: " << r.referenceMeans[0]
         << "  Channel mean: " << r.channelMeans[0] << "  Readings averaged: " << r.meanCount << "\n";
-    out << "  Result: " << outcomeSentence(pointOutcome(r), r.readingStatus[0]) << "\n";
+    // A point that is no result says so on a line of its own; any other names its result.
+    const PointOutcome outcome = pointOutcome(r);
+    out << (outcome == PointOutcome::Skipped ? "  " : "  Result: ") << outcomeSentence(outcome, r.readingStatus[0])
+        << "\n";
     out << "  ";
     for (const char* column : kEntryColumns) out << padded(column, 15);
     out << "\n";

@@ -28,7 +28,7 @@ want="$h,channel value,channel mean,recorded,spread within tolerance,offset with
 # is no calibration result; the first point's do not.
 cp "$file" "$dir/skipped.ctd"
 raw "$dir/skipped.ctd" $(( 10064 + 1300 )) '\003\000\000\000\003\000\000\000'
-"$bin/vantrel-cli" ctd "$dir/skipped.ctd" | grep -q "Result: Skipped: left before the reference was stable" ||
+"$bin/vantrel-cli" ctd "$dir/skipped.ctd" | grep -q "^  Skipped: left before the reference was stable" ||
   { echo "skipped point not said in the listing"; fail=1; }
 [ "$("$bin/vantrel-cli" ctd "$dir/skipped.ctd" --csv | grep -c '^2,PRT 1,SN1,[^,]*,Skipped: not a calibration result,')" = 2 ] &&
   [ "$("$bin/vantrel-cli" ctd "$dir/skipped.ctd" --csv | grep -c 'Skipped')" = 2 ] ||

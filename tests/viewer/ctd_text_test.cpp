@@ -65,7 +65,7 @@ TEST_F(CtdText, TextNamesEachTestPoint) {
 TEST_F(CtdText, SkippedPointIsSaidOnceUnderItsSummary) {
   std::ostringstream plain;
   writeCtdText(CtdFile::open(file_), plain);
-  EXPECT_EQ(plain.str().find("Result: Skipped"), std::string::npos);
+  EXPECT_EQ(plain.str().find("  Skipped:"), std::string::npos);
 
   ChannelRecord r = *CtdFile::open(file_).record(0);
   r.readingStatus[0] = r.readingStatus[1] = kStatusSkipped;
@@ -75,7 +75,7 @@ TEST_F(CtdText, SkippedPointIsSaidOnceUnderItsSummary) {
   const std::string text = out.str();
   const auto at = text.find("Test point 2:");
   ASSERT_NE(at, std::string::npos) << text;
-  EXPECT_NE(text.find("  Result: Skipped: left before the reference was stable (status 3); not a calibration result\n", at),
+  EXPECT_NE(text.find("  Skipped: left before the reference was stable (status 3); not a calibration result\n", at),
             std::string::npos)
       << text;
   EXPECT_NE(text.find("  1              3              25.00", at), std::string::npos) << text;
