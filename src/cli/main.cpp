@@ -11,6 +11,7 @@
 #include "cli/cli_log.h"
 #include "cli/cli_correct.h"
 #include "cli/cli_ctd.h"
+#include "cli/cli_fit.h"
 #include "cli/cli_make_interface.h"
 #include "cli/cli_make_setup.h"
 #include "cli/cli_run.h"
@@ -86,6 +87,12 @@ const Command kCommands[] = {
     {"correct", "COEFFS_FILE VALUE...", "prints the corrected reference value of each raw VALUE", runCorrect},
     {"ctd", "FILE.ctd [--csv | --plot OUT.png --point N]",
      "lists a temperature-data file, as CSV, or plots test point N as a PNG", vantrel::cli::runCtdCommand},
+    {"fit",
+     "FILE.ctd --model poly|its90|cvd|thermocouple [--degree D] [--subrange S] [--rwtp R] "
+     "[--type B|E|J|K|N|R|S|T] [--out FILE]",
+     "fits the unit's coefficients to the test points of a temperature-data file; --out writes them as "
+     "\"ReferenceCoeffs.txt\"",
+     vantrel::cli::runFitCommand},
     {"log", "FILE.int --interval SECONDS --out BASE [--duration SECONDS]",
      "logs every device of the interface to BASE.txt, one line per scan, until the duration or Ctrl-C",
      vantrel::cli::runLog},

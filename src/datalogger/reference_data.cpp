@@ -107,7 +107,72 @@ Its90InverseConstants parseIts90() {
   return c;
 }
 
+using ForwardTables = std::array<std::vector<ForwardPolynomial>, kThermocoupleTypeCount>;
+
+ForwardTables parseForwardThermocouples() {
+  ForwardTables tables;
+  std::vector<ForwardPolynomial>* current = nullptr;
+  forEachDataLine(ReferenceDataText("tc_forward_coefficients.txt"), [&](const std::vector<std::string_view>& w) {
+    if (w[0] == "TYPE") {
+      current = nullptr;
+      if (w.size() < 5 || w[1].size() != 1 || w[2] != "RANGE_C") return;
+      const std::size_t t = kTypeLetters.find(w[1][0]);
+      ForwardPolynomial p;
+      if (t == std::string_view::npos || !number(w[3], p.tMinC) || !number(w[4], p.tMaxC)) return;
+      tables[t].push_back(std::move(p));
+      current = &tables[t];
+      return;
+    }
+    int i = 0;
+    double value = 0;
+    if (!current || w.size() != 2 || w[0].size() < 2 || !index(w[0].substr(1), i) || !number(w[1], value)) return;
+    ForwardPolynomial& p = current->back();
+    if (w[0][0] == 'c' && i >= 0 && i <= 20) {
+      if (p.c.size() <= static_cast<std::size_t>(i)) p.c.resize(i + 1, 0.0);
+      p.c[i] = value;
+    } else if (w[0][0] == 'a' && i >= 0 && i < 3) {
+      p.a[i] = value;
+      p.exponential = true;
+    }
+  });
+  for (auto& ranges : tables)
+    std::stable_sort(ranges.begin(), ranges.end(),
+                     [](const ForwardPolynomial& a, const ForwardPolynomial& b) { return a.tMinC < b.tMinC; });
+  return tables;
+}
+
+Its90ForwardConstants parseIts90Forward() {
+  Its90ForwardConstants k;
+  std::array<bool, 13> haveA{};
+  std::array<bool, 10> haveC{};
+  forEachDataLine(ReferenceDataText("its90_prt.txt"), [&](const std::vector<std::string_view>& w) {
+    int i = 0;
+    double value = 0;
+    if (w.size() != 2 || w[0].size() < 2 || !index(w[0].substr(1), i) || !number(w[1], value)) return;
+    if (w[0][0] == 'A' && i >= 0 && i < 13) {
+      k.a[i] = value;
+      haveA[i] = true;
+    } else if (w[0][0] == 'C' && i >= 0 && i < 10) {
+      k.c[i] = value;
+      haveC[i] = true;
+    }
+  });
+  k.complete = std::find(haveA.begin(), haveA.end(), false) == haveA.end() &&
+               std::find(haveC.begin(), haveC.end(), false) == haveC.end();
+  return k;
+}
+
 }  // namespace
+
+const std::vector<ForwardPolynomial>& ThermocoupleForwardRanges(ThermocoupleType type) {
+  static const ForwardTables tables = parseForwardThermocouples();
+  return tables[static_cast<std::size_t>(type)];
+}
+
+const Its90ForwardConstants& Its90Forward() {
+  static const Its90ForwardConstants constants = parseIts90Forward();
+  return constants;
+}
 
 const std::vector<InversePolynomial>& ThermocoupleInverseRanges(ThermocoupleType type) {
   static const TypeTables tables = parseThermocouples();

@@ -1,7 +1,7 @@
 #pragma once
 // The published reference data files, built into the program byte for byte
-// (src/datalogger/reference_data/): "its90_prt.txt", "tc_inverse_coefficients.txt" and
-// "tc_reference_points.txt". Their headers name the sources and the format.
+// (src/datalogger/reference_data/): "its90_prt.txt", "tc_inverse_coefficients.txt",
+// "tc_forward_coefficients.txt" and "tc_reference_points.txt". Their headers name the sources and the format.
 #include <array>
 #include <string_view>
 #include <vector>
@@ -32,5 +32,28 @@ struct Its90InverseConstants {
   bool complete = false;  // every B and D was found
 };
 const Its90InverseConstants& Its90Inverse();
+
+// One published forward thermocouple polynomial: E = c0 + c1·t + ... (t in °C, E in mV), plus
+// a0·exp(a1·(t - a2)²) where the range has that term (type K above 0 °C).
+struct ForwardPolynomial {
+  double tMinC = 0;  // published temperature range; a boundary belongs to the upper range
+  double tMaxC = 0;
+  std::vector<double> c;
+  std::array<double, 3> a{};
+  bool exponential = false;
+};
+
+// The ranges of one type in ascending order of temperature, parsed from
+// "tc_forward_coefficients.txt".
+const std::vector<ForwardPolynomial>& ThermocoupleForwardRanges(ThermocoupleType type);
+
+// The ITS-90 forward reference functions' constants from "its90_prt.txt": A0 ... A12
+// (13.8033 K to 273.16 K) and C0 ... C9 (0 °C to 961.78 °C).
+struct Its90ForwardConstants {
+  std::array<double, 13> a{};
+  std::array<double, 10> c{};
+  bool complete = false;  // every A and C was found
+};
+const Its90ForwardConstants& Its90Forward();
 
 }  // namespace vantrel

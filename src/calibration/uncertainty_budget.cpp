@@ -1,0 +1,322 @@
+#include "calibration/uncertainty_budget.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "base/file_io.h"
+#include "calibration/student_t.h"
+
+namespace vantrel {
+
+namespace {
+
+// Larger than any budget a lab writes: a bigger file is not one.
+constexpr std::size_t kBudgetFileLimit = 64 * 1024;
+
+std::vector<std::string_view> wordsOf(std::string_view line) {
+  std::vector<std::string_view> out;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    const std::size_t b = i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+    if (i > b) out.push_back(line.substr(b, i - b));
+  }
+  return out;
+}
+
+std::string lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+std::optional<double> numberOf(std::string_view text) {
+  const char* first = text.data();
+  const char* last = text.data() + text.size();
+  if (first != last && *first == '+') ++first;
+  double v = 0;
+  auto [ptr, ec] = std::from_chars(first, last, v);
+  if (first == last || ec != std::errc() || ptr != last || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+std::optional<Distribution> distributionOf(std::string_view text) {
+  const std::string w = lower(text);
+  for (Distribution d : {Distribution::Normal, Distribution::Rectangular, Distribution::Triangular, Distribution::UShaped})
+    if (DistributionName(d) == w) return d;
+  return std::nullopt;
+}
+
+// A printable quote of a word for a message: bytes outside ASCII shown as '?'.
+std::string quoted(std::string_view word) {
+  std::string out = "\"";
+  for (char c : word.substr(0, 40)) out += (c >= 32 && c < 127) ? c : '?';
+  return out + (word.size() > 40 ? "...\"" : "\"");
+}
+
+struct LineError {
+  std::string text;
+};
+
+// "A [DISTRIBUTION]" (stability, uniformity) or "NAME A DISTRIBUTION [DOF]" (component).
+std::optional<LineError> readEntry(const std::vector<std::string_view>& w, std::size_t at, bool named, BudgetEntry& e) {
+  const std::string keyword = lower(w[0]);
+  if (w.size() <= at) return LineError{"\"" + keyword + "\" needs " + (named ? "a name, " : "") + "a half-width in °C"};
+  const auto value = numberOf(w[at]);
+  if (!value) return LineError{"the half-width " + quoted(w[at]) + " is not a number"};
+  if (*value < 0) return LineError{"the half-width " + quoted(w[at]) + " is below 0"};
+  e.value = *value;
+  std::size_t next = at + 1;
+  if (next < w.size()) {
+    const auto d = distributionOf(w[next]);
+    if (!d)
+      return LineError{quoted(w[next]) + " is no distribution: rectangular, triangular, u-shaped or normal"};
+    e.distribution = *d;
+    ++next;
+  } else if (named) {
+    return LineError{"\"component\" needs its distribution: rectangular, triangular, u-shaped or normal"};
+  }
+  if (named && next < w.size()) {
+    const auto dof = numberOf(w[next]);
+    if (!dof || !(*dof > 0)) return LineError{"the degrees of freedom " + quoted(w[next]) + " are not a number above 0"};
+    e.dof = *dof;
+    ++next;
+  }
+  if (next < w.size()) return LineError{"unexpected " + quoted(w[next]) + " at the end of the line"};
+  return std::nullopt;
+}
+
+std::optional<LineError> readReference(const std::vector<std::string_view>& w, ReferenceRange& r) {
+  if (w.size() < 5) return LineError{"\"reference\" needs FROM TO U K: the range in °C, the expanded uncertainty and its k"};
+  if (w.size() > 6) return LineError{"unexpected " + quoted(w[6]) + " at the end of the line"};
+  const char* what[] = {"the range's start", "the range's end", "the expanded uncertainty U", "the coverage factor k",
+                        "the degrees of freedom"};
+  double v[5] = {0, 0, 0, 0, kInfiniteDof};
+  for (std::size_t i = 1; i < w.size(); ++i) {
+    const auto n = numberOf(w[i]);
+    if (!n) return LineError{std::string(what[i - 1]) + " " + quoted(w[i]) + " is not a number"};
+    v[i - 1] = *n;
+  }
+  if (v[0] > v[1]) return LineError{"the range's start lies above its end"};
+  if (v[2] < 0) return LineError{"the expanded uncertainty U is below 0"};
+  if (!(v[3] > 0)) return LineError{"the coverage factor k must be above 0"};
+  if (!(v[4] > 0)) return LineError{"the degrees of freedom must be above 0"};
+  r.fromC = v[0];
+  r.toC = v[1];
+  r.expanded = v[2];
+  r.k = v[3];
+  r.dof = v[4];
+  return std::nullopt;
+}
+
+BudgetComponent component(std::string name, char type, Distribution d, double value, double sensitivity, double dof,
+                          std::string unit = "°C") {
+  BudgetComponent c;
+  c.name = std::move(name);
+  c.type = type;
+  c.distribution = d;
+  c.value = value;
+  c.standardUncertainty = value / DistributionDivisor(d);
+  c.sensitivity = sensitivity;
+  c.contribution = std::fabs(sensitivity) * c.standardUncertainty;
+  c.dof = dof;
+  c.unit = std::move(unit);
+  return c;
+}
+
+// The repeatability of a mean: s/√n with n - 1 degrees of freedom (nothing is known from one
+// reading: 0 and no degrees of freedom to weigh).
+BudgetComponent repeatability(std::string name, const ReadingSpread& s, double sensitivity, std::string unit) {
+  BudgetComponent c = component(std::move(name), 'A', Distribution::Normal, s.standardDeviationOfMean, sensitivity,
+                                s.count() > 1 ? s.count() - 1.0 : kInfiniteDof, std::move(unit));
+  return c;
+}
+
+std::string unitOfReadings(const FitResult* fit) {
+  if (!fit || !fit->ok) return "°C";
+  switch (fit->model) {
+    case FitModel::Its90:
+    case FitModel::Cvd: return "Ω";
+    case FitModel::Thermocouple: return "mV";
+    case FitModel::Poly: break;
+  }
+  return "°C";
+}
+
+}  // namespace
+
+std::string_view DistributionName(Distribution d) {
+  switch (d) {
+    case Distribution::Normal: return "normal";
+    case Distribution::Rectangular: return "rectangular";
+    case Distribution::Triangular: return "triangular";
+    case Distribution::UShaped: return "u-shaped";
+  }
+  return {};
+}
+
+double DistributionDivisor(Distribution d) {
+  switch (d) {
+    case Distribution::Normal: return 1.0;
+    case Distribution::Rectangular: return std::sqrt(3.0);
+    case Distribution::Triangular: return std::sqrt(6.0);
+    case Distribution::UShaped: return std::sqrt(2.0);
+  }
+  return 1.0;
+}
+
+BudgetSpecLoad ParseBudgetFile(std::string_view text, std::string_view name) {
+  BudgetSpecLoad load;
+  int lineNumber = 0;
+  auto fail = [&](const std::string& why) {
+    load.ok = false;
+    load.spec = {};
+    load.line = lineNumber;
+    load.message = std::string(name) + " line " + std::to_string(lineNumber) + ": " + why;
+    return load;
+  };
+  while (!text.empty() || lineNumber == 0) {
+    ++lineNumber;
+    const std::size_t nl = text.find('\n');
+    std::string_view line = text.substr(0, nl);
+    text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (const std::size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+    const std::vector<std::string_view> w = wordsOf(line);
+    if (w.empty()) {
+      if (text.empty()) break;
+      continue;
+    }
+    const std::string keyword = lower(w[0]);
+    if (keyword == "reference") {
+      ReferenceRange r;
+      if (auto e = readReference(w, r)) return fail(e->text);
+      r.line = lineNumber;
+      load.spec.reference.push_back(r);
+    } else if (keyword == "stability" || keyword == "uniformity") {
+      std::optional<BudgetEntry>& slot = keyword == "stability" ? load.spec.stability : load.spec.uniformity;
+      if (slot) return fail("\"" + keyword + "\" was given already on line " + std::to_string(slot->line));
+      BudgetEntry e;
+      e.name = keyword == "stability" ? "Source stability" : "Source uniformity";
+      if (auto err = readEntry(w, 1, false, e)) return fail(err->text);
+      e.line = lineNumber;
+      slot = e;
+    } else if (keyword == "component") {
+      BudgetEntry e;
+      if (w.size() < 2) return fail("\"component\" needs a name, a half-width in °C and a distribution");
+      e.name = std::string(w[1].substr(0, 60));
+      if (auto err = readEntry(w, 2, true, e)) return fail(err->text);
+      e.line = lineNumber;
+      load.spec.others.push_back(e);
+    } else {
+      return fail(quoted(w[0]) + " is no budget line: reference, stability, uniformity or component");
+    }
+    if (text.empty()) break;
+  }
+  load.ok = true;
+  return load;
+}
+
+BudgetSpecLoad LoadBudgetFile(const std::string& path) {
+  std::string error;
+  const std::optional<std::string> text = readWholeFile(path, kBudgetFileLimit, &error);
+  if (!text) {
+    BudgetSpecLoad load;
+    load.message = error.empty() ? "\"" + path + "\" could not be read" : error;
+    return load;
+  }
+  return ParseBudgetFile(*text, path);
+}
+
+double EffectiveDegreesOfFreedom(const std::vector<BudgetComponent>& components) {
+  double variance = 0, denominator = 0;
+  for (const BudgetComponent& c : components) {
+    const double u2 = c.contribution * c.contribution;
+    variance += u2;
+    if (std::isfinite(c.dof)) denominator += u2 * u2 / c.dof;
+  }
+  if (!(denominator > 0) || !(variance > 0)) return kInfiniteDof;
+  return variance * variance / denominator;
+}
+
+PointBudget PointUncertainty(const FitPairs& pairs, std::size_t point, const BudgetSpec& spec, const FitResult* fit) {
+  PointBudget b;
+  b.point = point;
+  if (point >= pairs.points.size()) {
+    b.problem = "no such test point";
+    return b;
+  }
+  const FitPoint& p = pairs.points[point];
+  b.record = p.record;
+  b.temperature = p.reference;
+  if (!p.used()) {
+    b.problem = "point " + std::to_string(p.record + 1) + ": " + SkipReasonText(p.skip);
+    return b;
+  }
+  const bool fitted = fit && fit->ok;
+
+  if (!spec.reference.empty()) {
+    // At a boundary shared by two ranges the larger uncertainty holds.
+    const ReferenceRange* range = nullptr;
+    for (const ReferenceRange& r : spec.reference)
+      if (p.reference >= r.fromC && p.reference <= r.toC && (!range || r.expanded / r.k > range->expanded / range->k))
+        range = &r;
+    if (range) {
+      BudgetComponent c = component("Reference standard", 'B', Distribution::Normal, range->expanded, 1.0, range->dof);
+      c.standardUncertainty = range->expanded / range->k;
+      c.contribution = c.standardUncertainty;
+      b.components.push_back(c);
+    } else {
+      b.problem = "no reference range of the budget file holds " + p.referenceMeanText + " °C";
+    }
+  }
+  b.components.push_back(repeatability("Reference repeatability", p.referenceReadings, 1.0, "°C"));
+  b.components.push_back(component("Reference resolution", 'B', Distribution::Rectangular,
+                                   p.referenceReadings.halfDigit(), 1.0, kInfiniteDof));
+  double sensitivity = 1.0;
+  if (fitted) {
+    sensitivity = FitSensitivity(*fit, p.unit);
+    if (!std::isfinite(sensitivity)) {
+      sensitivity = 1.0;
+      b.problem = "the fit gives no sensitivity at the unit's reading " + p.unitMeanText;
+    }
+  }
+  const std::string unit = unitOfReadings(fit);
+  b.components.push_back(repeatability("Unit repeatability", p.unitReadings, sensitivity, unit));
+  b.components.push_back(component("Unit resolution", 'B', Distribution::Rectangular, p.unitReadings.halfDigit(),
+                                   sensitivity, kInfiniteDof, unit));
+  for (const std::optional<BudgetEntry>* e : {&spec.stability, &spec.uniformity})
+    if (*e) b.components.push_back(component((*e)->name, 'B', (*e)->distribution, (*e)->value, 1.0, (*e)->dof));
+  for (const BudgetEntry& e : spec.others)
+    b.components.push_back(component(e.name, 'B', e.distribution, e.value, 1.0, e.dof));
+  if (fitted && fit->degreesOfFreedom > 0)
+    b.components.push_back(component("Fit residual", 'A', Distribution::Normal, fit->standardDeviation, 1.0,
+                                     fit->degreesOfFreedom));
+
+  double variance = 0;
+  for (const BudgetComponent& c : b.components) variance += c.contribution * c.contribution;
+  b.combined = std::sqrt(variance);
+  b.effectiveDof = EffectiveDegreesOfFreedom(b.components);
+  b.k = CoverageFactor(b.effectiveDof);
+  b.expanded = b.k * b.combined;
+  return b;
+}
+
+std::vector<PointBudget> UncertaintyBudgets(const FitPairs& pairs, const BudgetSpec& spec, const FitResult* fit) {
+  std::vector<PointBudget> out;
+  for (std::size_t i = 0; i < pairs.points.size(); ++i)
+    if (pairs.points[i].used()) out.push_back(PointUncertainty(pairs, i, spec, fit));
+  return out;
+}
+
+const PointBudget* LargestExpanded(const std::vector<PointBudget>& budgets) {
+  const PointBudget* largest = nullptr;
+  for (const PointBudget& b : budgets)
+    if (!largest || b.expanded > largest->expanded) largest = &b;
+  return largest;
+}
+
+}  // namespace vantrel

@@ -1,0 +1,108 @@
+#pragma once
+// The uncertainty of each test point, evaluated as the Guide to the Expression of Uncertainty in
+// Measurement does: standard uncertainties of the components, each with its sensitivity
+// coefficient and degrees of freedom, combined as the root sum of squares; the effective degrees
+// of freedom by Welch–Satterthwaite; k from Student's t at 95.45 %; U = k·u.
+//
+// The budget file ("budget file" below) holds what the run cannot know, one component a line:
+//   # a comment; blank lines are ignored
+//   reference FROM TO U K [DOF]        the reference standard's certificate: expanded uncertainty
+//                                      U (°C) with its coverage factor K for FROM ... TO °C; one
+//                                      line per range; DOF defaults to infinity
+//   stability A [DISTRIBUTION]         the source's stability, half-width A in °C
+//   uniformity A [DISTRIBUTION]        the source's uniformity, half-width A in °C
+//   component NAME A DISTRIBUTION [DOF]  any other contribution in °C, NAME without blanks
+// DISTRIBUTION is rectangular (the default), triangular, u-shaped or normal (A is then the
+// standard uncertainty itself). Numbers take "." as decimal point. A line that does not read is
+// refused by its line number and nothing of the file is used.
+#include <cstddef>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calibration/coefficient_fit.h"
+#include "calibration/fit_pairs.h"
+
+namespace vantrel {
+
+inline constexpr double kInfiniteDof = std::numeric_limits<double>::infinity();
+
+enum class Distribution { Normal, Rectangular, Triangular, UShaped };
+// "normal", "rectangular", "triangular", "u-shaped".
+std::string_view DistributionName(Distribution d);
+// The divisor that turns the half-width into a standard uncertainty (1 for normal).
+double DistributionDivisor(Distribution d);
+
+struct ReferenceRange {
+  double fromC = 0, toC = 0;   // the certificate's range, both ends included
+  double expanded = 0;         // U, °C
+  double k = 2;
+  double dof = kInfiniteDof;
+  int line = 0;
+};
+
+struct BudgetEntry {
+  std::string name;
+  double value = 0;            // half-width (or standard uncertainty for normal), °C
+  Distribution distribution = Distribution::Rectangular;
+  double dof = kInfiniteDof;
+  int line = 0;
+};
+
+struct BudgetSpec {
+  std::vector<ReferenceRange> reference;
+  std::optional<BudgetEntry> stability;
+  std::optional<BudgetEntry> uniformity;
+  std::vector<BudgetEntry> others;
+};
+
+struct BudgetSpecLoad {
+  bool ok = false;
+  BudgetSpec spec;
+  int line = 0;                // the refused line (from 1), 0 when the file could not be read
+  std::string message;         // "budget.txt line 3: ..." when refused
+};
+
+// Reads a budget file's text; `name` prefixes the messages.
+BudgetSpecLoad ParseBudgetFile(std::string_view text, std::string_view name = "budget file");
+BudgetSpecLoad LoadBudgetFile(const std::string& path);
+
+struct BudgetComponent {
+  std::string name;            // "Reference standard", "Unit repeatability", ...
+  char type = 'B';             // 'A' from the readings, 'B' otherwise
+  Distribution distribution = Distribution::Normal;
+  double value = 0;            // what was given or measured: U, s, half-width ... (input units)
+  double standardUncertainty = 0;  // u(x_i), in the input's units
+  double sensitivity = 1;      // c_i, °C per input unit
+  double contribution = 0;     // |c_i|·u(x_i), °C
+  double dof = kInfiniteDof;
+  std::string unit = "°C";     // the input's unit ("°C", "Ω", "mV")
+};
+
+struct PointBudget {
+  std::size_t point = 0;       // index in FitPairs::points
+  std::size_t record = 0;      // the record's place in the file ("point k" is record + 1)
+  double temperature = 0;      // the reference temperature, °C
+  std::vector<BudgetComponent> components;
+  double combined = 0;         // u_c, °C
+  double effectiveDof = kInfiniteDof;
+  double k = 2;
+  double expanded = 0;         // U = k·u_c, °C
+  std::string problem;         // e.g. no reference range holds the temperature; empty when none
+};
+
+// Welch–Satterthwaite: u_c⁴ / Σ (c_i·u_i)⁴ / ν_i over the components (infinity when every ν_i is,
+// or when u_c is 0).
+double EffectiveDegreesOfFreedom(const std::vector<BudgetComponent>& components);
+
+// The budget of one used point. `fit` (may be null) adds the fit's residual and gives the
+// sensitivity of the unit's reading.
+PointBudget PointUncertainty(const FitPairs& pairs, std::size_t point, const BudgetSpec& spec, const FitResult* fit);
+// One budget per used point, in file order.
+std::vector<PointBudget> UncertaintyBudgets(const FitPairs& pairs, const BudgetSpec& spec, const FitResult* fit);
+// The budget with the largest U (nullptr for none).
+const PointBudget* LargestExpanded(const std::vector<PointBudget>& budgets);
+
+}  // namespace vantrel
