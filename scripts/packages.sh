@@ -8,6 +8,7 @@ PACKAGES=(
   libjpeg62-turbo-dev libmodbus-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils imagemagick
+  poppler-utils
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

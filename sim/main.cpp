@@ -5,7 +5,8 @@
 //
 // NAME is an instrument's catalogue name ("Dostmann 600"), PATH the symlink through which the
 // program opens the pseudo-terminal. Per-instrument keys: fault, temp, noise, time-scale, and
-// whatever the profile understands. Thermometers read the temperature of the first simulated
+// whatever the profile understands; first-reply-delay=S holds the instrument's replies until S
+// seconds after its first one (an instrument slow to start). Thermometers read the temperature of the first simulated
 // bath or block when there is one. --time-scale X runs simulated processes (a bath heating to
 // its set-point) X times faster than real time. Fault modes: none, silence, garbage, truncate, overlong, split, exception, badcrc.
 #include <atomic>
@@ -44,7 +45,8 @@ int help() {
                "  --time-scale X  simulated processes run X times faster than real time\n"
                "  --fault MODE    none, silence, garbage, truncate, overlong, split, exception or badcrc\n"
                "  --list          the simulated instruments\n"
-               "Keys after NAME@PATH: fault, temp, noise, time-scale and the instrument's own.\n";
+               "Keys after NAME@PATH: fault, temp, noise, time-scale, first-reply-delay (seconds the first\n"
+               "reply is held, as by an instrument slow to start) and the instrument's own.\n";
   return 0;
 }
 
@@ -127,6 +129,12 @@ int main(int argc, char** argv) {
     if (options.count("time-scale") && toDouble(options["time-scale"], v) && v > 0) profile->env.timeScale = v;
     Fault f = fault;
     if (options.count("fault") && !parseFault(options["fault"], f)) return usage();
+    // Seconds of wall-clock time (not scaled): the instrument's own start-up, not the process.
+    double firstReplyDelay = 0;
+    if (options.count("first-reply-delay") &&
+        (!toDouble(options["first-reply-delay"], firstReplyDelay) || !(firstReplyDelay >= 0 && firstReplyDelay <= 3600)))
+      return usage();
+    const auto firstReplyDelayMs = static_cast<std::int64_t>(firstReplyDelay * 1000);
     std::string error;
     Profile* raw = profile.get();
     if (path.rfind("tcp:", 0) == 0) {
@@ -137,6 +145,7 @@ int main(int argc, char** argv) {
         std::cerr << "vantrel-sim: " << error << "\n";
         return 1;
       }
+      tcp.setFirstReplyDelay(t, firstReplyDelayMs);
       std::cout << name << " on 127.0.0.1:" << tcp.port(t) << ", fault " << faultName(f) << std::endl;
       served.push_back(raw);
       continue;
@@ -146,6 +155,7 @@ int main(int argc, char** argv) {
       std::cerr << "vantrel-sim: " << error << "\n";
       return 1;
     }
+    server.setFirstReplyDelay(index, firstReplyDelayMs);
     std::cout << name << " on " << path << " (" << server.slavePath(index) << "), fault " << faultName(f)
               << std::endl;
     served.push_back(raw);

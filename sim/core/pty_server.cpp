@@ -95,6 +95,8 @@ void PtyServer::setFault(int index, Fault fault) {
   instruments_.at(index)->fault = static_cast<int>(fault);
 }
 
+void PtyServer::setFirstReplyDelay(int index, std::int64_t ms) { instruments_.at(index)->faulty->setFirstReplyDelay(ms); }
+
 const std::string& PtyServer::slavePath(int index) const { return instruments_.at(index)->slavePath; }
 
 std::uint64_t PtyServer::bytesReceived(int index) const { return instruments_.at(index)->received; }

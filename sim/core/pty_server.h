@@ -24,6 +24,9 @@ class PtyServer {
   int add(std::unique_ptr<Profile> profile, const std::string& linkPath, Fault fault, std::string& error);
   // Thread-safe: changes the fault mode of instrument `index`.
   void setFault(int index, Fault fault);
+  // Holds what instrument `index` writes within `ms` of its first write (vantrel-sim's
+  // first-reply-delay key).
+  void setFirstReplyDelay(int index, std::int64_t ms);
   const std::string& slavePath(int index) const;
   // Serves for at most `timeoutMs`; returns after handling what arrived.
   void runOnce(int timeoutMs);

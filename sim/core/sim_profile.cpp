@@ -1,5 +1,8 @@
 #include "sim/core/sim_profile.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include "devices/modbus/modbus_crc.h"
 
 #include <cstdio>
@@ -53,6 +56,13 @@ void LineProfile::onInput(std::string_view bytes, Output& out) {
 }
 
 void FaultyOutput::write(std::string bytes, std::int64_t delayMs) {
+  if (firstReplyDelayMs_ > 0) {
+    const std::int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                 std::chrono::steady_clock::now().time_since_epoch())
+                                 .count();
+    if (holdUntilMs_ < 0) holdUntilMs_ = now + firstReplyDelayMs_;
+    delayMs = std::max(delayMs, holdUntilMs_ - now);
+  }
   switch (fault_) {
     case Fault::None:
       wire_.write(std::move(bytes), delayMs);

@@ -88,11 +88,16 @@ class FaultyOutput final : public Output {
   FaultyOutput(Output& wire, Fault fault, std::uint32_t seed = 99) : wire_(wire), fault_(fault), rng_(seed) {}
   void write(std::string bytes, std::int64_t delayMs = 0) override;
   void setFault(Fault fault) { fault_ = fault; }
+  // An instrument slow to give its first reading (still in its own start sequence): everything
+  // it writes within `ms` of its first write leaves at the end of that time, in order.
+  void setFirstReplyDelay(std::int64_t ms) { firstReplyDelayMs_ = ms; }
 
  private:
   Output& wire_;
   Fault fault_;
   std::mt19937 rng_;
+  std::int64_t firstReplyDelayMs_ = 0;
+  std::int64_t holdUntilMs_ = -1;  // steady-clock time the held replies leave; -1 before the first
 };
 
 // Little helpers for profiles.

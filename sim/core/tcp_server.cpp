@@ -83,6 +83,8 @@ int TcpServer::port(int index) const { return endpoints_.at(index)->port; }
 Profile& TcpServer::profile(int index) { return *endpoints_.at(index)->profile; }
 void TcpServer::setFault(int index, Fault fault) { endpoints_.at(index)->fault = static_cast<int>(fault); }
 
+void TcpServer::setFirstReplyDelay(int index, std::int64_t ms) { endpoints_.at(index)->faulty->setFirstReplyDelay(ms); }
+
 void TcpServer::runOnce(int timeoutMs) {
   const std::int64_t now = monotonicMs();
   int wait = timeoutMs;

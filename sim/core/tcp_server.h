@@ -24,6 +24,9 @@ class TcpServer {
   int port(int index) const;
   Profile& profile(int index);
   void setFault(int index, Fault fault);
+  // Holds what instrument `index` writes within `ms` of its first write (vantrel-sim's
+  // first-reply-delay key).
+  void setFirstReplyDelay(int index, std::int64_t ms);
   void runOnce(int timeoutMs);
   std::size_t size() const { return endpoints_.size(); }
 

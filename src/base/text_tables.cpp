@@ -504,8 +504,10 @@ std::vector<TranslationRecord> BalloonTipRecords(const BalloonTipTable& tips, co
 
 void SetTranslationFailureHandler(TranslationFailureHandler handler) { failureHandler() = std::move(handler); }
 
-void ReportTranslationFailure() {
-  if (failureHandler()) failureHandler()(Message(3));
+std::string TranslationFailureText(const std::string& path) { return Message(3) + "\r\n\r\n" + path; }
+
+void ReportTranslationFailure(const std::string& path) {
+  if (failureHandler()) failureHandler()(TranslationFailureText(path));
 }
 
 bool LoadTableFile(const std::string& path, std::span<TextEntry> table) {
@@ -513,7 +515,7 @@ bool LoadTableFile(const std::string& path, std::span<TextEntry> table) {
   const std::size_t loaded = std::min(file.records.size(), table.size());
   for (std::size_t r = 0; r < loaded; ++r) table[r].currentText = file.records[r].currentText;
   if (file.status == FileReadStatus::Damaged) {
-    ReportTranslationFailure();
+    ReportTranslationFailure(path);
     return false;
   }
   // A missing or short file leaves the English text in force where it has nothing to say.
@@ -529,7 +531,7 @@ bool LoadBalloonTipFile(const std::string& path, BalloonTipTable& tips) {
     tips[r] = text.substr(0, text.find('\0'));
   }
   if (file.status == FileReadStatus::Damaged) {
-    ReportTranslationFailure();
+    ReportTranslationFailure(path);
     return false;
   }
   return true;

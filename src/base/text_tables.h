@@ -112,12 +112,16 @@ std::vector<TableRecord> TableRecords(std::span<const TextEntry> table);
 // Balloon-tip records: original caption = built-in text, new caption = current text, no names.
 std::vector<TranslationRecord> BalloonTipRecords(const BalloonTipTable& tips, const std::string& title);
 
-// Called with the text of message 3 when a translation file exists but cannot be read. The
-// toolkit layer shows it in a box; without a handler nothing is shown.
+// Called when a translation file exists but cannot be read, with the text to show: message 3
+// and, after an empty line, the file's path, so that the user knows which file to mend. The
+// toolkit layer shows it in a box (or, on an unattended start, prints it); without a handler
+// nothing is shown.
 using TranslationFailureHandler = std::function<void(const std::string& text)>;
 void SetTranslationFailureHandler(TranslationFailureHandler handler);
-// Passes message 3 to the handler (used by the loader of the static caption file).
-void ReportTranslationFailure();
+// The text passed to the handler for the file at `path`.
+std::string TranslationFailureText(const std::string& path);
+// Passes the text for `path` to the handler (used by the loader of the static caption file).
+void ReportTranslationFailure(const std::string& path);
 
 // Table loaders. A missing file makes every current text the default. Each whole record r sets
 // entry r's current text; entries the file has no record for get their default; records beyond

@@ -6,6 +6,34 @@
 
 namespace vantrel::cli {
 
+std::optional<CommandOptions> CommandOptions::parse(const std::vector<std::string>& args, std::size_t from,
+                                                    const std::vector<Spec>& specs) {
+  CommandOptions options;
+  for (std::size_t i = from; i < args.size(); ++i) {
+    const Spec* spec = nullptr;
+    for (const Spec& s : specs)
+      if (s.name == args[i]) spec = &s;
+    if (!spec) return std::nullopt;
+    if (spec->kind != Kind::List && options.has(spec->name)) throw ArgumentError(spec->name + " is given more than once");
+    std::vector<std::string>& values = options.values_[spec->name];
+    if (spec->kind == Kind::Flag) continue;
+    if (i + 1 >= args.size()) return std::nullopt;
+    values.push_back(args[++i]);
+  }
+  return options;
+}
+
+std::optional<std::string> CommandOptions::value(const std::string& name) const {
+  const auto it = values_.find(name);
+  if (it == values_.end() || it->second.empty()) return std::nullopt;
+  return it->second.front();
+}
+
+std::vector<std::string> CommandOptions::values(const std::string& name) const {
+  const auto it = values_.find(name);
+  return it == values_.end() ? std::vector<std::string>{} : it->second;
+}
+
 int wholeNumberArgument(const std::string& option, const std::string& text, int low, int high) {
   int value = 0;
   const char* end = text.data() + text.size();

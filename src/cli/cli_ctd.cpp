@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "cli/cli_arguments.h"
 #include "cli/headless_gui.h"
 #include "viewer/ctd_file.h"
 #include "viewer/ctd_text.h"
@@ -26,20 +27,13 @@ struct CtdRequest {
 bool parse(const std::vector<std::string>& args, CtdRequest& request) {
   if (args.empty()) return false;
   request.file = args[0];
-  bool plot = false, point = false;
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    if (args[i] == "--csv" && !request.csv) {
-      request.csv = true;
-    } else if (args[i] == "--plot" && !plot && i + 1 < args.size()) {
-      plot = true;
-      request.plot = args[++i];
-    } else if (args[i] == "--point" && !point && i + 1 < args.size()) {
-      point = true;
-      request.point = args[++i];
-    } else {
-      return false;
-    }
-  }
+  const auto options =
+      CommandOptions::parse(args, 1, {{"--csv", CommandOptions::Kind::Flag}, {"--plot"}, {"--point"}});
+  if (!options) return false;
+  request.csv = options->has("--csv");
+  const bool plot = options->has("--plot"), point = options->has("--point");
+  request.plot = options->value("--plot").value_or("");
+  request.point = options->value("--point").value_or("");
   return plot == point && !(plot && request.csv);
 }
 
@@ -82,6 +76,13 @@ int runCtd(const std::vector<std::string>& args, std::ostream& out, std::ostream
   const CtdFile file = CtdFile::open(request.file);
   if (!file.readable()) {
     err << file.problem() << '\n';
+    return 1;
+  }
+  // Not one whole record: a text file, an interface file, an empty file. Listing it as a file
+  // of no test points would pass it off as a temperature-data file.
+  if (file.recordCount() == 0) {
+    err << "vantrel-cli ctd: " << request.file << " is not a temperature-data file: " << file.trailingBytes()
+        << " bytes, less than one record (" << kOldChannelRecordSize << " or " << kChannelRecordSize << " bytes)\n";
     return 1;
   }
   if (!file.problem().empty()) err << file.problem() << '\n';

@@ -34,46 +34,32 @@ double resistanceArgument(const std::string& option, const std::string& text) {
 int parse(const std::vector<std::string>& args, FitRequest& r) {
   if (args.empty() || args[0].starts_with("--")) return -1;
   r.file = args[0];
-  bool degree = false, subrange = false, rwtp = false, type = false, out = false;
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (i + 1 >= args.size()) return -1;
-    const std::string& value = args[++i];
-    auto once = [&](bool& seen) {
-      if (seen || (a == "--model" && r.haveModel)) throw ArgumentError(a + " is given twice");
-      seen = true;
-    };
-    if (a == "--model") {
-      bool dummy = false;
-      once(dummy);
-      const auto model = ParseFitModel(value);
-      if (!model) throw ArgumentError("--model " + value + " is not one of poly, its90, cvd, thermocouple");
-      r.options.model = *model;
-      r.haveModel = true;
-    } else if (a == "--degree") {
-      once(degree);
-      r.options.degree = wholeNumberArgument(a, value, 1, 3);
-    } else if (a == "--subrange") {
-      once(subrange);
-      if (!FindIts90Subrange(value))
-        throw ArgumentError("--subrange " + value + " is not an ITS-90 subrange the correction applies: 6, 7, 8, 9, "
-                            "10 or 11 above the water triple point, 4 below it");
-      r.options.subrange = value;
-    } else if (a == "--rwtp") {
-      once(rwtp);
-      r.options.rwtp = resistanceArgument(a, value);
-    } else if (a == "--type") {
-      once(type);
-      r.options.thermocoupleType = ParseThermocoupleType(value);
-      if (!r.options.thermocoupleType) throw ArgumentError("--type " + value + " is not one of B, E, J, K, N, R, S, T");
-    } else if (a == "--out") {
-      once(out);
-      if (value.empty()) throw ArgumentError("--out needs a file name");
-      r.out = value;
-    } else {
-      return -1;
-    }
+  const auto options = CommandOptions::parse(args, 1, {{"--model"}, {"--degree"}, {"--subrange"}, {"--rwtp"}, {"--type"}, {"--out"}});
+  if (!options) return -1;
+  if (const auto value = options->value("--model")) {
+    const auto model = ParseFitModel(*value);
+    if (!model) throw ArgumentError("--model " + *value + " is not one of poly, its90, cvd, thermocouple");
+    r.options.model = *model;
+    r.haveModel = true;
   }
+  if (const auto value = options->value("--degree")) r.options.degree = wholeNumberArgument("--degree", *value, 1, 3);
+  if (const auto value = options->value("--subrange")) {
+    if (!FindIts90Subrange(*value))
+      throw ArgumentError("--subrange " + *value + " is not an ITS-90 subrange the correction applies: 6, 7, 8, 9, "
+                          "10 or 11 above the water triple point, 4 below it");
+    r.options.subrange = *value;
+  }
+  if (const auto value = options->value("--rwtp")) r.options.rwtp = resistanceArgument("--rwtp", *value);
+  if (const auto value = options->value("--type")) {
+    r.options.thermocoupleType = ParseThermocoupleType(*value);
+    if (!r.options.thermocoupleType) throw ArgumentError("--type " + *value + " is not one of B, E, J, K, N, R, S, T");
+  }
+  if (const auto value = options->value("--out")) {
+    if (value->empty()) throw ArgumentError("--out needs a file name");
+    r.out = *value;
+  }
+  const bool degree = options->has("--degree"), subrange = options->has("--subrange"), rwtp = options->has("--rwtp"),
+             type = options->has("--type"), out = options->has("--out");
   if (!r.haveModel) throw ArgumentError("--model is required: poly, its90, cvd or thermocouple");
   const FitModel m = r.options.model;
   if (degree && m != FitModel::Poly && m != FitModel::Thermocouple)

@@ -34,18 +34,15 @@ struct LinkOptions {
 
 // Options after the sub-command; false when one does not belong to it.
 bool parseOptions(const std::vector<std::string>& args, std::size_t from, bool serve, LinkOptions& o) {
-  for (std::size_t i = from; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (i + 1 >= args.size()) return false;
-    const std::string& value = args[++i];
-    if (a == "--link-name") o.linkName = value;
-    else if (serve && a == "--device") o.device = wholeNumberArgument(a, value, 1, 1000);
-    else if (serve && a == "--duration") o.durationSeconds = secondsArgument(a, value);
-    else if (!serve && a == "--address") o.address = wholeNumberArgument(a, value, 1, kLinkAddresses);
-    else if (!serve && a == "--count") o.count = wholeNumberArgument(a, value, 1, 1000000);
-    else if (!serve && a == "--timeout") o.timeoutSeconds = secondsArgument(a, value);
-    else return false;
-  }
+  const auto options = serve ? CommandOptions::parse(args, from, {{"--link-name"}, {"--device"}, {"--duration"}})
+                             : CommandOptions::parse(args, from, {{"--link-name"}, {"--address"}, {"--count"}, {"--timeout"}});
+  if (!options) return false;
+  o.linkName = options->value("--link-name").value_or(o.linkName);
+  if (const auto v = options->value("--device")) o.device = wholeNumberArgument("--device", *v, 1, 1000);
+  if (const auto v = options->value("--duration")) o.durationSeconds = secondsArgument("--duration", *v);
+  if (const auto v = options->value("--address")) o.address = wholeNumberArgument("--address", *v, 1, kLinkAddresses);
+  if (const auto v = options->value("--count")) o.count = wholeNumberArgument("--count", *v, 1, 1000000);
+  if (const auto v = options->value("--timeout")) o.timeoutSeconds = secondsArgument("--timeout", *v);
   if (o.linkName.empty()) throw ArgumentError("--link-name needs a name");
   return true;
 }

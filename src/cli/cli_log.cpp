@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "base/utf8_text.h"
 #include "cli/cli_arguments.h"
 #include "cli/headless_session.h"
 #include "cli/output_base.h"
@@ -15,19 +16,14 @@ namespace vantrel::cli {
 
 namespace {
 
-bool parseSeconds(const std::string& text, double& out) {
-  char* end = nullptr;
-  out = std::strtod(text.c_str(), &end);
-  return !text.empty() && end && *end == '\0' && std::isfinite(out) && out >= 0;
-}
-
-// One line per scan: the log time, then label = value units for every row.
+// One line per scan: the log time, then label = value units for every row. The store-file keeps
+// the Latin-1 bytes; the terminal, a pipe or a CSV gets UTF-8.
 void printScan(const Datalogger& logger) {
   const auto& table = logger.lastScanTable();
-  std::cout << logger.lastScanText();
+  std::string line = logger.lastScanText();
   for (std::size_t row = 1; row < table.size(); ++row)
-    std::cout << '\t' << table[row][0] << " = " << table[row][1] << ' ' << table[row][2];
-  std::cout << std::endl;
+    line += '\t' + table[row][0] + " = " + table[row][1] + ' ' + table[row][2];
+  std::cout << latin1ToUtf8(line) << std::endl;
 }
 
 }  // namespace
@@ -39,33 +35,28 @@ int loggingIntervalItem(double seconds) {
   return -1;
 }
 
+int loggingIntervalArgument(const std::string& option, const std::string& text) {
+  char* end = nullptr;
+  const double seconds = std::strtod(text.c_str(), &end);
+  if (text.empty() || !end || *end != '\0' || !std::isfinite(seconds) || seconds < 0)
+    throw ArgumentError(option + " " + text + " is not a number of seconds");
+  const int item = loggingIntervalItem(seconds);
+  if (item < 0)
+    throw ArgumentError("the datalogger logs at 0 (Immediate), 15, 30, 60 seconds or 5 to 60 minutes in steps of 5 "
+                        "(300 ... 3600 seconds), not every " + text + " s");
+  return item;
+}
+
 int runLog(const std::vector<std::string>& args) {
   if (args.empty()) return -1;
   const std::string interfacePath = args[0];
-  std::string base;
-  double intervalSeconds = -1, durationSeconds = 0;
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (i + 1 >= args.size()) return -1;
-    const std::string& value = args[++i];
-    if (a == "--interval") {
-      if (!parseSeconds(value, intervalSeconds)) throw ArgumentError("--interval " + value + " is not a number of seconds");
-    } else if (a == "--duration") {
-      durationSeconds = secondsArgument(a, value);
-    } else if (a == "--out") {
-      base = value;
-    } else {
-      return -1;
-    }
-  }
-  if (base.empty() || intervalSeconds < 0) return -1;
-  const int item = loggingIntervalItem(intervalSeconds);
-  if (item < 0) {
-    std::cerr << "vantrel-cli: the datalogger logs at 0 (Immediate), 15, 30, 60 seconds or 5 to 60 minutes in steps of "
-                 "5 (300 ... 3600 seconds), not every "
-              << intervalSeconds << " s\n";
-    return 2;
-  }
+  const auto options = CommandOptions::parse(args, 1, {{"--interval"}, {"--duration"}, {"--out"}});
+  if (!options) return -1;
+  const std::string base = options->value("--out").value_or("");
+  const auto interval = options->value("--interval");
+  if (base.empty() || !interval) return -1;
+  const int item = loggingIntervalArgument("--interval", *interval);
+  const double durationSeconds = options->has("--duration") ? secondsArgument("--duration", *options->value("--duration")) : 0;
   if (const auto problem = prepareOutputBase(base)) {
     std::cerr << "vantrel-cli: cannot write " << *problem << '\n';
     return 1;

@@ -12,5 +12,8 @@ int runLog(const std::vector<std::string>& args);
 
 // The interval item for `seconds`, or -1 when the datalogger has no such interval.
 int loggingIntervalItem(double seconds);
+// The interval item of `text`, a number of seconds given with `option`; ArgumentError when it is
+// no number or no interval of the datalogger.
+int loggingIntervalArgument(const std::string& option, const std::string& text);
 
 }  // namespace vantrel::cli

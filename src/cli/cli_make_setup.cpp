@@ -13,16 +13,6 @@ namespace vantrel::cli {
 
 namespace {
 
-bool parseCount(const std::string& text, int low, int high, std::int32_t& out) {
-  char* end = nullptr;
-  const long value = std::strtol(text.c_str(), &end, 10);
-  if (text.empty() || !end || *end != '\0' || value < low || value > high) return false;
-  out = static_cast<std::int32_t>(value);
-  return true;
-}
-
-bool isNumber(const std::string& text) { return parseInstrumentFloat(text).has_value(); }
-
 std::vector<std::string> splitCommas(const std::string& text) {
   std::vector<std::string> parts;
   std::size_t start = 0;
@@ -42,39 +32,36 @@ int runMakeSetup(const std::vector<std::string>& args) {
   setup.spreadTolerance = "0.5";
   setup.offsetLimit = "0.5";
   setup.parkingTemperature = "25.0";
+  const auto options = CommandOptions::parse(args, 1,
+                                             {{"--setpoints"}, {"--setpoint-row"}, {"--reference-row"}, {"--stability"},
+                                              {"--readings"}, {"--interval"}, {"--spread"}, {"--offset"}, {"--park"}});
+  if (!options) return -1;
   std::vector<std::string> setpoints;
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    if (i + 1 >= args.size()) return -1;
-    const std::string& a = args[i];
-    const std::string& v = args[++i];
-    bool ok = true;
-    if (a == "--setpoints") {
-      setpoints = splitCommas(v);
-      for (const std::string& s : setpoints)
-        if (const auto problem = setpointProblem(s, TestSetup::kSetpointLength)) throw ArgumentError("--setpoints: " + *problem);
-    } else if (a == "--setpoint-row") {
-      ok = parseCount(v, 0, 1000, setup.setpointRow);
-    } else if (a == "--reference-row") {
-      ok = parseCount(v, 1, 1000, setup.referenceRow);
-    } else if (a == "--stability") {
-      ok = parseCount(v, TestSetup::kMinCount, TestSetup::kMaxCount, setup.stabilityCount);
-    } else if (a == "--readings") {
-      ok = parseCount(v, TestSetup::kMinCount, TestSetup::kMaxCount, setup.readingsPerPoint);
-    } else if (a == "--interval") {
-      const auto seconds = parseInstrumentFloat(v);
-      setup.loggingInterval = seconds ? loggingIntervalItem(*seconds) : -1;
-      ok = setup.loggingInterval >= 0;
-    } else if (a == "--park") {
-      if (const auto problem = setpointProblem(v, TestSetup::kTextLength)) throw ArgumentError("--park: " + *problem);
-      setup.parkingTemperature = v;
-      setup.parkWhenFinished = true;
-    } else if (a == "--spread" || a == "--offset") {
-      ok = isNumber(v) && v.size() <= TestSetup::kTextLength;
-      (a == "--spread" ? setup.spreadTolerance : setup.offsetLimit) = v;
-    } else {
-      return -1;
-    }
-    if (!ok) throw ArgumentError(a + " " + v + " is not a value the test set-up can hold");
+  if (const auto v = options->value("--setpoints")) {
+    setpoints = splitCommas(*v);
+    for (const std::string& s : setpoints)
+      if (const auto problem = setpointProblem(s, TestSetup::kSetpointLength)) throw ArgumentError("--setpoints: " + *problem);
+  }
+  // Counts and rows are whole numbers as every other command reads them.
+  const auto count = [&](const char* option, int low, int high, std::int32_t& out) {
+    if (const auto v = options->value(option)) out = wholeNumberArgument(option, *v, low, high);
+  };
+  count("--setpoint-row", 0, 1000, setup.setpointRow);
+  count("--reference-row", 1, 1000, setup.referenceRow);
+  count("--stability", TestSetup::kMinCount, TestSetup::kMaxCount, setup.stabilityCount);
+  count("--readings", TestSetup::kMinCount, TestSetup::kMaxCount, setup.readingsPerPoint);
+  if (const auto v = options->value("--interval")) setup.loggingInterval = loggingIntervalArgument("--interval", *v);
+  // Tolerances are texts of the set-up file, plain decimals as the set-points are.
+  for (const char* option : {"--spread", "--offset"}) {
+    const auto v = options->value(option);
+    if (!v) continue;
+    if (const auto problem = setpointProblem(*v, TestSetup::kTextLength)) throw ArgumentError(std::string(option) + ": " + *problem);
+    (std::string(option) == "--spread" ? setup.spreadTolerance : setup.offsetLimit) = *v;
+  }
+  if (const auto v = options->value("--park")) {
+    if (const auto problem = setpointProblem(*v, TestSetup::kTextLength)) throw ArgumentError("--park: " + *problem);
+    setup.parkingTemperature = *v;
+    setup.parkWhenFinished = true;
   }
   if (setpoints.size() < static_cast<std::size_t>(TestSetup::kMinTestPoints) ||
       setpoints.size() > static_cast<std::size_t>(TestSetup::kMaxTestPoints)) {

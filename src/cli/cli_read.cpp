@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "base/program_folder.h"
+#include "base/utf8_text.h"
 #include "cli/device_lookup.h"
 #include "interface/port_list.h"
 #include "devices/framework/open_failure.h"
@@ -56,7 +57,8 @@ int runRead(const ReadOptions& o) {
   QObject::connect(&driver, &EngineDriver::published, [&](int row) {
     if (ended) return;
     const ChannelRow& r = engine.rows().at(static_cast<std::size_t>(row));
-    std::cout << r.name << "\t" << r.value << "\t" << r.units << std::endl;
+    // The units' Latin-1 degree sign reaches people and scripts as UTF-8.
+    std::cout << latin1ToUtf8(r.name + "\t" + r.value + "\t" + r.units) << std::endl;
     const auto number = parseUserFloat(r.value);
     if (number && !isInvalidReadingMark(*number)) ++valid;
     if (valid >= o.count) finish(0);

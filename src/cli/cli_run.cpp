@@ -8,6 +8,7 @@
 
 #include "base/program_folder.h"
 #include "base/text_tables.h"
+#include "base/utf8_text.h"
 #include "cli/cli_arguments.h"
 #include "cli/coeffs_check.h"
 #include "cli/headless_session.h"
@@ -35,14 +36,14 @@ const char* statusName(std::int32_t status) {
 
 // Point, set-point, reference mean, spread and offset errors, and the status of the scan.
 void printProgress(const Datalogger& logger) {
-  std::cout << logger.lastScanText() << '\t' << logger.pointBanner();
+  std::string line = logger.lastScanText() + '\t' + logger.pointBanner();
   if (!logger.records().empty()) {
     const ChannelRecord& first = logger.records().front();
-    std::cout << "\tsetpoint " << first.setpoints[0] << "\treference mean " << first.referenceMeans[0]
-              << "\tspread error " << logger.spreadErrorText() << "\toffset error " << logger.offsetErrorText() << '\t'
-              << statusName(first.readingStatus[0]);
+    line += "\tsetpoint " + first.setpoints[0] + "\treference mean " + first.referenceMeans[0] + "\tspread error " +
+            logger.spreadErrorText() + "\toffset error " + logger.offsetErrorText() + '\t' +
+            statusName(first.readingStatus[0]);
   }
-  std::cout << std::endl;
+  std::cout << latin1ToUtf8(line) << std::endl;
 }
 
 // The largest speed-up a simulated run is given.
@@ -78,18 +79,12 @@ bool setpointsFit(const TestSetup& setup, const std::string& setupPath, const He
 int runTest(const std::vector<std::string>& args) {
   if (args.size() < 2) return -1;
   const std::string interfacePath = args[0], setupPath = args[1];
-  std::string base, coeffsPath;
-  double durationSeconds = 0, timeScale = 1;
-  for (std::size_t i = 2; i < args.size(); ++i) {
-    if (i + 1 >= args.size()) return -1;
-    const std::string& a = args[i];
-    const std::string& value = args[++i];
-    if (a == "--out") base = value;
-    else if (a == "--coeffs") coeffsPath = value;
-    else if (a == "--time-scale") timeScale = timeScaleArgument(value);
-    else if (a == "--duration") durationSeconds = secondsArgument(a, value);
-    else return -1;
-  }
+  const auto options = CommandOptions::parse(args, 2, {{"--out"}, {"--coeffs"}, {"--time-scale"}, {"--duration"}});
+  if (!options) return -1;
+  const std::string base = options->value("--out").value_or("");
+  std::string coeffsPath = options->value("--coeffs").value_or("");
+  const double timeScale = options->has("--time-scale") ? timeScaleArgument(*options->value("--time-scale")) : 1;
+  const double durationSeconds = options->has("--duration") ? secondsArgument("--duration", *options->value("--duration")) : 0;
   if (base.empty()) return -1;
 
   const TestSetupLoad setup = LoadTestSetup(setupPath);
@@ -167,7 +162,7 @@ int runTest(const std::vector<std::string>& args) {
   duration.setSingleShot(true);
   session.onComplete = [&] {
     duration.stop();
-    std::cout << Caption(11) << std::endl;
+    std::cout << latin1ToUtf8(Caption(11)) << std::endl;
     if (!wanted.parkWhenFinished) {
       app.exit(0);
       return;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <iostream>
 
+#include "base/utf8_text.h"
 #include "cli/cli_arguments.h"
 #include "cli/device_lookup.h"
 #include "devices/framework/open_failure.h"
@@ -22,12 +23,10 @@ constexpr double kShownWithin = 0.05 + 1e-9;
 }  // namespace
 
 int runSetpoint(const std::vector<std::string>& args) {
-  if (args.size() != 3 && args.size() != 5) return -1;
-  double timeoutSeconds = 30;
-  if (args.size() == 5) {
-    if (args[3] != "--timeout") return -1;
-    timeoutSeconds = secondsArgument(args[3], args[4]);
-  }
+  if (args.size() < 3) return -1;
+  const auto options = CommandOptions::parse(args, 3, {{"--timeout"}});
+  if (!options) return -1;
+  const double timeoutSeconds = options->has("--timeout") ? secondsArgument("--timeout", *options->value("--timeout")) : 30;
   const std::string& device = args[0];
   const std::string& port = args[1];
   const std::string& value = args[2];
@@ -69,7 +68,7 @@ int runSetpoint(const std::vector<std::string>& args) {
 
   QObject::connect(&driver, &EngineDriver::published, [&](int row) {
     const ChannelRow& r = engine.rows().at(static_cast<std::size_t>(row));
-    std::cout << r.name << "\t" << r.value << "\t" << r.units << std::endl;
+    std::cout << latin1ToUtf8(r.name + "\t" + r.value + "\t" + r.units) << std::endl;
     const auto shown = parseUserFloat(r.value);
     if (row == 0 && shown && std::abs(*shown - target) <= kShownWithin) {
       engine.close();

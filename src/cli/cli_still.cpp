@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "base/program_folder.h"
+#include "cli/cli_arguments.h"
 #include "cli/headless_gui.h"
 #include "devices/framework/clock.h"
 #include "webcam/camera_setting.h"
@@ -30,12 +31,10 @@ struct StillRequest {
 bool parse(const std::vector<std::string>& args, StillRequest& request) {
   if (args.empty() || args[0].rfind("--", 0) == 0) return false;
   request.base = args[0];
-  for (std::size_t i = 1; i < args.size(); i += 2) {
-    if (i + 1 >= args.size()) return false;
-    if (args[i] == "--reference") request.reference = args[i + 1];
-    else if (args[i] == "--camera" && !request.camera) request.camera = args[i + 1];
-    else return false;
-  }
+  const auto options = CommandOptions::parse(args, 1, {{"--reference"}, {"--camera"}});
+  if (!options) return false;
+  request.reference = options->value("--reference").value_or(request.reference);
+  request.camera = options->value("--camera");
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "base/utf8_text.h"
+#include "cli/cli_arguments.h"
 #include "datalogger/engine_channel_source.h"
 #include "devices/framework/value_text.h"
 
@@ -91,6 +92,11 @@ bool HeadlessSession::answered(const HeadlessDevice& device) const {
   return false;
 }
 
+int HeadlessSession::firstReadingWaitMs(const InstrumentInfo& info) {
+  const long long wait = static_cast<long long>(std::max(info.timerMs, 0)) + 2LL * std::max(info.watchdogMs, 0);
+  return static_cast<int>(std::clamp<long long>(wait, kMinAnswerWaitMs, static_cast<long long>(kMaxTimerSeconds) * 1000));
+}
+
 void HeadlessSession::whenDevicesAnswer(std::function<void(bool)> then) {
   const auto waitStart = std::chrono::steady_clock::now();
   answerPoll_.setInterval(100);
@@ -101,24 +107,30 @@ void HeadlessSession::whenDevicesAnswer(std::function<void(bool)> then) {
       QCoreApplication::exit(130);
       return;
     }
+    const auto waited = std::chrono::steady_clock::now() - waitStart;
     const auto& devices = interface_.devices();
     // Ready: a valid reading, and every shown row filled in (a bath's set-point row comes with
-    // its own reply), so that the first scan is whole.
-    const bool all = std::all_of(devices.begin(), devices.end(), [this](const HeadlessDevice& d) {
-      if (!d.opened) return true;
+    // its own reply), so that the first scan is whole. A device that is not ready by the end of
+    // its own wait is left out.
+    const auto ready = [this](const HeadlessDevice& d) {
       const auto& rows = d.driver->engine().rows();
       return answered(d) &&
              std::none_of(rows.begin(), rows.end(), [](const ChannelRow& r) { return r.isEnabled() && r.value.empty(); });
-    });
-    const bool late = std::chrono::steady_clock::now() - waitStart >= std::chrono::milliseconds(kAnswerWaitMs);
-    if (!all && !late) return;
+    };
+    const auto pastWait = [&waited](const HeadlessDevice& d) {
+      return waited >= std::chrono::milliseconds(firstReadingWaitMs(d.driver->engine().info()));
+    };
+    if (!std::all_of(devices.begin(), devices.end(),
+                     [&](const HeadlessDevice& d) { return !d.opened || ready(d) || pastWait(d); }))
+      return;
     answerPoll_.stop();
     bool any = false;
     for (const HeadlessDevice& d : devices) {
       if (!d.opened) continue;
       if (answered(d)) any = true;
-      else std::cerr << "vantrel-cli: " << terminalText(d.caption) << " gave no reading within " << kAnswerWaitMs / 1000
-                     << " s\n";
+      else
+        std::cerr << "vantrel-cli: " << terminalText(d.caption) << " gave no reading within "
+                  << firstReadingWaitMs(d.driver->engine().info()) / 1000.0 << " s\n";
     }
     then(any);
   });

@@ -30,10 +30,16 @@ class HeadlessSession final : public QObject, public DataloggerHost {
   // cannot be read, holds no device that can be polled or none of its devices' ports opened.
   bool open(const std::string& interfacePath, std::ostream& err);
   // Calls `then` once every opened device has given a valid reading and filled in its shown
-  // rows, or after kAnswerWaitMs with the ones that answered (each silent one named on stderr).
-  // `then` gets false when none answered. Ctrl-C meanwhile ends the event loop with 130.
+  // rows, or has had its first-reading wait (firstReadingWaitMs) without; each silent one is
+  // named on stderr. `then` gets false when none answered. Ctrl-C meanwhile ends the event loop
+  // with 130.
   void whenDevicesAnswer(std::function<void(bool anyAnswered)> then);
-  static constexpr int kAnswerWaitMs = 5000;
+  // How long an instrument may take to give its first reading. A correct instrument may miss its
+  // first exchange (a line still settling after the port opened, a unit finishing its own start
+  // sequence); its watchdog then starts the exchange again. So the wait is the first poll and two
+  // watchdog periods, and never less than kMinAnswerWaitMs for instruments that poll without one.
+  static int firstReadingWaitMs(const InstrumentInfo& info);
+  static constexpr int kMinAnswerWaitMs = 5000;
 
   // `code` unless the files lack lines or records: then each such file is named on `err` and
   // the result is 1 (a success that left no result is a failure).

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/cli_arguments.h"
+#include "cli/cli_certificate.h"
 #include "cli/cli_link.h"
 #include "cli/cli_log.h"
 #include "cli/cli_correct.h"
@@ -42,6 +43,8 @@ int runCorrect(const Args& args) {
 }
 int runMakeInterface(const Args& args) {
   if (args.empty()) return -1;
+  // A file without a device cannot be loaded: it would be written only to be refused later.
+  if (args.size() == 1) throw vantrel::cli::ArgumentError("make-interface needs at least one PORT=DEVICE");
   return vantrel::cli::runMakeInterface(args[0], Args(args.begin() + 1, args.end()));
 }
 
@@ -50,24 +53,19 @@ constexpr int kMaxReadCount = 1000000;
 
 int runRead(const Args& args) {
   if (args.size() < 2) return -1;
+  using Options = vantrel::cli::CommandOptions;
+  const auto options = Options::parse(args, 2, {{"--count"}, {"--timeout"}, {"--setting", Options::Kind::List}});
+  if (!options) return -1;
   vantrel::cli::ReadOptions o;
   o.device = args[0];
   o.port = args[1];
-  for (std::size_t i = 2; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (i + 1 >= args.size()) return -1;
-    const std::string& value = args[++i];
-    if (a == "--count") {
-      o.count = vantrel::cli::wholeNumberArgument(a, value, 1, kMaxReadCount);
-    } else if (a == "--timeout") {
-      o.timeoutSeconds = vantrel::cli::secondsArgument(a, value);
-    } else if (a == "--setting") {
-      const auto eq = value.find('=');
-      if (eq == std::string::npos) return -1;
-      o.settings.emplace_back(value.substr(0, eq), value.substr(eq + 1));
-    } else {
-      return -1;
-    }
+  if (const auto count = options->value("--count"))
+    o.count = vantrel::cli::wholeNumberArgument("--count", *count, 1, kMaxReadCount);
+  if (const auto timeout = options->value("--timeout")) o.timeoutSeconds = vantrel::cli::secondsArgument("--timeout", *timeout);
+  for (const std::string& setting : options->values("--setting")) {
+    const auto eq = setting.find('=');
+    if (eq == std::string::npos) return -1;
+    o.settings.emplace_back(setting.substr(0, eq), setting.substr(eq + 1));
   }
   return vantrel::cli::runRead(o);
 }
@@ -93,6 +91,11 @@ const Command kCommands[] = {
      "fits the unit's coefficients to the test points of a temperature-data file; --out writes them as "
      "\"ReferenceCoeffs.txt\"",
      vantrel::cli::runFitCommand},
+    {"certificate",
+     "FILE.ctd [--budget FILE] [--fit MODEL [--degree D] [--subrange S] [--rwtp R] [--type T]]... --pdf OUT.pdf "
+     "[--csv OUT.csv]",
+     "writes the calibration certificate of a temperature-data file as PDF, and its table as CSV",
+     vantrel::cli::runCertificateCommand},
     {"log", "FILE.int --interval SECONDS --out BASE [--duration SECONDS]",
      "logs every device of the interface to BASE.txt, one line per scan, until the duration or Ctrl-C",
      vantrel::cli::runLog},

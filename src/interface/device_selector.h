@@ -60,7 +60,9 @@ class SelectorHost {
   virtual void refreshChannelTable() = 0;
   // The window's settings that the interface file keeps (names of field_layouts.h).
   virtual SettingsMap readSettings(WindowId window) = 0;
-  // Restores settings into the window's controls and runs its change handlers for them.
+  // Restores settings into the window's controls and runs its change handlers for them, then
+  // applies them as the settings page's "Apply" does. An empty map applies what the window has:
+  // the loader uses it for devices whose settings the interface file does not keep.
   virtual void writeSettings(WindowId window, const SettingsMap& settings) = 0;
   // After a load: the thermometer re-applies its switchbox choices (RT-37, Martel 3001, RT-32,
   // RT-52, Olvex-SB; see relinkWindowClasses()).

@@ -131,12 +131,14 @@ void DeviceSelector::restoreRecord(std::size_t index, const InterfaceRecord& r, 
   ++report.restored;
 
   const DeviceLayout* layout = findDeviceLayout(r.deviceName);
-  if (!layout) return;
   std::vector<std::string> problems;
-  SettingsMap settings = restoreSettings(*layout, r, &problems);
+  // A device whose settings the file does not keep still gets them applied, with its own
+  // defaults: a scanning instrument (the Prema 3040) has no channel rows until then, so it would
+  // never read nor be logged.
+  SettingsMap settings = layout ? restoreSettings(*layout, r, &problems) : SettingsMap{};
   for (auto& p : problems) report.problems.push_back(describe(index, r) + ": " + p);
 
-  if (entry->setUp.f250ChannelNodes) {
+  if (layout && entry->setUp.f250ChannelNodes) {
     struct Ch { std::string_view flag, count, free, named; };
     for (const Ch& ch : {Ch{kF250SwitchboxA, kF250ChannelsA, "A0", "Channel A"},
                          Ch{kF250SwitchboxB, kF250ChannelsB, "B0", "Channel B"}}) {

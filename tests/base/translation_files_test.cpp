@@ -191,8 +191,8 @@ TEST_P(DamagedMessageFile, ReportsMessageThreeAndKeepsWhatWasLoaded) {
   textTables().messages[5].currentText = "kept";
   EXPECT_FALSE(LoadMessageTable());
   ASSERT_EQ(reports_.size(), 1u);
-  // The report reads message 3 as it stands after the records that did load.
-  EXPECT_EQ(reports_[0], Message(3));
+  // The report reads message 3 as it stands after the records that did load, and names the file.
+  EXPECT_EQ(reports_[0], Message(3) + "\r\n\r\n" + file(kMessageFile).string());
   const std::size_t whole = GetParam().keepBytes / kTableRecordSize;
   for (std::size_t i = 0; i < whole; ++i) EXPECT_EQ(Message(static_cast<int>(i)), "M" + std::to_string(i));
   if (whole <= 5) {
@@ -223,7 +223,8 @@ TEST_F(TranslationFiles, GarbageFileNeverCrashesAndReports) {
 TEST_F(TranslationFiles, FolderInPlaceOfFileIsReportedNotFatal) {
   fs::create_directory(file(kCaptionFile));
   EXPECT_FALSE(LoadCaptionTable());
-  EXPECT_EQ(reports_.size(), 1u);
+  ASSERT_EQ(reports_.size(), 1u);
+  EXPECT_EQ(reports_[0], "Cannot load translation file, using English captions.\r\n\r\n" + file(kCaptionFile).string());
   EXPECT_EQ(Caption(4), "Show Tips");
 }
 

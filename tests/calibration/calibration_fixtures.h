@@ -17,7 +17,13 @@
 namespace vantrel::calibration_test {
 
 inline std::string referenceDataText(const std::string& name) {
+  // The build names the folder: __FILE__ may be relative to the build folder (the compiler cache
+  // rewrites paths so), and the tests run elsewhere.
+#ifdef VANTREL_CALIBRATION_TEST_DATA
+  const auto path = std::filesystem::path(VANTREL_CALIBRATION_TEST_DATA) / name;
+#else
   const auto path = std::filesystem::path(__FILE__).parent_path() / "reference_data" / name;
+#endif
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }

@@ -59,6 +59,7 @@ ctd|file.ctd --xml
 log|lab.int --interval 0
 make-setup|x.tsu --colour red
 run|lab.int
+certificate|file.ctd --xml
 TABLE
 
 run 2 "$bin/vantrel-cli"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # vantrel-cli ctd: a temperature-data file built byte by byte, as text and CSV, then torn,
-# missing and with wrong arguments.
+# missing, shorter than one record and with wrong or repeated arguments.
 set -u
 bin="$1"
 . "$(dirname "$0")/ctd_records.sh"   # $dir, removed at exit; fail=0
@@ -42,6 +42,30 @@ grep -q "last 100 bytes" "$dir/err" || { echo "torn bytes not reported: $(cat "$
 
 "$bin/vantrel-cli" ctd "$dir/missing.ctd" >/dev/null 2>"$dir/err" && { echo "missing file accepted"; fail=1; }
 grep -q "missing.ctd" "$dir/err" || { echo "missing file not named"; fail=1; }
+
+# Files shorter than one record (a text file, an interface file of one 3544-byte record, an empty
+# file) are no temperature-data files: refused, never listed as "Records: 0".
+printf 'Time Logged\tDate Logged\r\n' >"$dir/notes.ctd"
+"$bin/vantrel-cli" make-interface "$dir/lab.ctd" "COM1=Dostmann 600" || { echo "make-interface failed"; fail=1; }
+: >"$dir/empty.ctd"
+for name in notes lab empty; do
+  "$bin/vantrel-cli" ctd "$dir/$name.ctd" >"$dir/out" 2>"$dir/err"
+  code=$?
+  [ $code -eq 1 ] || { echo "$name.ctd: exit $code, expected 1"; fail=1; }
+  [ -s "$dir/out" ] && { echo "$name.ctd listed: $(cat "$dir/out")"; fail=1; }
+  size=$(stat -c %s "$dir/$name.ctd")
+  want="vantrel-cli ctd: $dir/$name.ctd is not a temperature-data file: $size bytes, less than one record (5560 or 10064 bytes)"
+  [ "$(cat "$dir/err")" = "$want" ] || { echo "$name.ctd: '$(cat "$dir/err")'"; fail=1; }
+done
+
+# An option given twice is refused with the reason and the usage line, whichever it is.
+for repeated in "--csv --csv" "--plot a.png --point 1 --plot b.png" "--point 1 --point 2 --plot a.png"; do
+  # shellcheck disable=SC2086
+  "$bin/vantrel-cli" ctd "$file" $repeated >/dev/null 2>"$dir/err"
+  code=$?
+  [ $code -eq 2 ] || { echo "ctd $repeated: exit $code"; fail=1; }
+  grep -q "^vantrel-cli: --[a-z]* is given more than once$" "$dir/err" || { echo "ctd $repeated: $(cat "$dir/err")"; fail=1; }
+done
 
 "$bin/vantrel-cli" ctd "$file" --tsv >/dev/null 2>&1
 [ $? -eq 2 ] || { echo "bad option not refused with the usage"; fail=1; }

@@ -51,9 +51,14 @@ expect 2 "vantrel-cli: --time-scale 0.5 is not a number from 1 to 10000" run "$d
 
 # Set-points: plain decimals that fit the set-up file and the temperature-data record.
 setup=(--setpoint-row 1 --reference-row 3)
+# Each option once: the one under test is not among the others.
+others() {
+  local option="$1" kept=(--setpoints 20,30 "${setup[@]}") i
+  for ((i = 0; i < ${#kept[@]}; i += 2)); do [ "${kept[i]}" = "$option" ] || printf '%s\n' "${kept[i]}" "${kept[i + 1]}"; done
+}
 while IFS='|' read -r option value reason; do
-  expect 2 "vantrel-cli: $option: \"$value\" $reason" make-setup "$dir/cal.tsu" --setpoints 20,30 "${setup[@]}" \
-    "$option" "$value"
+  mapfile -t rest < <(others "$option")
+  expect 2 "vantrel-cli: $option: \"$value\" $reason" make-setup "$dir/cal.tsu" "${rest[@]}" "$option" "$value"
   [ -e "$dir/cal.tsu" ] && { echo "$option $value: a set-up file was written"; fail=1; rm -f "$dir/cal.tsu"; }
 done <<'TABLE'
 --setpoints|1e308|is not a plain decimal number (digits, a sign and one point)
@@ -105,4 +110,49 @@ for command in log run; do
   expect 1 "vantrel-cli: cannot write $dir/taken.txt: Is a directory" "${args[@]}" --out "$dir/taken"
   [ "$(wc -l <"$dir/err")" -eq 1 ] || { echo "$command: more than one line: $(cat "$dir/err")"; fail=1; }
 done
+# An option given twice is refused by every command, before anything is opened or written,
+# rather than one of its values being kept.
+twice="is given more than once"
+expect 2 "vantrel-cli: --count $twice" read "Dostmann 600" "$port" --count 2 --count 3
+expect 2 "vantrel-cli: --timeout $twice" read "Dostmann 600" "$port" --timeout 2 --count 1 --timeout 3
+expect 2 "vantrel-cli: --out $twice" log "$dir/lab.int" --interval 0 --out "$dir/a" --out "$dir/b"
+expect 2 "vantrel-cli: --duration $twice" run "$dir/lab.int" "$dir/cal.tsu" --out "$dir/a" --duration 5 --duration 6
+expect 2 "vantrel-cli: --timeout $twice" setpoint "Hart 7012 Calibration Bath" "$port" 20 --timeout 5 --timeout 6
+expect 2 "vantrel-cli: --reference $twice" still "$dir/still" --reference a --reference b
+expect 2 "vantrel-cli: --device $twice" link serve "$dir/lab.int" --device 1 --device 2
+expect 2 "vantrel-cli: --address $twice" link receive --address 1 --address 2
+expect 2 "vantrel-cli: --model $twice" fit "$dir/x.ctd" --model poly --model cvd
+expect 2 "vantrel-cli: --park $twice" make-setup "$dir/twice.tsu" --setpoints 20,30 "${setup[@]}" --park 25 --park 30
+[ -e "$dir/twice.tsu" ] && { echo "make-setup with a repeated option wrote its file"; fail=1; }
+for made in "$dir/a.txt" "$dir/a.mpf" "$dir/b.txt" "$dir/still"*; do
+  [ -e "$made" ] && { echo "a refused command made $made"; fail=1; }
+done
+# read's --setting gathers a list: given twice it is no repetition.
+"$cli" read "Dostmann 600" "$port" --setting a=1 --setting b=2 >/dev/null 2>"$dir/err"
+[ $? -eq 2 ] && grep -q 'has no setting a accepting "1"' "$dir/err" || { echo "--setting list: $(cat "$dir/err")"; fail=1; }
+
+# make-setup reads its counts and rows as the other commands do: whole numbers, nothing around.
+while IFS='|' read -r option value range; do
+  mapfile -t rest < <(others "$option")
+  expect 2 "vantrel-cli: $option $value is not a whole number from $range" make-setup "$dir/n.tsu" "${rest[@]}" \
+    "$option" "$value"
+done <<'TABLE'
+--stability|+5|2 to 20
+--stability| 5|2 to 20
+--readings|5.0|2 to 20
+--readings|21|2 to 20
+--reference-row|0|1 to 1000
+--setpoint-row|1e2|0 to 1000
+TABLE
+expect 2 "vantrel-cli: --interval 7s is not a number of seconds" make-setup "$dir/n.tsu" --setpoints 20,30 "${setup[@]}" \
+  --interval 7s
+expect 2 "vantrel-cli: the datalogger logs at 0 (Immediate), 15, 30, 60 seconds or 5 to 60 minutes in steps of 5 (300 ... 3600 seconds), not every 7 s" \
+  make-setup "$dir/n.tsu" --setpoints 20,30 "${setup[@]}" --interval 7
+expect 2 "vantrel-cli: --spread: \"0,5\" is not a plain decimal number (digits, a sign and one point)" \
+  make-setup "$dir/n.tsu" --setpoints 20,30 "${setup[@]}" --spread 0,5
+[ -e "$dir/n.tsu" ] && { echo "a refused make-setup wrote its file"; fail=1; }
+
+# make-interface without a single PORT=DEVICE would write a file no load accepts.
+expect 2 "vantrel-cli: make-interface needs at least one PORT=DEVICE" make-interface "$dir/none.int"
+[ -e "$dir/none.int" ] && { echo "make-interface wrote a file without devices"; fail=1; }
 exit $fail

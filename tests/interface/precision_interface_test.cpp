@@ -1,6 +1,7 @@
 // An interface with an RT-37 and two switchboxes placed through PlaceSwitchbox, saved and loaded
 // with the real instruments behind the windows: the file round-trips byte for byte and the
-// thermometer re-attaches to its boxes by caption after the load.
+// thermometer re-attaches to its boxes by caption after the load. A Prema 3040, whose settings
+// the file does not keep, gets its channel rows from the load.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -10,6 +11,7 @@
 #include "devices/framework/instrument_registry.h"
 #include "devices/precision/precision_registry.h"
 #include "devices/precision/precision_thermometer.h"
+#include "devices/thermometers/thermometer_registry.h"
 #include "fake_selector_host.h"
 #include "support/fake_serial_port.h"
 
@@ -25,7 +27,7 @@ using testing::TempDir;
 class InstrumentHost : public FakeHost, public SwitchboxDirectory {
  public:
   InstrumentHost() {
-    static const bool registered = (registerPrecision(), true);
+    static const bool registered = (registerPrecision(), registerThermometers(), true);
     (void)registered;
   }
 
@@ -72,6 +74,7 @@ class InstrumentHost : public FakeHost, public SwitchboxDirectory {
   }
 
   Instrument& instrument(WindowId id) { return units_.at(id).engine->instrument(); }
+  const DeviceEngine& engine(WindowId id) const { return *units_.at(id).engine; }
   PrecisionThermometer& thermometer(const std::string& caption) {
     return dynamic_cast<PrecisionThermometer&>(instrument(byCaption(caption)->id));
   }
@@ -172,6 +175,28 @@ TEST_F(PrecisionInterface, ABoxMissingFromTheFileBecomesNone) {
   EXPECT_EQ(loaded.switchboxChoices().input("B")->slave, kNoBox);
   EXPECT_EQ(loaded.plans().size(), 16u + 1u + 4u);
   EXPECT_EQ(loaded.plans()[16].name, "B0");
+}
+
+// The Prema 3040 builds its channel rows when its settings are applied, and it idles until then.
+// The file keeps none of its settings: the load applies its defaults (a Pt100 front, a type K
+// rear), as its "Apply" would, or it would never read nor be logged.
+TEST_F(PrecisionInterface, APremaLoadedFromAFileHasItsChannelRows) {
+  InterfaceRecord prema;
+  prema.portName = "COM2";
+  prema.deviceName = "Prema 3040 Precision Thermometer";
+  dir.write("prema.int", *encodeInterfaceFile({prema}));
+
+  const LoadReport report = selector.LoadInterface(dir.file("prema.int"));
+  ASSERT_TRUE(report.read);
+  EXPECT_TRUE(report.problems.empty()) << report.problems.front();
+  const testing::FakeWindow* window = host.byCaption("Prema 3040 Precision Thermometer on COM2");
+  ASSERT_NE(window, nullptr);
+  const DeviceEngine& engine = host.engine(window->id);
+  // Two front inputs and, for a thermocouple rear type, 32 rear inputs: 34 rows, the last M32T.
+  ASSERT_EQ(engine.rows().size(), 34u);
+  EXPECT_EQ(engine.rows().front().name, "RAR");
+  EXPECT_EQ(engine.rows().back().name, "M32T");
+  EXPECT_TRUE(engine.enabledFlags().front());
 }
 
 }  // namespace

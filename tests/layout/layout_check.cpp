@@ -31,6 +31,7 @@
 #include "app/qt/main_form.h"
 #include "base/program_folder.h"
 #include "base/qt/message_boxes.h"
+#include "calibration/qt/calibration_dialogs.h"
 #include "datalogger/channel_record_io.h"
 #include "devices/framework/date_time.h"
 #include "devices/framework/qt/device_window.h"
@@ -326,6 +327,7 @@ int main(int argc, char** argv) {
   registerThermometers();
   registerSources();
   registerWebcamWindow();
+  registerCalibrationViewerCommands();
   form.setDeviceSelectorFactory([](MainFormHost& host) -> QWidget* { return new TInterfaceWindow(host); });
   installDataloggerFactory(form, start);
   form.setViewerFactory(createViewerForm);

@@ -43,6 +43,28 @@ TEST(FaultyOutput, EachModeChangesTheReplyAsNamed) {
   }
 }
 
+// first-reply-delay: what the instrument writes early leaves when the hold ends, in order; what
+// it writes for later, or after the hold, keeps its own delay.
+TEST(FaultyOutput, FirstReplyDelayHoldsEarlyRepliesUntilItEnds) {
+  Capture wire;
+  FaultyOutput out(wire, Fault::None);
+  out.setFirstReplyDelay(12000);
+  out.write("first\r\n");
+  out.write("second\r\n", 50);
+  out.write("late\r\n", 30000);
+  ASSERT_EQ(wire.joined(), "first\r\nsecond\r\nlate\r\n");
+  // The hold is measured from the first write: nothing of it can have passed by the first.
+  EXPECT_EQ(wire.writes[0].second, 12000);
+  EXPECT_GE(wire.writes[1].second, 50);
+  EXPECT_LE(wire.writes[1].second, 12000);
+  EXPECT_EQ(wire.writes[2].second, 30000);
+
+  Capture plain;
+  FaultyOutput unheld(plain, Fault::None);
+  unheld.write("now\r\n");
+  EXPECT_EQ(plain.writes.at(0).second, 0);
+}
+
 TEST(FaultNames, RoundTrip) {
   for (Fault f : {Fault::None, Fault::Silence, Fault::Garbage, Fault::Truncate, Fault::Overlong, Fault::Split}) {
     Fault parsed = Fault::None;

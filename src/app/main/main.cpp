@@ -9,6 +9,7 @@
 #include "base/locale_formats.h"
 #include "app/main/unattended_start.h"
 #include "base/program_folder.h"
+#include "calibration/qt/calibration_dialogs.h"
 #include "app/qt/help_window.h"
 #include "app/qt/main_form.h"
 #include "devices/bridges/bridge_registry.h"
@@ -112,6 +113,7 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  vantrel::answerUnattended(unattended);
   vantrel::TMainForm mainForm;
 
   // Child windows of the other modules, registered before the start-up timer fires. The instrument
@@ -124,6 +126,8 @@ int main(int argc, char** argv) {
   vantrel::registerModbus();
   vantrel::registerReadouts();
   vantrel::registerBridges();
+  // The data viewer's "Calibration" commands (certificate, fit, reference coefficients).
+  vantrel::registerCalibrationViewerCommands();
   mainForm.setDeviceSelectorFactory(
       [](vantrel::MainFormHost& form) -> QWidget* { return new vantrel::TInterfaceWindow(form); });
   vantrel::installDataloggerFactory(mainForm, unattended);

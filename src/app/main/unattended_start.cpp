@@ -23,7 +23,8 @@ namespace {
 constexpr int kDevicesStartMs = 1500;
 constexpr int kLoggingStartMs = 4500;
 
-// While the datalogger starts unattended: questions are answered Yes, notes go to the terminal.
+// While the datalogger starts unattended: questions are answered Yes, notes go to the terminal,
+// each on one line (a box's paragraphs are joined), so that a log of the start reads line by line.
 class AnsweringMessageBoxes final : public MessageBoxes {
  public:
   void information(QWidget*, const QString& text) override { print(text); }
@@ -38,7 +39,10 @@ class AnsweringMessageBoxes final : public MessageBoxes {
   }
 
  private:
-  static void print(const QString& text) { std::fprintf(stderr, "vantrel: %s\n", text.toLocal8Bit().constData()); }
+  static void print(const QString& text) {
+    QString line = text.simplified();  // CR LF and runs of spaces become single spaces
+    std::fprintf(stderr, "vantrel: %s\n", line.toLocal8Bit().constData());
+  }
 };
 
 AnsweringMessageBoxes& answering() {
@@ -104,6 +108,10 @@ void installDataloggerFactory(TMainForm& form, const UnattendedStart& start) {
     options.chooseDataFolder = [choice] { return std::optional<DataFolderChoice>(choice); };
     return new TDataloggerWindow(&owner, options);
   });
+}
+
+void answerUnattended(const UnattendedStart& start) {
+  if (start.startDevices) setMessageBoxes(&answering());
 }
 
 void scheduleUnattendedStart(TMainForm& form, const UnattendedStart& start) {

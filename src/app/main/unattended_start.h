@@ -23,6 +23,12 @@ bool parseUnattendedStart(const QStringList& arguments, UnattendedStart& out, QS
 // instead of showing the "Select Data Folder" dialog.
 void installDataloggerFactory(TMainForm& form, const UnattendedStart& start);
 
+// From here on, when the options start the bench unattended, message boxes answer themselves and
+// print one line each on the terminal. Called before the main window is made, so that a damaged
+// translation file read while it is made is reported on the terminal instead of in a box that
+// nobody is there to close (the start would wait for it for ever).
+void answerUnattended(const UnattendedStart& start);
+
 // Schedules what the options ask for, after the start-up timer has loaded the default interface.
 void scheduleUnattendedStart(TMainForm& form, const UnattendedStart& start);
 

@@ -34,9 +34,10 @@ void ApplyStaticCaptions(std::span<const TranslationRecord> records, const QList
 }
 
 void ApplyStaticCaptionFile(const QList<QWidget*>& windows) {
-  const RecordFile<TranslationRecord> file = ReadTranslationFile(readPath(kStaticCaptionFile));
+  const std::string path = readPath(kStaticCaptionFile);
+  const RecordFile<TranslationRecord> file = ReadTranslationFile(path);
   ApplyStaticCaptions(file.records, windows);
-  if (file.status == FileReadStatus::Damaged) ReportTranslationFailure();
+  if (file.status == FileReadStatus::Damaged) ReportTranslationFailure(path);
 }
 
 void ApplyTranslations() {

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
@@ -33,6 +34,7 @@
 #include "viewer/qt/record_tabs.h"
 #include "viewer/qt/test_point_plot_painter.h"
 #include "viewer/qt/test_point_plot_view.h"
+#include "viewer/qt/viewer_file_actions.h"
 #include "viewer/readings.h"
 
 namespace vantrel {
@@ -361,6 +363,18 @@ void TViewerForm::buildExportButtons(QLayout* bar) {
   connect(exportCsv_, &QPushButton::clicked, this, &TViewerForm::ExportCsv);
   connect(exportPoint_, &QPushButton::clicked, this, &TViewerForm::ExportTestPoint);
   connect(savePlot_, &QPushButton::clicked, this, &TViewerForm::SavePlot);
+  if (viewerFileCommands().empty()) return;
+  fileCommands_ = new QPushButton(QStringLiteral("Calibration"), this);
+  auto* menu = new QMenu(fileCommands_);
+  for (const ViewerFileCommand& command : viewerFileCommands()) {
+    const ViewerFileAction run = command.run;
+    connect(menu->addAction(command.caption), &QAction::triggered, this, [this, run] {
+      if (!fileName_.isEmpty()) run(this, fileName_);
+    });
+  }
+  fileCommands_->setMenu(menu);
+  fileCommands_->setEnabled(false);
+  bar->addWidget(fileCommands_);
 }
 
 std::optional<ChannelRecord> TViewerForm::chosenRecord() const {
@@ -374,6 +388,7 @@ void TViewerForm::showChosenPlot(const std::optional<ChannelRecord>& record) {
   exportCsv_->setEnabled(file_.readable() && !fileName_.isEmpty());
   exportPoint_->setEnabled(record.has_value());
   savePlot_->setEnabled(record.has_value());
+  if (fileCommands_) fileCommands_->setEnabled(file_.readable() && !fileName_.isEmpty());
 }
 
 QString TViewerForm::askSaveName(const QString& title, const QString& filter, const QString& suffix,

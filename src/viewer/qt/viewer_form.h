@@ -86,6 +86,9 @@ class TViewerForm : public QWidget, public MainFormChild, public ViewerCommands 
   QPushButton* savePlotButton() const { return savePlot_; }
   // What the last export wrote, and where.
   QLabel* writtenNote() const { return written_; }
+  // The "Calibration" menu of the commands other modules registered on the open file
+  // (viewer_file_actions.h); null when none was registered before the window was made.
+  QPushButton* fileCommandsButton() const { return fileCommands_; }
   TestPointPlotView* plotView() const { return plot_; }
   // Corners and average of the left column of the readings grid's selection.
   void updateSelectionAverage();
@@ -138,6 +141,7 @@ class TViewerForm : public QWidget, public MainFormChild, public ViewerCommands 
   QPushButton* exportPoint_ = nullptr;
   QPushButton* savePlot_ = nullptr;
   QLabel* written_ = nullptr;
+  QPushButton* fileCommands_ = nullptr;
   TestPointPlotView* plot_ = nullptr;
 };
 

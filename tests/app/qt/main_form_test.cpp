@@ -293,7 +293,9 @@ TEST_F(MainFormTest, DamagedCaptionFileIsReportedWhenTheWindowIsMade) {
   form_.reset();
   std::ofstream(folder_ / kCaptionFile) << std::string(700, 'x');
   form_ = std::make_unique<TMainForm>();
-  EXPECT_EQ(shownTexts(), QStringList{"Cannot load translation file, using English captions."});
+  // The box names the file, so that the user knows which one to mend or remove.
+  EXPECT_EQ(shownTexts(), QStringList{QString::fromStdString("Cannot load translation file, using English captions.\r\n\r\n" +
+                                                             (folder_ / kCaptionFile).string())});
   EXPECT_EQ(Caption(0), std::string(120, 'x'));  // the whole record before the damage
   EXPECT_EQ(Caption(3), "Hide Tips");
 }

@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# vantrel-cli certificate on the temperature-data file of a calibration run against simulated
+# instruments, with no display: the PDF is read back with poppler's pdftotext and pdftoppm, its
+# table must carry the very numbers of the CSV, and the CSV those of the run's own means. Then
+# the refusals, each with a message, a non-zero exit and no file written.
+set -u
+bin="$1"
+dir="$(mktemp -d)"
+sim=""
+trap '[ -n "$sim" ] && kill "$sim" 2>/dev/null; rm -rf "$dir"' EXIT
+fail=0
+for tool in pdftotext pdftoppm pdfinfo; do
+  command -v "$tool" >/dev/null || { echo "$tool missing: scripts/packages.sh installs poppler-utils"; exit 1; }
+done
+
+"$bin/vantrel-sim" --time-scale 60 --noise 0.002 "Hart 7012 Calibration Bath@$dir/bath,tau=40" "Dostmann 600@$dir/p600" \
+  >/dev/null &
+sim=$!
+for _ in $(seq 50); do [ -e "$dir/p600" ] && break; sleep 0.1; done
+"$bin/vantrel-cli" make-interface "$dir/lab.int" "$dir/bath=Hart 7012 Calibration Bath" "$dir/p600=Dostmann 600" >/dev/null \
+  || exit 1
+# Rows: 1 bath set-point, 2 bath process value, 3 reference (P600 channel 1), 4 unit under test.
+"$bin/vantrel-cli" make-setup "$dir/cal.tsu" --setpoints 30,-10.5,0 --setpoint-row 1 --reference-row 3 \
+  --stability 3 --readings 2 --interval 15 --spread 0.5 --offset 0.5 --park 25 >/dev/null || exit 1
+timeout 150 "$bin/vantrel-cli" run "$dir/lab.int" "$dir/cal.tsu" --out "$dir/cal" --time-scale 60 --duration 120 \
+  >"$dir/run" 2>&1 || { echo "run failed: $(tail -3 "$dir/run")"; exit 1; }
+kill "$sim" 2>/dev/null
+wait "$sim" 2>/dev/null
+sim=""
+unit="$(ls "$dir"/cal-4-*.ctd 2>/dev/null | head -1)"
+[ -n "$unit" ] || { echo "no temperature-data file of the unit: $(ls "$dir")"; exit 1; }
+
+cat >"$dir/budget.txt" <<'BUDGET'
+# the reference thermometer's certificate, then the bath
+reference -50 50 0.030 2
+stability 0.010
+uniformity 0.005 rectangular
+BUDGET
+
+# No display, and a platform that would need one: the certificate must not care.
+headless() { env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$@"; }
+# certificate EXPECTED_CODE ARGS...: stdout in $dir/out, stderr in $dir/err.
+certificate() {
+  local want="$1"; shift
+  headless "$bin/vantrel-cli" certificate "$@" >"$dir/out" 2>"$dir/err" </dev/null
+  local code=$?
+  [ "$code" -eq "$want" ] || { echo "certificate $*: exit $code, expected $want ($(head -2 "$dir/err"))"; fail=1; }
+}
+
+certificate 0 "$unit" --budget "$dir/budget.txt" --fit poly --degree 1 --pdf "$dir/cert.pdf" --csv "$dir/cert.csv"
+grep -qx $'pdf\t'"$dir/cert.pdf" "$dir/out" && grep -qx $'csv\t'"$dir/cert.csv" "$dir/out" ||
+  { echo "outputs not listed: $(cat "$dir/out")"; fail=1; }
+[ "$(head -c 5 "$dir/cert.pdf")" = "%PDF-" ] || { echo "not a PDF"; exit 1; }
+pages=$(pdfinfo "$dir/cert.pdf" | awk '/^Pages:/ { print $2 }')
+[ "${pages:-0}" -ge 2 ] || { echo "$pages pages: the three plots need more than one"; fail=1; }
+pdfinfo "$dir/cert.pdf" | grep -q "595 x 842 pts (A4)" || { echo "not A4: $(pdfinfo "$dir/cert.pdf" | grep size)"; fail=1; }
+
+# The CSV: a heading and one line per test point, and each point's numbers are the run's own
+# means: reference = reference mean, unit reading = channel mean, error = their difference.
+[ "$(head -1 "$dir/cert.csv")" = "point,set-point (°C),reference (°C),unit reading (°C),error (°C),U (°C),k,tolerances" ] ||
+  { echo "CSV heading: $(head -1 "$dir/cert.csv")"; fail=1; }
+[ "$(wc -l <"$dir/cert.csv")" -eq 4 ] || { echo "CSV lines: $(wc -l <"$dir/cert.csv")"; fail=1; }
+"$bin/vantrel-cli" ctd "$unit" --csv >"$dir/ctd.csv" || { echo "ctd listing failed"; fail=1; }
+awk -F, 'NR == 1 { for (i = 1; i <= NF; i++) col[$i] = i; next }
+         $col["reading"] == 1 { print $1, $col["set-point"], $col["reference mean"], $col["channel mean"] }' "$dir/ctd.csv" \
+  >"$dir/means"
+awk -F, 'NR == FNR { split($0, m, " "); sp[m[1]] = m[2]; ref[m[1]] = m[3]; unit[m[1]] = m[4]; next }
+         FNR == 1 { next }
+         { k = $1; seen++
+           if ($2 + 0 != sp[k] + 0) { print "point " k ": set-point " $2 ", run " sp[k]; bad = 1 }
+           if ($3 + 0 != ref[k] + 0) { print "point " k ": reference " $3 ", run " ref[k]; bad = 1 }
+           if ($4 + 0 != unit[k] + 0) { print "point " k ": unit " $4 ", run " unit[k]; bad = 1 }
+           d = $5 - (unit[k] - ref[k]); if (d < 0) d = -d
+           if (d > 1e-9) { print "point " k ": error " $5 ", by hand " unit[k] - ref[k]; bad = 1 }
+           if ($6 !~ /^[0-9]+(\.[0-9]+)?$/ || $6 + 0 <= 0) { print "point " k ": U " $6; bad = 1 }
+           if ($7 !~ /^[0-9]+\.[0-9][0-9]$/ || $7 + 0 < 2) { print "point " k ": k " $7; bad = 1 }
+           if ($8 != "met" && $8 != "not met") { print "point " k ": tolerances " $8; bad = 1 } }
+         END { if (seen != 3) { print seen " result rows"; bad = 1 }; exit bad }' "$dir/means" "$dir/cert.csv" ||
+  { echo "the CSV does not carry the run's means"; fail=1; }
+
+# The PDF's table: every CSV row is one line of the PDF's text, field for field.
+pdftotext -layout "$dir/cert.pdf" "$dir/cert.txt" || { echo "pdftotext failed"; fail=1; }
+tail -n +2 "$dir/cert.csv" | tr ',' ' ' | tr -s ' ' >"$dir/want"
+sed 's/^ *//; s/ *$//' "$dir/cert.txt" | tr -s ' ' >"$dir/have"
+while read -r line; do
+  grep -qxF -- "$line" "$dir/have" || { echo "table row '$line' not in the PDF's text"; fail=1; }
+done <"$dir/want"
+for text in "Calibration Certificate" "Unit under test" "Reference standard" "Fitted coefficients: poly, degree 1" \
+  "Uncertainty budget of the point with the largest U" "Reference standard" "Source stability" "Test point plots"; do
+  grep -qF "$text" "$dir/cert.txt" || { echo "no '$text' in the PDF"; fail=1; }
+done
+# The budget's U is the largest U of the table.
+largest=$(tail -n +2 "$dir/cert.csv" | cut -d, -f6 | sort -g | tail -1)
+grep -q "expanded uncertainty U = k·u_c = $largest °C" "$dir/cert.txt" || { echo "budget's U is not the largest, $largest"; fail=1; }
+
+# pdftoppm renders every page; the first is A4 at 50 dpi (414 x 585, rounded up).
+pdftoppm -r 50 -png "$dir/cert.pdf" "$dir/page" || { echo "pdftoppm failed"; fail=1; }
+[ "$(ls "$dir"/page-*.png 2>/dev/null | wc -l)" -eq "$pages" ] || { echo "rendered $(ls "$dir"/page-*.png | wc -l) of $pages pages"; fail=1; }
+first="$(ls "$dir"/page-*.png | head -1)"
+u32() { od -An -tu1 -j "$2" -N 4 "$1" | awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4 }'; }
+[ "$(u32 "$first" 16)x$(u32 "$first" 20)" = "414x585" ] || { echo "page 1 is $(u32 "$first" 16)x$(u32 "$first" 20)"; fail=1; }
+
+# Without a budget: no U, no k, and the certificate says so.
+certificate 0 "$unit" --pdf "$dir/plain.pdf" --csv "$dir/plain.csv"
+awk -F, 'NR > 1 && ($6 != "" || $7 != "") { bad = 1 } END { exit bad }' "$dir/plain.csv" || { echo "U without a budget"; fail=1; }
+grep -q "states no uncertainty" "$dir/out" || { echo "no note of the missing budget: $(cat "$dir/out")"; fail=1; }
+
+# Two fits, each with its own options: both sections, the first fit's residual in the budgets.
+certificate 0 "$unit" --budget "$dir/budget.txt" --fit poly --degree 1 --fit poly --degree 2 --pdf "$dir/two.pdf"
+pdftotext "$dir/two.pdf" - | grep -c "Fitted coefficients: poly, degree [12]" | grep -qx 2 ||
+  { echo "not two fit sections: $(pdftotext "$dir/two.pdf" - | grep 'Fitted coefficients')"; fail=1; }
+
+# A file whose only point was skipped gives no certificate.
+head -c 10064 "$unit" >"$dir/skipped.ctd"
+for i in $(seq 0 19); do printf '\003\000\000\000' | dd of="$dir/skipped.ctd" bs=1 seek=$((1300 + 4 * i)) conv=notrunc status=none; done
+
+# Refusals: exit code, a phrase of the message, and no PDF or CSV written over the kept ones.
+printf 'reference -50 50 0.030 2\nstability lots\n' >"$dir/damaged.txt"
+cp "$dir/cert.pdf" "$dir/kept.pdf"
+cp "$dir/cert.csv" "$dir/kept.csv"
+#   expected exit | phrase on stderr | arguments
+while IFS='|' read -r code phrase args; do
+  eval "set -- $args"
+  certificate "$code" "$@"
+  grep -qF -- "$phrase" "$dir/err" || { echo "certificate $args: no '$phrase' in: $(cat "$dir/err")"; fail=1; }
+  cmp -s "$dir/kept.pdf" "$dir/cert.pdf" && cmp -s "$dir/kept.csv" "$dir/cert.csv" ||
+    { echo "certificate $args changed the outputs"; fail=1; cp "$dir/kept.pdf" "$dir/cert.pdf"; cp "$dir/kept.csv" "$dir/cert.csv"; }
+done <<TABLE
+2|line 2|"$unit" --budget "$dir/damaged.txt" --pdf "$dir/cert.pdf" --csv "$dir/cert.csv"
+1|missing.txt|"$unit" --budget "$dir/missing.txt" --pdf "$dir/cert.pdf" --csv "$dir/cert.csv"
+2|fit cannot be made|"$unit" --fit poly --degree 3 --pdf "$dir/cert.pdf" --csv "$dir/cert.csv"
+2|cvd fit cannot be made|"$unit" --fit poly cvd --pdf "$dir/cert.pdf"
+2|no fit model "spline"|"$unit" --fit spline --pdf "$dir/cert.pdf"
+2|--fit thermocouple needs --type|"$unit" --fit thermocouple --pdf "$dir/cert.pdf"
+2|give it after --fit MODEL|"$unit" --degree 2 --fit poly --pdf "$dir/cert.pdf"
+2|usage: vantrel-cli certificate|"$unit" --csv "$dir/cert.csv"
+2|is an input of the certificate|"$unit" --pdf "$unit"
+2|name the same file|"$unit" --pdf "$dir/cert.pdf" --csv "$dir/cert.pdf"
+2|is a calibration result|"$dir/skipped.ctd" --pdf "$dir/cert.pdf" --csv "$dir/cert.csv"
+1|nothing.ctd|"$dir/nothing.ctd" --pdf "$dir/cert.pdf"
+1|no/such|"$unit" --pdf "$dir/no/such/cert.pdf"
+TABLE
+exit $fail
