@@ -63,6 +63,16 @@ struct ChannelRecord {
   bool operator==(const ChannelRecord&) const = default;
 };
 
+// A record whose result readings (the newest entries its means were taken over, as many as its
+// mean count) of its own channel or of the reference include an invalid-reading mark: an
+// instrument fell silent during the point.
+bool HasSilentReadings(const ChannelRecord& record);
+// What a record says about its point when it is not a calibration result: "" for a result,
+// "Skipped: left before the reference was stable (status 3); not a calibration result", or for a
+// point an instrument fell silent in "Skipped: instrument silent, a reading is an invalid mark
+// (status 3); not a calibration result".
+std::string NotAResultText(const ChannelRecord& record);
+
 // Sizes of the two record layouts on disk.
 inline constexpr std::size_t kChannelRecordSize = 10064;
 inline constexpr std::size_t kOldChannelRecordSize = 5560;

@@ -20,6 +20,9 @@ class ChannelSource {
   virtual const std::vector<ChannelRow>& rows() const = 0;
   // Text of the port panel (the serial port name).
   virtual std::string portCaption() const = 0;
+  // The device as the user knows it (its window caption, e.g. "Dostmann 600 on COM1"); "" lets
+  // the datalogger name it by number and port.
+  virtual std::string caption() const { return {}; }
   // Active-channel indicator as the window shows it: the grid row being read now as an integer
   // text (activeChannel() + 1), or "" / any non-integer text when none.
   virtual std::string activeIndicator() const = 0;

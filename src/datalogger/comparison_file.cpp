@@ -158,16 +158,28 @@ std::string comparisonLine(const ComparisonInput& input) {
   if (!setpoint || !reference) return {};
 
   // A skipped point, or a reference mean that is an invalid-reading mark, has no reference to
-  // compare with: a difference from "-1000" would read as a unit 1000 degrees off.
-  const bool skipped = first.readingStatus[0] == kStatusSkipped;
+  // compare with: a difference from "-1000" would read as a unit 1000 degrees off. The reference
+  // record tells whether the whole point was left (or its reference fell silent); a unit whose
+  // own instrument fell silent is marked on its own and has no value.
+  const auto referenceIndex = static_cast<std::size_t>(input.referenceRecord);
+  const ChannelRecord& judge =
+      input.referenceRecord >= 0 && referenceIndex < input.records->size() ? (*input.records)[referenceIndex] : first;
+  const bool skipped = judge.readingStatus[0] == kStatusSkipped;
   const auto validReference = skipped ? std::nullopt : ValidReading(referenceText);
   std::string line = padField(*setpoint) + '\t' +
-                     padField(skipped ? std::string("Skipped") : formatGeneral(*reference)) + '\t';
+                     padField(!skipped ? formatGeneral(*reference)
+                                       : std::string(HasSilentReadings(judge) ? "Silent" : "Skipped")) +
+                     '\t';
   const std::string pattern = differencePattern(referenceText);
   for (std::size_t index : takingPart(input)) {
-    const std::string& meanText = (*input.records)[index].channelMeans[0];
+    const ChannelRecord& unit = (*input.records)[index];
+    const std::string& meanText = unit.channelMeans[0];
     const auto mean = parseUserFloat(meanText);
     if (!mean) return {};
+    if (!skipped && unit.readingStatus[0] == kStatusSkipped) {
+      line += padField("Silent") + '\t' + padField("") + '\t';
+      continue;
+    }
     const auto validMean = ValidReading(meanText);
     line += padField(formatGeneral(*mean)) + '\t';
     line += padField(validReference && validMean ? formatWithPattern(*validMean - *validReference, pattern)

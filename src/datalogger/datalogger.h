@@ -37,6 +37,10 @@ class DataloggerHost {
   virtual void inform(const std::string& text) = 0;
   // Warning box (a file that cannot be written).
   virtual void warn(const std::string& text) { inform(text); }
+  // A report of the logging cycle (a file that cannot be written, "Please change setpoint to
+  // ..."), handed over once the scan is done. Logging goes on while the user reads it, so a host
+  // with a user must show it without waiting for an answer. `warning` picks the box's kind.
+  virtual void report(const std::string& text, bool warning) { warning ? warn(text) : inform(text); }
   // The "Select Data Folder" dialog; nullopt when cancelled.
   virtual std::optional<DataFolderChoice> chooseDataFolder() = 0;
   // Hide the main window, grab the screen, write `stamp` across its top left in bold white on
@@ -104,6 +108,24 @@ struct ReferenceDetails {
   std::array<std::string, 4> curveFit{"0", "0", "1", "0"};  // A, B, C, D as entered
 };
 
+// The test set-up one datalogger hands to the next: loading an interface closes the datalogger
+// window and a new one is made over the new device windows. Channels are named by kind, channel
+// name and port (device numbers change with the order the windows are made in), so whatever
+// belongs to a channel comes back where that channel still exists.
+struct KeptTestSetup {
+  struct Channel {
+    std::string kind, channel, port;
+    std::string label;   // as the channel table showed it
+    UnitUnderTest unit;
+    std::string format;  // row format
+  };
+  TestSettings settings;
+  std::array<std::string, 6> comments;
+  std::string memo;
+  std::vector<Channel> channels;
+  std::optional<Channel> setpoint, reference;  // the chosen rows (kind, channel, port, label)
+};
+
 // ---------------------------------------------------------------------------------------------
 // Tables of the module.
 
@@ -129,6 +151,9 @@ const std::vector<std::string>& DeviceTypeNames();
 // A reading that may enter a mean or a stability check: a number that is not one of the
 // invalid-reading marks (-1000, and the correction faults -2000 and -5000).
 bool IsValidReading(const std::string& text);
+// Whether an invalid-reading mark is among the result readings of the record (see
+// HasSilentReadings): of its own channel, of the reference, or either.
+bool SilentReadingsIn(const ChannelRecord& record, bool channel, bool reference);
 
 // Cells 1 ... 8 of row `entry` + 1 of a channel's "Run Data" tab: value, "Chan Mean",
 // "Reference", "Ref Mean", "Setpoint", "Spread Tol", "Offset Tol" ("TRUE"/"FALSE", empty for an
@@ -215,6 +240,20 @@ class Datalogger {
   void setReferenceDetails(const ReferenceDetails& details) { reference_ = details; }
   const ReferenceDetails& referenceDetails() const { return reference_; }
 
+  // --- the set-up across a change of devices ---------------------------------------------------
+  KeptTestSetup keptSetup() const;
+  // Takes over settings, notes and the memo at once; units under test, row formats and the
+  // set-point and reference choices reach their channels at the rebuilds that find them.
+  void adoptSetup(const KeptTestSetup& setup);
+  // Why a set-point or reference row chosen before is not chosen now (its channel left the
+  // table), and what to do; "" when nothing was lost. A channel that comes back is chosen again.
+  std::string lostChoicesText() const;
+
+  // Devices whose every ticked row is blank or an invalid-reading mark, by caption, in device
+  // order; and the status line naming them ("" when every device answers).
+  const std::vector<std::string>& silentDevices() const { return silentDevices_; }
+  const std::string& silentDevicesText() const { return silentDevicesText_; }
+
   // --- test settings ---------------------------------------------------------------------------
   const TestSettings& settings() const { return settings_; }
   // Counts are limited to their ranges. Ticking "Set Temperature Manually" clears SetpointRow.
@@ -269,6 +308,9 @@ class Datalogger {
   const std::string& offsetTolText() const { return offsetTol_; }
   // "Point k of n", "Datalogging Only" or "Test Complete".
   const std::string& pointBanner() const { return pointBanner_; }
+  // While a test point is being measured (running or paused): what is lost if the program stops
+  // now, e.g. "Point 2 of 3 (set-point 200) is in progress: it will not be recorded." "" otherwise.
+  std::string pointInProgressText() const;
   // Channel mean of the channel before an "Indicator" row, shown beside "PV Mean".
   const std::string& pvMeanText() const { return pvMean_; }
 
@@ -300,8 +342,13 @@ class Datalogger {
     int device = 0;
     std::string channel;
     std::string port;
+    std::string kind;
     bool operator==(const ChannelKey&) const = default;
     bool empty() const { return device == 0 && channel.empty() && port.empty(); }
+    // The same channel whatever number its device window got.
+    bool sameChannel(const KeptTestSetup::Channel& c) const {
+      return !empty() && kind == c.kind && channel == c.channel && port == c.port;
+    }
   };
   struct PendingLine {
     std::string path;
@@ -332,6 +379,10 @@ class Datalogger {
   bool testStepRuns() const;
   bool confirmLeavingPoint(bool forward);
   void markPointSkipped();
+  void markSilentRecords();
+  void restoreKeptChannels();
+  KeptTestSetup::Channel keptChannel(int row) const;
+  void findSilentDevices(const std::vector<ChannelSource*>& sources);
   bool validateStartSettings();
   bool chooseStoreFiles();
   void reportSerialCharacters();
@@ -357,6 +408,7 @@ class Datalogger {
   std::vector<std::string> rowFormats_;
   std::vector<UnitUnderTest> units_;
   ChannelKey setpointKey_, referenceKey_;
+  std::string setpointLabel_, referenceLabel_;  // labels of the chosen rows at the last rebuild
   int setpointRow_ = 0, referenceRow_ = 0;
   bool rebuilding_ = false;
   std::string referenceBanner_, setpointBanner_, uncorrectedShown_, uncorrectedRaw_;
@@ -397,7 +449,17 @@ class Datalogger {
   std::vector<PendingLine> pending_;
   bool storeErrorShown_ = false;
   std::vector<std::string> trendValues_;
-  std::vector<std::string> warnings_;
+  struct Report {
+    std::string text;
+    bool warning;
+  };
+  std::vector<Report> reports_;  // boxes of the cycle, handed to the host after the scan
+
+  // Set-up from a datalogger before, waiting for its channels; lost set-point / reference choices.
+  std::vector<KeptTestSetup::Channel> keptChannels_;
+  std::optional<KeptTestSetup::Channel> lostSetpoint_, lostReference_;
+  std::vector<std::string> silentDevices_;
+  std::string silentDevicesText_;
 
   std::string nextScanDue_, timeNow_, lastScan_, spreadError_, offsetError_, spreadTol_,
       offsetTol_, pointBanner_, pvMean_;

@@ -111,10 +111,11 @@ void Datalogger::tick() {
     if (state_ == State::Running) nextScanDue_ = longTimeText(lastScanWall_ + intervalDays);
     timeNow_ = longTimeText(now);
   }
-  // Boxes come last, once the tick's work is done; ticks arriving meanwhile are skipped.
-  std::vector<std::string> warnings;
-  warnings.swap(warnings_);
-  for (const std::string& text : warnings) host_.warn(text);
+  // Boxes come last, once the tick's work is done, and through the host's report, which does not
+  // wait for the user: the next scans are due while the box is read.
+  std::vector<Report> reports;
+  reports.swap(reports_);
+  for (const Report& report : reports) host_.report(report.text, report.warning);
   notify();
 }
 
@@ -210,7 +211,7 @@ void Datalogger::reportWriteError(const std::string& path, const std::string& re
   std::string text = Message(13) + "\r\n" + path;
   if (!reason.empty() && reason.find(path) == std::string::npos) text += "\r\n" + reason;
   else if (!reason.empty()) text = Message(13) + "\r\n" + reason;
-  if (ticking_) warnings_.push_back(std::move(text));
+  if (ticking_) reports_.push_back({std::move(text), true});
   else host_.warn(text);
 }
 

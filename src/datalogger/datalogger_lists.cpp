@@ -1,4 +1,6 @@
 // The fixed lists of the datalogger and the run-data display rules.
+#include <algorithm>
+
 #include "datalogger/datalogger.h"
 #include "datalogger/number_text.h"
 
@@ -59,6 +61,27 @@ const std::vector<std::string>& DeviceTypeNames() {
 }
 
 bool IsValidReading(const std::string& text) { return ValidReading(text).has_value(); }
+
+bool SilentReadingsIn(const ChannelRecord& rec, bool channel, bool reference) {
+  const int n = std::clamp<int>(static_cast<int>(ParseInteger(rec.meanCount).value_or(ChannelRecord::kEntries)), 1,
+                                ChannelRecord::kEntries);
+  for (int i = 0; i < n; ++i) {
+    const auto e = static_cast<std::size_t>(i);
+    if (rec.readingStatus[e] == kStatusEmpty) continue;
+    if ((channel && IsInvalidMark(rec.channelValues[e])) || (reference && IsInvalidMark(rec.referenceReadings[e])))
+      return true;
+  }
+  return false;
+}
+
+bool HasSilentReadings(const ChannelRecord& record) { return SilentReadingsIn(record, true, true); }
+
+std::string NotAResultText(const ChannelRecord& record) {
+  if (record.readingStatus[0] != kStatusSkipped) return {};
+  if (HasSilentReadings(record))
+    return "Skipped: instrument silent, a reading is an invalid mark (status 3); not a calibration result";
+  return "Skipped: left before the reference was stable (status 3); not a calibration result";
+}
 
 std::array<std::string, 8> RunDataCells(const ChannelRecord& record, int entry) {
   std::array<std::string, 8> cells;

@@ -144,6 +144,7 @@ void Datalogger::rebuild(const std::vector<ChannelSource*>& sources) {
       key.device = visit.device;
       key.channel = grid.name;
       key.port = port;
+      key.kind = kind->windowClass;
       // A value the same channel showed last time keeps its formatted text: most rows do not
       // change between two rebuilds, and formatting is most of a rebuild's work.
       const bool sameChannel = n < scratchKeys_.size() && scratchKeys_[n] == key;
@@ -205,16 +206,24 @@ void Datalogger::rebuild(const std::vector<ChannelSource*>& sources) {
   }
 
   carryRowState(scratchKeys_);
-  setpointRow_ = findRow(setpointKey_);
-  if (setpointRow_ == 0 || table_[static_cast<std::size_t>(setpointRow_)][7] != "TRUE") {
-    setpointRow_ = 0;
-    setpointKey_ = ChannelKey{};
-  }
-  referenceRow_ = findRow(referenceKey_);
-  if (referenceRow_ == 0 || table_[static_cast<std::size_t>(referenceRow_)][6] != "TRUE") {
-    referenceRow_ = 0;
-    referenceKey_ = ChannelKey{};
-  }
+  // A chosen row whose channel leaves the table is remembered: it is named when the choice is
+  // asked for again, and chosen again if the channel comes back.
+  const auto follow = [&](int& row, ChannelKey& key, std::string& label,
+                          std::optional<KeptTestSetup::Channel>& lost, std::size_t column) {
+    if (key.empty()) return;
+    row = findRow(key);
+    if (row > 0 && table_[static_cast<std::size_t>(row)][column] == "TRUE") {
+      label = table_[static_cast<std::size_t>(row)][0];
+      return;
+    }
+    lost = KeptTestSetup::Channel{key.kind, key.channel, key.port, label, {}, {}};
+    row = 0;
+    key = ChannelKey{};
+  };
+  follow(setpointRow_, setpointKey_, setpointLabel_, lostSetpoint_, 7);
+  follow(referenceRow_, referenceKey_, referenceLabel_, lostReference_, 6);
+  restoreKeptChannels();
+  findSilentDevices(sources);
 
   applyRowFormats();
   applyReference();
@@ -381,6 +390,8 @@ bool Datalogger::chooseSetpointRow(int row) {
   if (row < 1 || row > dataRowCount() || table_[static_cast<std::size_t>(row)][7] != "TRUE") return false;
   setpointRow_ = row;
   setpointKey_ = keys_[static_cast<std::size_t>(row)];
+  setpointLabel_ = table_[static_cast<std::size_t>(row)][0];
+  lostSetpoint_.reset();
   refreshSetpointBanner();
   notify();
   return true;
@@ -390,6 +401,8 @@ bool Datalogger::chooseReferenceRow(int row) {
   if (row < 1 || row > dataRowCount() || table_[static_cast<std::size_t>(row)][6] != "TRUE") return false;
   referenceRow_ = row;
   referenceKey_ = keys_[static_cast<std::size_t>(row)];
+  referenceLabel_ = table_[static_cast<std::size_t>(row)][0];
+  lostReference_.reset();
   notify();
   return true;
 }
@@ -397,6 +410,8 @@ bool Datalogger::chooseReferenceRow(int row) {
 void Datalogger::clearChoices() {
   setpointRow_ = referenceRow_ = 0;
   setpointKey_ = referenceKey_ = ChannelKey{};
+  lostSetpoint_.reset();
+  lostReference_.reset();
   refreshSetpointBanner();
   referenceBanner_ = Caption(8);
   notify();
@@ -433,6 +448,123 @@ void Datalogger::setRowFormat(int row, const std::string& format) {
   notify();
 }
 
+// ---------------------------------------------------------------------------------------------
+// The set-up across a change of devices, and the devices that do not answer.
+
+KeptTestSetup::Channel Datalogger::keptChannel(int row) const {
+  const auto r = static_cast<std::size_t>(row);
+  const ChannelKey& key = keys_[r];
+  KeptTestSetup::Channel channel{key.kind, key.channel, key.port, table_[r][0], {}, {}};
+  if (r - 1 < units_.size()) channel.unit = units_[r - 1];
+  if (r - 1 < rowFormats_.size()) channel.format = rowFormats_[r - 1];
+  return channel;
+}
+
+KeptTestSetup Datalogger::keptSetup() const {
+  KeptTestSetup kept;
+  kept.settings = settings_;
+  kept.comments = comments_;
+  kept.memo = memo_;
+  for (int row = 1; row <= dataRowCount(); ++row)
+    if (!keys_[static_cast<std::size_t>(row)].empty()) kept.channels.push_back(keptChannel(row));
+  // Channels still waiting from an earlier hand-over go on waiting in the next datalogger.
+  kept.channels.insert(kept.channels.end(), keptChannels_.begin(), keptChannels_.end());
+  kept.setpoint = setpointRow_ > 0 ? std::optional(keptChannel(setpointRow_)) : lostSetpoint_;
+  kept.reference = referenceRow_ > 0 ? std::optional(keptChannel(referenceRow_)) : lostReference_;
+  return kept;
+}
+
+void Datalogger::adoptSetup(const KeptTestSetup& setup) {
+  setSettings(setup.settings);
+  comments_ = setup.comments;
+  memo_ = setup.memo;
+  keptChannels_ = setup.channels;
+  if (setpointRow_ == 0 && !settings_.setTemperatureManually) lostSetpoint_ = setup.setpoint;
+  if (referenceRow_ == 0) lostReference_ = setup.reference;
+  restoreKeptChannels();
+  notify();
+}
+
+// Rows of channels a kept set-up names get their unit under test and format, once; a lost
+// set-point or reference channel that is back, and may still be chosen, is chosen again.
+void Datalogger::restoreKeptChannels() {
+  if (!keptChannels_.empty()) {
+    for (std::size_t r = 1; r < keys_.size() && r - 1 < units_.size(); ++r) {
+      const auto it = std::find_if(keptChannels_.begin(), keptChannels_.end(),
+                                   [&](const KeptTestSetup::Channel& c) { return keys_[r].sameChannel(c); });
+      if (it == keptChannels_.end()) continue;
+      units_[r - 1] = std::move(it->unit);
+      if (!it->format.empty() && !decimals_.useForAllChannels) {
+        rowFormats_[r - 1] = std::move(it->format);
+        formattedWith_[r].clear();
+      }
+      keptChannels_.erase(it);
+    }
+  }
+  const auto again = [&](std::optional<KeptTestSetup::Channel>& lost, std::size_t column) {
+    if (!lost) return 0;
+    for (std::size_t r = 1; r < keys_.size(); ++r)
+      if (keys_[r].sameChannel(*lost) && table_[r][column] == "TRUE") return static_cast<int>(r);
+    return 0;
+  };
+  if (const int row = again(lostSetpoint_, 7); row > 0 && setpointRow_ == 0) {
+    setpointRow_ = row;
+    setpointKey_ = keys_[static_cast<std::size_t>(row)];
+    setpointLabel_ = table_[static_cast<std::size_t>(row)][0];
+    lostSetpoint_.reset();
+  }
+  if (const int row = again(lostReference_, 6); row > 0 && referenceRow_ == 0) {
+    referenceRow_ = row;
+    referenceKey_ = keys_[static_cast<std::size_t>(row)];
+    referenceLabel_ = table_[static_cast<std::size_t>(row)][0];
+    lostReference_.reset();
+  }
+}
+
+std::string Datalogger::lostChoicesText() const {
+  std::string text;
+  const auto tell = [&](const std::optional<KeptTestSetup::Channel>& lost, const char* what, const std::string& cell) {
+    if (!lost) return;
+    if (!text.empty()) text += "\r\n";
+    text += std::string("The ") + what + " row \"" + lost->label +
+            "\" is no longer in the channel table: its device was removed or the interface was loaded "
+            "again without it. Choose the " + what + " row again with its \"" + cell + "\" cell.";
+  };
+  tell(lostSetpoint_, "set-point", Caption(28));
+  tell(lostReference_, "reference", Caption(27));
+  return text;
+}
+
+// A device whose every ticked row is blank (no good reply yet) or an invalid mark (the watchdog
+// gave up on a reply) is not answering; the status line names it.
+void Datalogger::findSilentDevices(const std::vector<ChannelSource*>& sources) {
+  std::vector<std::pair<int, std::string>> silent;
+  for (ChannelSource* source : sources) {
+    if (!source || !FindDeviceKind(source->kind())) continue;
+    bool anyRow = false, answering = false;
+    for (const ChannelRow& row : source->rows()) {
+      if (!row.isEnabled()) continue;
+      anyRow = true;
+      if (!row.value.empty() && !IsInvalidMark(row.value)) answering = true;
+    }
+    if (!anyRow || answering) continue;
+    std::string name = source->caption();
+    if (name.empty()) {
+      name = "Device " + std::to_string(source->deviceNumber());
+      if (const std::string port = source->portCaption(); !port.empty()) name += " on " + port;
+    }
+    silent.emplace_back(source->deviceNumber(), std::move(name));
+  }
+  std::stable_sort(silent.begin(), silent.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::string> names;
+  for (auto& entry : silent) names.push_back(std::move(entry.second));
+  if (names == silentDevices_) return;
+  silentDevices_ = std::move(names);
+  silentDevicesText_.clear();
+  for (const std::string& name : silentDevices_)
+    silentDevicesText_ += (silentDevicesText_.empty() ? "No reply from: " : ", ") + name;
+}
+
 void Datalogger::setUnitUnderTest(int row, const UnitUnderTest& unit) {
   if (row < 1 || row > static_cast<int>(units_.size())) return;
   units_[static_cast<std::size_t>(row) - 1] = unit;
@@ -450,6 +582,7 @@ void Datalogger::setSettings(const TestSettings& settings) {
     // The operator sets the source by hand: no channel takes set-points any more.
     setpointRow_ = 0;
     setpointKey_ = ChannelKey{};
+    lostSetpoint_.reset();
   }
   refreshSetpointBanner();
   notify();

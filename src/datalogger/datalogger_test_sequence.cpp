@@ -1,5 +1,6 @@
 // Start, Pause and Stop, and the calibration test: stability of the reference, the readings
 // recorded per test point, stepping through the set-points and parking the source.
+#include <algorithm>
 #include <cmath>
 
 #include "base/text_tables.h"
@@ -47,7 +48,9 @@ bool Datalogger::start() {
 
   testMode_ = true;
   if ((setpointRow_ == 0 && !settings_.setTemperatureManually) || referenceRow_ == 0) {
-    if (!host_.askYesNo(Message(24))) return refuse();
+    // A choice lost with its channel says why it is asked for again.
+    const std::string lost = lostChoicesText();
+    if (!host_.askYesNo(lost.empty() ? Message(24) : lost + "\r\n\r\n" + Message(24))) return refuse();
     testMode_ = false;
     setpointList_.clear();
     pointBanner_ = Caption(10);
@@ -166,9 +169,13 @@ bool Datalogger::requestForward() {
 bool Datalogger::confirmLeavingPoint(bool forward) {
   if (state_ != State::Running || !testStepRuns() || stabilityReached_) return true;
   const int point = testPointIndex_;
-  const bool yes = host_.askYesNo(pointText(point + 1, setpointList_.size()) +
-                                  " is not stable: the reference has not reached stability.\n" +
-                                  (forward ? "Move on to the next set-point" : "Go back one set-point") +
+  const std::size_t points = setpointList_.size();
+  // Forward from the last point ends the test; Back from the first starts that point again.
+  const char* step = forward ? (static_cast<std::size_t>(point) + 1 >= points ? "End the test here"
+                                                                             : "Move on to the next set-point")
+                             : (point == 0 ? "Start this set-point again" : "Go back one set-point");
+  const bool yes = host_.askYesNo(pointText(point + 1, points) +
+                                  " is not stable: the reference has not reached stability.\n" + step +
                                   " and record this point as skipped ?");
   // The cycle runs on while the question is open: a point that ended meanwhile is not the one
   // the user agreed to leave.
@@ -181,6 +188,28 @@ void Datalogger::markPointSkipped() {
   for (ChannelRecord& rec : records_)
     for (std::size_t i = 0; i < rec.readingStatus.size(); ++i)
       if (i == 0 || rec.readingStatus[i] != kStatusEmpty) rec.readingStatus[i] = kStatusSkipped;
+}
+
+// A unit or the reference that fell silent while the point was measured leaves means that are
+// not what the instrument read (an invalid mark, or the mean of fewer readings than asked for):
+// that record is kept, marked as a skipped point is, and never passes for a result. A silent
+// reference takes every record of the point with it.
+void Datalogger::markSilentRecords() {
+  if (records_.empty()) return;
+  const bool referenceSilent = referenceRow_ > 0 && SilentReadingsIn(records_[0], false, true);
+  for (ChannelRecord& rec : records_) {
+    if (!referenceSilent && !SilentReadingsIn(rec, true, false)) continue;
+    for (std::size_t i = 0; i < rec.readingStatus.size(); ++i)
+      if (i == 0 || rec.readingStatus[i] != kStatusEmpty) rec.readingStatus[i] = kStatusSkipped;
+  }
+}
+
+std::string Datalogger::pointInProgressText() const {
+  if ((state_ != State::Running && state_ != State::Paused) || !testStepRuns()) return {};
+  const auto index = static_cast<std::size_t>(testPointIndex_);
+  std::string text = pointText(testPointIndex_ + 1, setpointList_.size());
+  if (index < setpointList_.size()) text += " (set-point " + setpointList_[index] + ")";
+  return text + " is in progress: it will not be recorded.";
 }
 
 bool Datalogger::testStepRuns() const {
@@ -277,12 +306,17 @@ void Datalogger::testStep() {
         setpointInForce_ = true;
       }
   }
+  markSilentRecords();
   WriteTestPointRecords();
   if (complete) storeFileBase_.clear();  // the next Start asks for a new data block
   ResetChannelRecords();
   refreshSetpointBanner();
-  if (askManualChange && !complete)
-    host_.inform("Please change setpoint to " + setpointList_[static_cast<std::size_t>(testPointIndex_)]);
+  if (askManualChange && !complete) {
+    std::string text = "Please change setpoint to " + setpointList_[static_cast<std::size_t>(testPointIndex_)];
+    // The test goes on scanning while the operator changes the source.
+    if (ticking_) reports_.push_back({std::move(text), false});
+    else host_.inform(text);
+  }
 }
 
 }  // namespace vantrel

@@ -32,9 +32,17 @@ void DataloggerTrend::setChannelLabels(const std::vector<std::string>& labels) {
   labels_ = labels;
 }
 
+Rgb TracePaletteColour(std::size_t row) {
+  // Channels told apart at a glance; the eighth is black, then the list starts again.
+  static constexpr Rgb kPalette[] = {{200, 30, 30},  {30, 110, 200}, {20, 150, 60},   {230, 140, 0},
+                                     {140, 60, 180}, {0, 160, 160},  {120, 120, 120}, {0, 0, 0}};
+  return kPalette[row % std::size(kPalette)];
+}
+
 void DataloggerTrend::resize(std::size_t rows) {
   histories_.resize(rows, emptyHistory());
-  colours_.resize(rows, kBlack);
+  for (std::size_t row = colours_.size(); row < rows; ++row) colours_.push_back(TracePaletteColour(row));
+  colours_.resize(rows);
   if (labels_.size() > rows) labels_.resize(rows);
 }
 

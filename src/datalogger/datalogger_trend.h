@@ -58,8 +58,9 @@ class DataloggerTrend {
   static bool holdsPoint(double slot) { return !std::isnan(slot); }
 
   // --- Rows: one per channel-table row --------------------------------------------------------
-  // Resizes the histories and colours to the row count; rows that remain keep their data, new
-  // rows start at 0 and black. The labels are the channel-table labels ("Trace Colours" list).
+  // Resizes the histories and colours to the row count; rows that remain keep their data and
+  // colour, new rows start empty in TracePaletteColour(row). The labels are the channel-table
+  // labels ("Trace Colours" list).
   void setChannelLabels(const std::vector<std::string>& labels);
   void resize(std::size_t rows);
   std::size_t rows() const { return histories_.size(); }
@@ -113,5 +114,7 @@ class DataloggerTrend {
 
 // The pattern texts of the "Decimals" list, "0.0" ... "0.00000".
 const std::vector<std::string>& TrendDecimalPatterns();
+// Colour a new trace of row `row` starts in: the same for every start of the program.
+Rgb TracePaletteColour(std::size_t row);
 
 }  // namespace vantrel

@@ -3,8 +3,12 @@
 namespace vantrel {
 
 EngineChannelSource::EngineChannelSource(DeviceEngine& engine, int deviceNumber, std::string kind,
-                                         std::string portCaption)
-    : engine_(engine), device_(deviceNumber), kind_(std::move(kind)), port_(std::move(portCaption)) {}
+                                         std::string portCaption, std::string caption)
+    : engine_(engine),
+      device_(deviceNumber),
+      kind_(std::move(kind)),
+      port_(std::move(portCaption)),
+      caption_(std::move(caption)) {}
 
 std::string EngineChannelSource::activeIndicator() const {
   const int active = engine_.activeChannel();

@@ -10,14 +10,16 @@ namespace vantrel {
 
 class EngineChannelSource final : public ChannelSource {
  public:
-  // `kind` is the window class ("THart7012Window"); `portCaption` the port panel's text.
+  // `kind` is the window class ("THart7012Window"); `portCaption` the port panel's text;
+  // `caption` the window caption.
   EngineChannelSource(DeviceEngine& engine, int deviceNumber, std::string kind,
-                      std::string portCaption);
+                      std::string portCaption, std::string caption = {});
 
   int deviceNumber() const override { return device_; }
   std::string kind() const override { return kind_; }
   const std::vector<ChannelRow>& rows() const override { return engine_.rows(); }
   std::string portCaption() const override { return port_; }
+  std::string caption() const override { return caption_; }
   // activeChannel() + 1 as text, "" when no channel is active.
   std::string activeIndicator() const override;
   std::string setpointField() const override { return engine_.setpointField(); }
@@ -33,6 +35,7 @@ class EngineChannelSource final : public ChannelSource {
   int device_;
   std::string kind_;
   std::string port_;
+  std::string caption_;
   std::string lastRefusal_;
 };
 

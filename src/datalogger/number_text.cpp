@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "devices/framework/channel_row.h"
 #include "devices/framework/date_time.h"
 #include "devices/framework/value_text.h"
 
@@ -63,10 +64,19 @@ std::optional<long long> ParseInteger(std::string_view text) {
   return n;
 }
 
+namespace {
+bool isMark(double value) { return value == -2000.0 || isInvalidReadingMark(value); }
+}  // namespace
+
 std::optional<double> ValidReading(std::string_view text) {
   const auto value = parseUserFloat(text);
-  if (!value || *value == -1000.0 || *value == -2000.0 || *value == -5000.0) return std::nullopt;
+  if (!value || isMark(*value)) return std::nullopt;
   return value;
+}
+
+bool IsInvalidMark(std::string_view text) {
+  const auto value = parseUserFloat(text);
+  return value && isMark(*value);
 }
 
 }  // namespace vantrel

@@ -18,5 +18,8 @@ bool ContainsLower(std::string_view text, std::string_view lowerNeedle);
 std::optional<long long> ParseInteger(std::string_view text);
 // The value of a reading that may enter a mean or a stability check.
 std::optional<double> ValidReading(std::string_view text);
+// A number that is one of the marks an instrument or a correction publishes in place of a
+// reading (-1000, the bridges' -1001 and -1002, the correction faults -2000 and -5000).
+bool IsInvalidMark(std::string_view text);
 
 }  // namespace vantrel

@@ -65,8 +65,7 @@ std::size_t writeCtdText(const CtdFile& file, std::ostream& out) {
         << "  Channel mean: " << r.channelMeans[0] << "  Readings averaged: " << r.meanCount << "\n";
     // A point that is no result says so on a line of its own; any other names its result.
     const PointOutcome outcome = pointOutcome(r);
-    out << (outcome == PointOutcome::Skipped ? "  " : "  Result: ") << outcomeSentence(outcome, r.readingStatus[0])
-        << "\n";
+    out << (outcome == PointOutcome::Skipped ? "  " : "  Result: ") << outcomeSentence(r) << "\n";
     out << "  ";
     for (const char* column : kEntryColumns) out << padded(column, 15);
     out << "\n";

@@ -35,12 +35,11 @@ std::string outcomeText(PointOutcome outcome) {
   return outcome == PointOutcome::Skipped ? "Skipped: not a calibration result" : outcomeName(outcome);
 }
 
-std::string outcomeSentence(PointOutcome outcome, std::int32_t status) {
-  switch (outcome) {
+std::string outcomeSentence(const ChannelRecord& record) {
+  switch (pointOutcome(record)) {
     case PointOutcome::Skipped:
-      return status == kStatusSkipped
-                 ? "Skipped: left before the reference was stable (status 3); not a calibration result"
-                 : "Skipped: marked as not a calibration result (status " + std::to_string(status) + ")";
+      if (std::string text = NotAResultText(record); !text.empty()) return text;
+      return "Skipped: marked as not a calibration result (status " + std::to_string(record.readingStatus[0]) + ")";
     case PointOutcome::Passed: return "Passed: the reference was stable and the last reading passed both checks";
     case PointOutcome::FailedSpread:
       return "Failed on spread: the last reference reading was not within the spread tolerance of its mean";

@@ -35,8 +35,9 @@ std::string outcomeName(PointOutcome outcome);
 // What a column of results or a CSV line says: the name, and for a skipped point that it is not
 // a calibration result.
 std::string outcomeText(PointOutcome outcome);
-// A whole sentence for a listing, with the status number of a skipped point.
-std::string outcomeSentence(PointOutcome outcome, std::int32_t status);
+// A whole sentence for a listing: for a skipped point why it is no result (left before stability,
+// or an instrument fell silent) with its status number.
+std::string outcomeSentence(const ChannelRecord& record);
 
 // The number of readings, from entry 0 on, that the recorded means were taken over: the record's
 // mean count, as far as there are readings; without a usable mean count, the post-stability

@@ -184,7 +184,10 @@ std::vector<std::string> outcomeParts(const ChannelRecord& record, PointOutcome 
   switch (outcome) {
     case PointOutcome::Skipped:
       parts.push_back("Skipped:");
-      if (record.readingStatus[0] == kStatusSkipped) parts.push_back("left before the reference was stable;");
+      if (HasSilentReadings(record))
+        parts.push_back("an instrument was silent (a reading is an invalid mark);");
+      else if (record.readingStatus[0] == kStatusSkipped)
+        parts.push_back("left before the reference was stable;");
       parts.push_back("not a calibration result");
       break;
     case PointOutcome::Passed:

@@ -122,11 +122,30 @@ TEST_F(ComparisonFile, NoDifferenceWithoutAValidReferenceOrMean) {
            "\t\r\n"},
   };
   for (const auto& c : cases) {
-    records_[0].readingStatus[0] = c.status;
+    // A point left or judged as a whole marks every record, the reference's among them.
+    for (ChannelRecord& record : records_) record.readingStatus[0] = c.status;
     records_[0].referenceMeans[0] = c.referenceMean;
     records_[3].channelMeans[0] = c.unit1Mean;
     EXPECT_EQ(comparisonLine(input_), c.line) << c.what;
   }
+}
+
+// A unit whose instrument fell silent is marked on its own: no value to take for a result, no
+// difference; the reference and the other unit stand. A silent reference marks the whole point.
+TEST_F(ComparisonFile, SilentInstrumentsAreNamedInsteadOfTheirValues) {
+  auto p = [](const std::string& s) { return padField(s); };
+  for (ChannelRecord& record : records_) record.readingStatus[0] = kStatusPostStability;
+  records_[3].readingStatus[0] = kStatusSkipped;
+  EXPECT_EQ(comparisonLine(input_), p("25") + "\t" + p("25.013") + "\t" + p("Silent") + "\t" + p("") + "\t" + p("24.9") +
+                                        "\t" + p("-00.113") + "\t\r\n");
+
+  for (ChannelRecord& record : records_) {
+    record.readingStatus[0] = kStatusSkipped;
+    record.meanCount = "1";
+    record.referenceReadings[0] = "-1000";
+  }
+  EXPECT_EQ(comparisonLine(input_), p("25") + "\t" + p("Silent") + "\t" + p("25.02") + "\t" + p("") + "\t" + p("24.9") +
+                                        "\t" + p("") + "\t\r\n");
 }
 
 TEST_F(ComparisonFile, MissingUnitRowShowsAQuestionMark) {

@@ -33,11 +33,13 @@ class FakeSource : public ChannelSource {
   ChannelRow& at(std::size_t i) { return rows_.at(i); }
   void setIndicator(std::string text) { indicator_ = std::move(text); }
   void setField(std::string text) { field_ = std::move(text); }
+  void setCaption(std::string text) { caption_ = std::move(text); }
 
   int deviceNumber() const override { return device_; }
   std::string kind() const override { return kind_; }
   const std::vector<ChannelRow>& rows() const override { return rows_; }
   std::string portCaption() const override { return port_; }
+  std::string caption() const override { return caption_; }
   std::string activeIndicator() const override { return indicator_; }
   std::string setpointField() const override { return field_; }
   void handOverSetpoint(const std::string& text) override {
@@ -53,6 +55,7 @@ class FakeSource : public ChannelSource {
   std::vector<ChannelRow> rows_;
   std::string indicator_;
   std::string field_;
+  std::string caption_;
 };
 
 class FakeHost : public DataloggerHost {
@@ -66,6 +69,11 @@ class FakeHost : public DataloggerHost {
   }
   void inform(const std::string& text) override { informed.push_back(text); }
   void warn(const std::string& text) override { warned.push_back(text); }
+  // Reports of the cycle also land in warned / informed, as a host without a report of its own.
+  void report(const std::string& text, bool warning) override {
+    reports.push_back({text, warning});
+    DataloggerHost::report(text, warning);
+  }
   std::optional<DataFolderChoice> chooseDataFolder() override {
     ++folderDialogs;
     return folder;
@@ -81,6 +89,11 @@ class FakeHost : public DataloggerHost {
   std::optional<DataFolderChoice> folder = DataFolderChoice{"/data/", "block", false};
   int folderDialogs = 0;
   std::vector<std::string> questions, informed, warned, captures, reloaded;
+  struct Report {
+    std::string text;
+    bool warning;
+  };
+  std::vector<Report> reports;
 };
 
 class FakeFiles : public LogFiles {

@@ -30,7 +30,10 @@ TEST(DataloggerTrendRows, FollowTheChannelTableKeepingRowsThatRemain) {
   EXPECT_EQ(trend.history(1)[99], 2.5);
   EXPECT_TRUE(sameRgb(trend.colour(1), {255, 0, 0}));
   EXPECT_FALSE(DataloggerTrend::holdsPoint(trend.history(2)[99]));  // a new row holds nothing yet
-  EXPECT_TRUE(sameRgb(trend.colour(2), {0, 0, 0}));
+  // New rows take the palette by row: red, blue, green, ... the same at every start.
+  EXPECT_TRUE(sameRgb(trend.colour(0), {200, 30, 30}));
+  EXPECT_TRUE(sameRgb(trend.colour(2), {20, 150, 60}));
+  EXPECT_TRUE(sameRgb(TracePaletteColour(8), TracePaletteColour(0)));
   EXPECT_EQ(trend.label(2), "C");
   trend.setChannelLabels({"A"});
   EXPECT_EQ(trend.rows(), 1u);

@@ -126,6 +126,10 @@ TEST_F(LoggingCycle, AStoreFileThatCannotBeWrittenIsReportedOnceAndCaughtUpLater
   EXPECT_EQ(rig.logger->unwrittenStoreLines(), 4u);
   ASSERT_EQ(rig.host.warned.size(), 1u);
   EXPECT_NE(rig.host.warned[0].find(storePath()), std::string::npos);
+  // Handed over as a report of the cycle, which the host shows without waiting for the user.
+  ASSERT_EQ(rig.host.reports.size(), 1u);
+  EXPECT_TRUE(rig.host.reports[0].warning);
+  EXPECT_EQ(rig.host.reports[0].text, rig.host.warned[0]);
   EXPECT_EQ(rig.logger->records()[0].channelValues[3], "100.000000");  // logging went on
 
   rig.files.failing.clear();
@@ -163,6 +167,8 @@ TEST_F(LoggingCycle, MeansCountOnlyValidReadings) {
       {{"10", "12", "14"}, "12.000000"},
       {{"10", "-1000", "14"}, "12.000000"},
       {{"10", "Open", "14"}, "12.000000"},
+      {{"10", "-1001", "-1002.00"}, "10.000000"},  // a bridge's marks are no readings either
+      {{"-2000", "12", "-5000"}, "12.000000"},
       {{"8", "10", "12", "14"}, "12.000000"},  // only the newest three
       {{"11"}, "11.000000"},
       {{"-1000", "-1000", "-1000"}, "-1000"},

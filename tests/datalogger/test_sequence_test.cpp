@@ -319,6 +319,53 @@ TEST_F(TestSequence, ManualSetpointsAreAskedForAtStartAndAtEachNewPoint) {
   EXPECT_TRUE(bath->sent.empty());
 }
 
+// The question names the step the button takes: Forward from the last point ends the test, Back
+// from the first starts that point again.
+TEST_F(TestSequence, LeavingAPointSaysWhereTheButtonLeads) {
+  ASSERT_TRUE(start());
+  scan("100");
+  rig.host.answers = {false};
+  rig.logger->requestBack();
+  EXPECT_NE(rig.host.questions.back().find("Start this set-point again and record this point as skipped ?"),
+            std::string::npos)
+      << rig.host.questions.back();
+  rig.host.answers = {false};
+  rig.logger->requestForward();
+  EXPECT_NE(rig.host.questions.back().find("Move on to the next set-point"), std::string::npos);
+  for (int point = 1; point < 3; ++point) {  // on to the last point, skipping
+    rig.logger->requestForward();
+    rig.runFor(400);
+  }
+  ASSERT_EQ(rig.logger->TestPointIndex(), 2);
+  scan("300");
+  rig.host.answers = {false};
+  rig.logger->requestForward();
+  const std::string& last = rig.host.questions.back();
+  EXPECT_NE(last.find("Point 3 of 3 is not stable"), std::string::npos) << last;
+  EXPECT_NE(last.find("End the test here and record this point as skipped ?"), std::string::npos) << last;
+  EXPECT_EQ(last.find("next set-point"), std::string::npos) << last;
+  rig.host.answers = {false};
+  rig.logger->requestBack();
+  EXPECT_NE(rig.host.questions.back().find("Go back one set-point"), std::string::npos);
+}
+
+TEST_F(TestSequence, ThePointInProgressIsNamedWhileATestRunsOrPauses) {
+  EXPECT_EQ(rig.logger->pointInProgressText(), "");
+  ASSERT_TRUE(start());
+  EXPECT_EQ(rig.logger->pointInProgressText(), "Point 1 of 3 (set-point 100) is in progress: it will not be recorded.");
+  rig.logger->requestForward();
+  rig.runFor(400);
+  rig.logger->pause();
+  EXPECT_EQ(rig.logger->pointInProgressText(), "Point 2 of 3 (set-point 200) is in progress: it will not be recorded.");
+  rig.logger->stop();
+  EXPECT_EQ(rig.logger->pointInProgressText(), "");
+
+  rig.logger->clearChoices();  // datalogging only: no point to lose
+  rig.host.answers = {true};
+  ASSERT_TRUE(start());
+  EXPECT_EQ(rig.logger->pointInProgressText(), "");
+}
+
 TEST_F(TestSequence, AnExistingDataBlockIsOnlyReusedWhenConfirmed) {
   rig.files.existing.insert(storePath());
   rig.host.answers = {false};

@@ -81,6 +81,23 @@ TEST_F(CtdText, SkippedPointIsSaidOnceUnderItsSummary) {
   EXPECT_NE(text.find("  1              3              25.00", at), std::string::npos) << text;
 }
 
+// A point an instrument fell silent in (a recorded reading is -1000) says so in its own words.
+TEST_F(CtdText, SilentPointSaysTheInstrumentWasSilent) {
+  ChannelRecord r = *CtdFile::open(file_).record(0);
+  r.readingStatus[0] = r.readingStatus[1] = kStatusSkipped;
+  r.channelValues[0] = "-1000";
+  ASSERT_EQ(appendChannelRecord(file_, r), "");
+  std::ostringstream out;
+  writeCtdText(CtdFile::open(file_), out);
+  const std::string text = out.str();
+  const auto at = text.find("Test point 2:");
+  ASSERT_NE(at, std::string::npos) << text;
+  EXPECT_NE(text.find("  Skipped: instrument silent, a reading is an invalid mark (status 3); not a calibration result\n", at),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("left before the reference was stable", at), std::string::npos) << text;
+}
+
 TEST_F(CtdText, DamagedTimeStampIsShownAsANumber) {
   std::string bytes = testing_support::readBytes(file_);
   bytes.replace(9968, 8, std::string("\xFF\xFF\xFF\xFF\xFF\xFF\xEF\x7F", 8));  // the largest double

@@ -31,9 +31,25 @@ TEST(PointOutcome, FromTheLastScan) {
     EXPECT_EQ(pointOutcome(c.status, c.spreadOk, c.offsetOk), c.outcome) << c.text;
     EXPECT_EQ(outcomeText(c.outcome), c.text);
   }
-  EXPECT_EQ(outcomeSentence(PointOutcome::Skipped, kStatusSkipped),
-            "Skipped: left before the reference was stable (status 3); not a calibration result");
-  EXPECT_EQ(outcomeSentence(PointOutcome::Skipped, 4), "Skipped: marked as not a calibration result (status 4)");
+}
+
+// A listing's sentence says why a skipped point is no result: left before stability, or an
+// instrument that fell silent during the readings its means were taken over.
+TEST(PointOutcome, SentenceOfASkippedPointSaysWhy) {
+  ChannelRecord r;
+  r.readingStatus[0] = r.readingStatus[1] = kStatusSkipped;
+  r.channelValues = {"25.001", "25.002"};
+  r.referenceReadings = {"25.011", "25.012"};
+  r.meanCount = "2";
+  EXPECT_EQ(outcomeSentence(r), "Skipped: left before the reference was stable (status 3); not a calibration result");
+  r.channelValues[1] = "-1000";
+  EXPECT_EQ(outcomeSentence(r),
+            "Skipped: instrument silent, a reading is an invalid mark (status 3); not a calibration result");
+  r.readingStatus[0] = 4;
+  EXPECT_EQ(outcomeSentence(r), "Skipped: marked as not a calibration result (status 4)");
+  r.readingStatus[0] = kStatusPostStability;
+  r.spreadFlags[0] = r.offsetFlags[0] = 1;
+  EXPECT_EQ(outcomeSentence(r), "Passed: the reference was stable and the last reading passed both checks");
 }
 
 TEST(PointOutcome, RecordedReadingsAreThoseTheMeansWereTakenOver) {

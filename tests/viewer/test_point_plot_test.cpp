@@ -222,6 +222,13 @@ TEST(TestPointPlot, SkippedPointSaysSoAndRecordsNothing) {
   EXPECT_FALSE(hasText(plot.legendTexts, "Recorded readings"));
   // What the test judged is still drawn: why the point never became stable.
   EXPECT_EQ(readingsOf(plot, plot.spreadFailures), (std::set<int>{2, 3}));
+
+  // A point an instrument fell silent in says that instead.
+  std::vector<Scan> silent = {{"-1000", "24.9995", kStatusSkipped, false, true}, kG, kF};
+  for (Scan& s : silent) s.status = kStatusSkipped;
+  const TestPointPlot lost = layoutTestPointPlot(recordOf(silent, "2"), 5, kWidth, kHeight);
+  EXPECT_TRUE(hasText(lost.texts, "Skipped: an instrument was silent (a reading is an invalid mark); not a calibration result"));
+  EXPECT_FALSE(hasText(lost.texts, "left before"));
 }
 
 // A channel that reads "OVER" or an instrument that fell silent (-1000) leaves a gap, and no mark

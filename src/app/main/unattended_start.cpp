@@ -37,6 +37,7 @@ class AnsweringMessageBoxes final : public MessageBoxes {
     print(text + QStringLiteral(" (OK)"));
     return true;
   }
+  void notify(QWidget*, const QString& text, bool) override { print(text); }
 
  private:
   static void print(const QString& text) {
@@ -50,12 +51,8 @@ AnsweringMessageBoxes& answering() {
   return boxes;
 }
 
-// Channels told apart by colour, around room temperature where the bench starts.
+// Around room temperature, where the bench starts (the traces have their colours already).
 void showTrend(DataloggerTrendWidget& graph) {
-  static constexpr Rgb kColours[] = {{200, 30, 30}, {30, 110, 200}, {20, 150, 60}, {230, 140, 0},
-                                     {140, 60, 180}, {0, 160, 160}, {120, 120, 120}, {0, 0, 0}};
-  for (std::size_t row = 0; row < graph.trend().rows(); ++row)
-    graph.trend().setColour(row, kColours[row % std::size(kColours)]);
   graph.axisMinField()->setText(QStringLiteral("20"));
   graph.axisMaxField()->setText(QStringLiteral("45"));
   graph.pressApply();

@@ -437,7 +437,8 @@ bool TMainForm::tipsOn() const { return appState().TipsOn; }
 
 void TMainForm::InterfaceCommand() {
   for (QMdiSubWindow* child : childWindows())
-    if (auto* logger = hookOf<DataloggerCommands>(child); logger && logger->loggingRunning())
+    // Only a calibration test is spoiled by a change of channels; datalogging just goes on.
+    if (auto* logger = hookOf<DataloggerCommands>(child); logger && logger->testRunning())
       messageBoxes().warning(this, latin1(Message(0)));
   ShowView(1);
   for (QMdiSubWindow* child : childWindows()) {
@@ -604,7 +605,12 @@ void TMainForm::StartupTimer() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-  if (!messageBoxes().confirm(this, latin1(Message(4)))) {
+  // A test point being measured is not recorded: the question says so first.
+  QString question = latin1(Message(4));
+  for (QMdiSubWindow* child : childWindows())
+    if (auto* logger = hookOf<DataloggerCommands>(child))
+      if (const QString notice = logger->exitNotice(); !notice.isEmpty()) question = notice + "\r\n\r\n" + question;
+  if (!messageBoxes().confirm(this, question)) {
     event->ignore();
     return;
   }

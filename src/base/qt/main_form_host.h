@@ -59,6 +59,10 @@ class DataloggerCommands {
  public:
   virtual ~DataloggerCommands() = default;
   virtual bool loggingRunning() const = 0;
+  // A calibration test is running (not datalogging only).
+  virtual bool testRunning() const { return loggingRunning(); }
+  // Said before the program exits: what would be lost ("" when nothing).
+  virtual QString exitNotice() const { return {}; }
   virtual void RefreshChannelTable() = 0;
   virtual void loadTestSetup() = 0;
   virtual void loadDefaultTestSetup() = 0;

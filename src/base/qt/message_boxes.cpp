@@ -23,6 +23,28 @@ class ModalMessageBoxes : public MessageBoxes {
   }
 };
 
+}  // namespace
+
+void MessageBoxes::notify(QWidget* parent, const QString& text, bool warning) {
+  // The same text still open is brought forward instead of being stacked again.
+  const QString name = QStringLiteral("NonModalMessageBox");
+  if (parent)
+    for (QMessageBox* open : parent->findChildren<QMessageBox*>(name, Qt::FindDirectChildrenOnly))
+      if (open->isVisible() && open->text() == text) {
+        open->raise();
+        return;
+      }
+  auto* box = new QMessageBox(warning ? QMessageBox::Warning : QMessageBox::Information,
+                              warning ? QStringLiteral("Warning") : QStringLiteral("Information"), text,
+                              QMessageBox::Ok, parent);
+  box->setObjectName(name);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setWindowModality(Qt::NonModal);
+  box->show();
+}
+
+namespace {
+
 MessageBoxes*& current() {
   static MessageBoxes* boxes = nullptr;
   return boxes;

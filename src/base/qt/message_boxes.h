@@ -20,6 +20,10 @@ class MessageBoxes {
   virtual bool confirm(QWidget* parent, const QString& text) = 0;
   // Confirmation with OK and Cancel; true for OK.
   virtual bool confirmOkCancel(QWidget* parent, const QString& text) = 0;
+  // A box that does not wait: it is shown and the caller goes on at once (the logging cycle
+  // reports a failed write this way and keeps scanning while the box is read). A warning or an
+  // information box, with OK.
+  virtual void notify(QWidget* parent, const QString& text, bool warning);
 };
 
 // The boxes in force: real modal boxes unless replaced.
@@ -34,10 +38,14 @@ class ScriptedMessageBoxes : public MessageBoxes {
   struct Shown {
     Kind kind;
     QString text;
+    bool waited = true;  // false for a box shown through notify()
   };
 
   void information(QWidget*, const QString& text) override { shown.push_back({Kind::Information, text}); }
   void warning(QWidget*, const QString& text) override { shown.push_back({Kind::Warning, text}); }
+  void notify(QWidget*, const QString& text, bool warning) override {
+    shown.push_back({warning ? Kind::Warning : Kind::Information, text, false});
+  }
   bool confirm(QWidget*, const QString& text) override { return answer(text); }
   bool confirmOkCancel(QWidget*, const QString& text) override { return answer(text); }
 

@@ -87,6 +87,9 @@ class TDataloggerWindow::Host final : public DataloggerHost {
   bool askYesNo(const std::string& text) override { return messageBoxes().confirm(&w_, latin1(text)); }
   void inform(const std::string& text) override { messageBoxes().information(&w_, latin1(text)); }
   void warn(const std::string& text) override { messageBoxes().warning(&w_, latin1(text)); }
+  // The cycle's timer does not fire again while its own slot waits in a modal box, so a report of
+  // the cycle never waits: the scans go on while it is read.
+  void report(const std::string& text, bool warning) override { messageBoxes().notify(&w_, latin1(text), warning); }
   std::optional<DataFolderChoice> chooseDataFolder() override { return w_.chooseDataFolder(); }
   void captureScreen(const std::string& jpegPath, const std::string& stamp) override {
     if (w_.options_.captureScreen) {
@@ -94,7 +97,8 @@ class TDataloggerWindow::Host final : public DataloggerHost {
       return;
     }
     const std::string failure = takeScreenCapture(w_.form_ ? w_.form_->hostWidget() : nullptr, CapturePlan{jpegPath, stamp});
-    if (!failure.empty()) messageBoxes().warning(&w_, latin1(failure));
+    // Captures are taken at the end of a test point, inside the cycle.
+    if (!failure.empty()) messageBoxes().notify(&w_, latin1(failure), true);
   }
   void captureWebcams() override {
     const std::string base = w_.datalogger_->StoreFileBase(), reference = w_.datalogger_->CaptureReferenceText();
@@ -163,6 +167,7 @@ TDataloggerWindow::TDataloggerWindow(MainFormHost* form, DataloggerWindowOptions
   timer_->setInterval(kCycleMs);
   connect(timer_, &QTimer::timeout, this, &TDataloggerWindow::cycleTick);
 
+  adoptKeptSetup();
   testParameters_->showSettings(datalogger_->settings());
   const DecimalDefaults& d = datalogger_->decimalDefaults();
   decimalsPage_->showSettings(latin1(d.valueFormat), latin1(d.probeFormat), d.useForAllChannels);
@@ -172,7 +177,9 @@ TDataloggerWindow::TDataloggerWindow(MainFormHost* form, DataloggerWindowOptions
   hooksOwner = this;
   setLoggingGuard([this](QWidget* parent) {
     if (!loggingRunning()) return true;
-    if (!messageBoxes().confirm(parent ? parent : this, messageText(0) + QString::fromLatin1(kStopLoggingQuestion)))
+    const std::string point = datalogger_->pointInProgressText();
+    if (!messageBoxes().confirm(parent ? parent : this, messageText(0) + QString::fromLatin1(kStopLoggingQuestion) +
+                                                            (point.empty() ? QString() : " " + latin1(point))))
       return false;
     pressStop();
     return true;
@@ -274,6 +281,11 @@ void TDataloggerWindow::buildBar() {
   }
   QLabel* trigger = addBarLabel(QStringLiteral("Trigger"));
   grid->addWidget(trigger, 2, 6, 1, 4);
+  // Devices that do not answer, named in red; the line is empty while every device answers.
+  QLabel* silent = addBarLabel(QStringLiteral("Silent Devices"));
+  silent->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0); font-weight: bold;"));
+  silent->setWordWrap(true);
+  grid->addWidget(silent, 4, 0, 1, 10);
 
   // Line 4: Start / Pause / Stop as one latching group, and the set-point steps.
   auto* buttons = new QHBoxLayout;
@@ -356,6 +368,10 @@ void TDataloggerWindow::showStatus(const QString& text) {
 
 bool TDataloggerWindow::loggingRunning() const { return datalogger_->isLoggingRunning(); }
 
+bool TDataloggerWindow::testRunning() const { return datalogger_->isLoggingRunning() && datalogger_->testMode(); }
+
+QString TDataloggerWindow::exitNotice() const { return latin1(datalogger_->pointInProgressText()); }
+
 void TDataloggerWindow::prepareFirstShow() {
   retranslate();
   placeInFrame();
@@ -404,7 +420,55 @@ void TDataloggerWindow::setTipsShown(bool on) {
 
 // ---------------------------------------------------------------------------------------------
 
+// The set-up a closing datalogger leaves with the main window for the next one (loading an
+// interface closes the datalogger and the next is made over the new device windows).
+class KeptSetupHolder final : public QObject {
+ public:
+  explicit KeptSetupHolder(QObject* parent) : QObject(parent) { setObjectName(QStringLiteral("KeptTestSetup")); }
+  KeptTestSetup setup;
+  QString testMemo;  // as typed (the page keeps more than Latin-1 can)
+};
+
+namespace {
+KeptSetupHolder* keptSetupHolder(MainFormHost* form, bool create) {
+  QWidget* host = form ? form->hostWidget() : nullptr;
+  if (!host) return nullptr;
+  auto* holder = dynamic_cast<KeptSetupHolder*>(
+      host->findChild<QObject*>(QStringLiteral("KeptTestSetup"), Qt::FindDirectChildrenOnly));
+  if (!holder && create) holder = new KeptSetupHolder(host);
+  return holder;
+}
+}  // namespace
+
+void TDataloggerWindow::keepSetup() {
+  KeptSetupHolder* holder = keptSetupHolder(form_, true);
+  if (!holder) return;
+  // What is on the pages now, typed or not, is the set-up.
+  datalogger_->setSettings(testParameters_->settings());
+  pushUnits();
+  holder->setup = datalogger_->keptSetup();
+  holder->testMemo = unitsPage_->testMemo();
+}
+
+void TDataloggerWindow::adoptKeptSetup() {
+  KeptSetupHolder* holder = keptSetupHolder(form_, false);
+  if (!holder) return;
+  datalogger_->adoptSetup(holder->setup);
+  unitsPage_->showNotes(datalogger_->testComments(), holder->testMemo);
+  delete holder;
+  // Told once the new device windows have given their rows (after the window is shown).
+  QTimer::singleShot(0, this, [this] {
+    RefreshChannelTable();
+    const std::string lost = datalogger_->lostChoicesText();
+    if (!lost.empty()) {
+      pages_->setCurrentWidget(table_);
+      messageBoxes().information(this, latin1(lost));
+    }
+  });
+}
+
 void TDataloggerWindow::closeEvent(QCloseEvent* event) {
+  keepSetup();
   // Everything logged so far is already in the files; Stop makes the next Start ask afresh.
   if (datalogger_->state() != Datalogger::State::Off) datalogger_->stop();
   timer_->stop();

@@ -78,6 +78,8 @@ class TDataloggerWindow : public QWidget, public MainFormChild, public Datalogge
 
   // --- DataloggerCommands ---------------------------------------------------------------------
   bool loggingRunning() const override;
+  bool testRunning() const override;
+  QString exitNotice() const override;
   // Rebuilds the channel table from the device windows and shows it.
   void RefreshChannelTable() override;
   void loadTestSetup() override;
@@ -123,7 +125,7 @@ class TDataloggerWindow : public QWidget, public MainFormChild, public Datalogge
   QTimer* cycleTimer() const { return timer_; }
   // Texts of the bar below the pages, by the caption they sit beside: "Uncorrected Standard:",
   // "PV Mean", "Setpoint", "Reference", "Point", "Next Scan Due:", "Time Now:", "Last Scan:",
-  // "Spread Error:", "Offset Error:", "Spread Tol", "Offset Tol:", "Trigger".
+  // "Spread Error:", "Offset Error:", "Spread Tol", "Offset Tol:", "Trigger", "Silent Devices".
   QString barText(const QString& name) const;
 
  protected:
@@ -154,6 +156,8 @@ class TDataloggerWindow : public QWidget, public MainFormChild, public Datalogge
   void loadSetupFile(const QString& path);
   void saveSetupFile(const QString& path);
   void applySetup(const TestSetup& setup);
+  void keepSetup();
+  void adoptKeptSetup();
   TestSetup currentSetup() const;
   QString chooseSetupFile(bool save);
   void showRefusals();

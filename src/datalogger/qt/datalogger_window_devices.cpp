@@ -71,7 +71,8 @@ void TDataloggerWindow::RefreshChannelTable() {
     std::unique_ptr<EngineChannelSource>& source = sources_[window];
     if (!source)
       source = std::make_unique<EngineChannelSource>(window->engine(), window->deviceNumber(),
-                                                     bytes(window->windowClass()), bytes(window->portName()));
+                                                     bytes(window->windowClass()), bytes(window->portName()),
+                                                     bytes(window->caption()));
     sources.push_back(source.get());
   }
   // Link receivers offer the rows another copy serves.

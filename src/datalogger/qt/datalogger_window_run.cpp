@@ -118,6 +118,10 @@ void TDataloggerWindow::showState() {
   setBar("Spread Tol", latin1(d.spreadTolText()));
   setBar("Offset Tol:", latin1(d.offsetTolText()));
   setBar("Trigger", latin1(d.triggerStatus()));
+  setBar("Silent Devices", latin1(d.silentDevicesText()));
+  // The line takes room only while a device does not answer.
+  if (QLabel* silent = bar_.at(QStringLiteral("Silent Devices")); silent->isHidden() != d.silentDevicesText().empty())
+    silent->setHidden(d.silentDevicesText().empty());
 
   if (d.loggedDataVersion() != shownLoggedData_) loggedDataFill_->request();
 

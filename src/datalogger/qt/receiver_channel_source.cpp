@@ -6,6 +6,8 @@ namespace vantrel {
 
 int ReceiverChannelSource::deviceNumber() const { return window_.deviceNumber(); }
 
+std::string ReceiverChannelSource::caption() const { return window_.windowTitle().toLatin1().toStdString(); }
+
 const std::vector<ChannelRow>& ReceiverChannelSource::rows() const {
   rows_.clear();
   const LinkGrid& grid = window_.rows();

@@ -17,6 +17,7 @@ class ReceiverChannelSource final : public ChannelSource {
   // Taken from the window's grid at each call; the mark column reads "TRUE" or nothing.
   const std::vector<ChannelRow>& rows() const override;
   std::string portCaption() const override { return {}; }
+  std::string caption() const override;  // the window's title
   // The receiver shows no active channel; this caption is never an integer.
   std::string activeIndicator() const override { return "Message ID:"; }
 

@@ -1,13 +1,14 @@
 #include "datalogger/qt/units_under_test_page.h"
 
 #include <QComboBox>
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <utility>
@@ -41,6 +42,7 @@ UnitsUnderTestPage::UnitsUnderTestPage(QWidget* parent) : QWidget(parent) {
   table_->verticalHeader()->hide();
   table_->horizontalHeader()->setStretchLastSection(true);
   table_->setColumnWidth(kLabel, 220);
+  table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
   layout->addWidget(table_, 1);
 
   // The device-type chooser floats over the cell it serves.
@@ -53,22 +55,34 @@ UnitsUnderTestPage::UnitsUnderTestPage(QWidget* parent) : QWidget(parent) {
   types_->hide();
   typeOk_->hide();
 
-  auto* lower = new QHBoxLayout;
-  auto* commentsForm = new QFormLayout;
+  // Comments and memo sit below the grid in three lines (comments in two columns, the memo beside
+  // them, no taller than they are) so that on a small screen the grid keeps most of the page.
+  auto* notes = new QWidget(this);
+  notes->setObjectName(QStringLiteral("TestNotes"));
+  auto* lower = new QHBoxLayout(notes);
+  lower->setContentsMargins(0, 0, 0, 0);
+  auto* commentsGrid = new QGridLayout;
+  commentsGrid->setVerticalSpacing(2);
   for (int i = 0; i < kTestComments; ++i) {
-    comments_[i] = new QLineEdit(this);
+    comments_[i] = new QLineEdit(notes);
     comments_[i]->setObjectName(QStringLiteral("TestComments%1").arg(i + 1));
-    commentsForm->addRow(QStringLiteral("Test Comments %1:").arg(i + 1), comments_[i]);
+    const int row = i % 3, column = (i / 3) * 2;
+    commentsGrid->addWidget(new QLabel(QStringLiteral("Test Comments %1:").arg(i + 1), notes), row, column);
+    commentsGrid->addWidget(comments_[i], row, column + 1);
   }
-  lower->addLayout(commentsForm, 1);
+  commentsGrid->setColumnStretch(1, 1);
+  commentsGrid->setColumnStretch(3, 1);
+  lower->addLayout(commentsGrid, 2);
   auto* memoLayout = new QVBoxLayout;
-  memoLayout->addWidget(new QLabel(QStringLiteral("Test Memo"), this));
-  memo_ = new QPlainTextEdit(this);
+  memoLayout->setSpacing(1);
+  memoLayout->addWidget(new QLabel(QStringLiteral("Test Memo"), notes));
+  memo_ = new QPlainTextEdit(notes);
   memo_->setObjectName(QStringLiteral("TestMemo"));
-  memoLayout->addWidget(memo_);
+  memo_->setMaximumHeight(commentsGrid->sizeHint().height());
+  memoLayout->addWidget(memo_, 1);
   lower->addLayout(memoLayout, 1);
-  layout->addLayout(lower);
-
+  notes->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+  layout->addWidget(notes, 0);
   connect(table_, &QTableWidget::cellClicked, this, &UnitsUnderTestPage::clickCell);
   connect(table_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
     if (!showing_ && item->row() >= 1 && item->column() >= kSerialNumber) emit unitEdited(item->row());
@@ -153,6 +167,15 @@ QString UnitsUnderTestPage::cell(int row, int column) const {
 void UnitsUnderTestPage::setCell(int row, int column, const QString& text) {
   if (row < 1 || row >= table_->rowCount() || column < 0 || column >= kColumns) return;
   table_->item(row, column)->setText(text);
+}
+
+void UnitsUnderTestPage::showNotes(const std::array<std::string, kTestComments>& comments, const QString& memo) {
+  const QSignalBlocker quietMemo(memo_);
+  for (int i = 0; i < kTestComments; ++i) {
+    const QSignalBlocker quiet(comments_[i]);
+    comments_[i]->setText(datalogger_qt::latin1(comments[i]));
+  }
+  memo_->setPlainText(memo);
 }
 
 QString UnitsUnderTestPage::testComment(int i) const { return comments_.at(i)->text(); }

@@ -43,6 +43,8 @@ class UnitsUnderTestPage : public QWidget {
   UnitUnderTest unit(int row) const;
   void showUnits(const QStringList& labels, const std::vector<UnitUnderTest>& units);
   std::array<std::string, kTestComments> testComments() const;
+  // Shows comments and memo (a set-up taken over from the datalogger before); emits nothing.
+  void showNotes(const std::array<std::string, kTestComments>& comments, const QString& memo);
 
   // A click on a cell (what the table's mouse handler does): in the "Device Type" column it
   // places the list and its "OK" button over the cell; elsewhere it hides them.

@@ -271,7 +271,9 @@ void TVideoWindow::finishStill(const PendingStill& still, const QImage& frame) {
     result = writeStill(frame, plan);
   }
   if (!result.ok) {
-    messageBoxes().information(this, local(stillFailureText(plan.fileName)));
+    // Stills are taken at the end of a test point, inside the datalogger's cycle: the box does not
+    // hold the cycle up.
+    messageBoxes().notify(this, local(stillFailureText(plan.fileName)), false);
     emit stillFailed(local(plan.fileName));
     return;
   }

@@ -71,8 +71,8 @@ TEST_F(TrendWidgetTest, ColourListFollowsTheRowsAndDoubleClickSetsTheColour) {
     return answer;
   });
   emit list->cellDoubleClicked(1, 0);
-  EXPECT_EQ(offered, QColor(Qt::black));
-  EXPECT_EQ(widget_.trend().colour(1).r, 0);
+  EXPECT_EQ(offered, QColor(30, 110, 200));  // the second colour of the palette
+  EXPECT_EQ(widget_.trend().colour(1).b, 200);
   answer = QColor(0, 160, 80);
   emit list->cellDoubleClicked(1, 0);
   EXPECT_EQ(widget_.trend().colour(1).g, 160);
@@ -82,7 +82,7 @@ TEST_F(TrendWidgetTest, ColourListFollowsTheRowsAndDoubleClickSetsTheColour) {
   ASSERT_EQ(list->rowCount(), 3);
   EXPECT_EQ(list->item(2, 0)->text(), "Bath SP");
   EXPECT_EQ(list->item(1, 1)->background().color(), QColor(0, 160, 80));  // kept
-  EXPECT_EQ(list->item(2, 1)->background().color(), QColor(Qt::black));
+  EXPECT_EQ(list->item(2, 1)->background().color(), QColor(20, 150, 60));
 }
 
 TEST_F(TrendWidgetTest, ApplyRefusesAnEmptyOrReversedRangeWithMessage16AndKeepsTheLastGood) {

@@ -1,6 +1,8 @@
 // Start, Pause and Stop from the window, the cycle timer, the store-file written by a tick and
 // the question asked when a device is removed while logging runs.
+#include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -97,6 +99,79 @@ TEST_F(LoggingTest, ATickAfterTheIntervalWritesTheStoreFileAndShowsTheScan) {
   EXPECT_NE(w.barText("Last Scan:"), "None yet");
   ASSERT_EQ(w.lastDataLogged()->runData()->count(), 1);
   EXPECT_EQ(w.lastDataLogged()->runData()->tabText(0), "1 Dost 600  Chan 1 COM1");
+}
+
+// A store-file that cannot be written is reported in a box that does not hold the cycle up: its
+// own timer keeps scanning while the box waits to be read, and the lines are written afterwards.
+TEST_F(LoggingTest, TheCycleGoesOnScanningWhileAWriteErrorReportIsOpen) {
+  TDataloggerWindow& w = startLoggingOnly();  // one scan a minute
+  clock_.advance(61'000);
+  w.cycleTick();
+  const auto storeFile = folder() / "Block1.txt";
+  ASSERT_TRUE(std::filesystem::is_regular_file(storeFile));
+  // The store-file's place becomes a folder: every append fails from here on.
+  std::filesystem::remove(storeFile);
+  std::filesystem::create_directory(storeFile);
+  // Real boxes from here. A box that waits for its OK is closed after a moment, so that the test
+  // fails rather than waiting for ever, as the cycle did.
+  guard_.reset();
+  bool waitedForTheUser = false;
+  QTimer closeModal;
+  closeModal.setInterval(200);
+  QObject::connect(&closeModal, &QTimer::timeout, [&] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      waitedForTheUser = true;
+      modal->close();
+    }
+  });
+  closeModal.start();
+
+  clock_.advance(61'000);
+  w.cycleTick();
+  const auto reports = w.findChildren<QMessageBox*>(QStringLiteral("NonModalMessageBox"));
+  ASSERT_EQ(reports.size(), 1);
+  QMessageBox* report = reports[0];
+  EXPECT_TRUE(report->isVisible());
+  EXPECT_EQ(report->windowModality(), Qt::NonModal);
+  EXPECT_TRUE(report->text().contains(QStringLiteral("Block1.txt"))) << report->text().toStdString();
+  EXPECT_TRUE(report->text().contains(QStringLiteral("Logging goes on")));
+
+  const std::uint64_t before = w.datalogger().scansTaken();
+  EXPECT_TRUE(testing_support::serveEventsUntil(
+      [&] {
+        clock_.advance(2'000);  // a minute passes every 30 rounds of the event loop
+        return w.datalogger().scansTaken() >= before + 3;
+      },
+      20'000));
+  EXPECT_TRUE(report->isVisible());
+  EXPECT_FALSE(waitedForTheUser);
+  EXPECT_EQ(w.findChildren<QMessageBox*>(QStringLiteral("NonModalMessageBox")).size(), 1);  // told once
+  const std::size_t kept = w.datalogger().unwrittenStoreLines();
+  EXPECT_GE(kept, 4u);
+
+  // The folder goes: the kept lines and the next scan's are written, in order.
+  std::filesystem::remove(storeFile);
+  clock_.advance(61'000);
+  w.cycleTick();
+  EXPECT_EQ(w.datalogger().unwrittenStoreLines(), 0u);
+  const std::string text = readFile(storeFile);
+  std::size_t lines = 0;
+  for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) ++lines;
+  EXPECT_GE(lines, kept + 1) << text;
+  report->close();
+  guard_ = std::make_unique<ScopedMessageBoxes>(boxes_);
+}
+
+TEST_F(LoggingTest, TheStatusLineNamesADeviceThatStoppedAnswering) {
+  addThermometerAndWell();
+  TDataloggerWindow& w = makeWindowOverDevices();
+  EXPECT_EQ(w.barText("Silent Devices"), "");
+  devices_[0]->publish({"-1000"});
+  EXPECT_EQ(w.barText("Silent Devices"), "No reply from: TDostmann600Window on COM1");
+  devices_[1]->publish({"-1000", "-1000"});
+  EXPECT_EQ(w.barText("Silent Devices"), "No reply from: TDostmann600Window on COM1, THartWellWindow on COM2");
+  devices_[0]->publish({"25.001"});
+  EXPECT_EQ(w.barText("Silent Devices"), "No reply from: THartWellWindow on COM2");
 }
 
 TEST_F(LoggingTest, PauseAndStopLatchTheirButtonsAndStopTheTimer) {

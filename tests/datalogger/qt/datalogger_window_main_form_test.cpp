@@ -1,6 +1,8 @@
 // The datalogger window as a child of the main window: created once by the Datalogger command,
 // and asked before Clear All takes the devices (and the datalogger) away while logging runs.
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QMouseEvent>
 #include <QTableWidget>
 #include <QMdiArea>
@@ -13,6 +15,7 @@
 #include "datalogger/qt/datalogger_trend_widget.h"
 #include "datalogger/qt/last_data_logged_page.h"
 #include "datalogger/qt/test_parameters_page.h"
+#include "datalogger/qt/units_under_test_page.h"
 #include "datalogger_window_fixture.h"
 
 namespace vantrel {
@@ -40,9 +43,158 @@ class InMainForm : public DataloggerWindowTest {
     return qobject_cast<TDataloggerWindow*>(form_->findChildWidget(QStringLiteral("Datalogger")));
   }
 
+  // The thermometer's row as reference, the well's "Setpoint" row as set-point, two points.
+  void chooseTest() {
+    logger()->releaseTableCell(1, 6, Qt::LeftButton);
+    logger()->releaseTableCell(3, 7, Qt::LeftButton);
+    TestSettings settings = logger()->testParameters()->settings();
+    settings.numberOfTestPoints = 2;
+    settings.setpoints[0] = "25";
+    settings.setpoints[1] = "30";
+    logger()->testParameters()->showSettings(settings);
+  }
+
   std::unique_ptr<TMainForm> form_;
   int made_ = 0;
 };
+
+// Loading an interface closes the datalogger; the next one takes over what was set up: settings,
+// notes, and on the channels that still exist (under new device numbers) the units under test and
+// the reference and set-point rows.
+class InterfaceReload : public InMainForm {
+ protected:
+  // Sets a test up over the thermometer and the well, then does what loading an interface does:
+  // every window but the selector closes, the new device windows are made (the well first now),
+  // and the Datalogger command makes the next datalogger.
+  TDataloggerWindow* setUpAndReload(bool thermometerPlacedAgain) {
+    addThermometerAndWell();
+    for (auto& d : devices_) d->publish();
+    form_->DataloggerCommand();
+    chooseTest();
+    TestSettings typed = logger()->testParameters()->settings();
+    typed.spreadTolerance = "0.02";
+    logger()->testParameters()->showSettings(typed);
+    logger()->unitsUnderTest()->setCell(1, UnitsUnderTestPage::kSerialNumber, QStringLiteral("S-5"));
+    logger()->unitsUnderTest()->memoField()->setPlainText(QStringLiteral("lid on, 2 h soak"));
+    EXPECT_EQ(logger()->datalogger().ReferenceRow(), 1);
+    EXPECT_EQ(logger()->datalogger().SetpointRow(), 3);
+
+    form_->ClearAll();
+    testing_support::flushDeletes();
+    EXPECT_EQ(logger(), nullptr);
+    devices_.clear();
+    addDevice("THartWellWindow", "COM2", 3, {"Proc Var", "Setpoint"}, {"24.900", "25.000"}, true);
+    if (thermometerPlacedAgain) addDevice("TDostmann600Window", "COM1", 4, {"Chan 1"}, {"25.000"});
+    for (auto& d : devices_) d->publish();
+    form_->DataloggerCommand();
+    QCoreApplication::processEvents();
+
+    TDataloggerWindow* next = logger();
+    if (!next) return nullptr;
+    const TestSettings shown = next->testParameters()->settings();
+    EXPECT_EQ(shown.spreadTolerance, "0.02");
+    EXPECT_EQ(shown.numberOfTestPoints, 2);
+    EXPECT_EQ(shown.setpoints[1], "30");
+    EXPECT_EQ(next->unitsUnderTest()->testMemo(), "lid on, 2 h soak");
+    EXPECT_EQ(next->datalogger().SetpointRow(), 2);
+    return next;
+  }
+  const QString lostBox_ = QStringLiteral("The reference row \"1 Dost 600  Chan 1 COM1\" is no longer in the channel table");
+};
+
+TEST_F(InterfaceReload, KeepsTheTestSetupOnTheRowsThatStillExist) {
+  TDataloggerWindow* next = setUpAndReload(true);
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(next->datalogger().ReferenceRow(), 3);
+  EXPECT_EQ(next->unitsUnderTest()->cell(3, UnitsUnderTestPage::kSerialNumber), "S-5");
+  EXPECT_FALSE(shownTexts().join("|").contains(lostBox_));
+  boxes_.defaultAnswer = true;
+  next->startButton()->click();
+  EXPECT_TRUE(next->datalogger().testMode());  // a test at once, nothing asked again
+}
+
+TEST_F(InterfaceReload, AsksAgainForAChosenRowThatIsGoneAndSaysWhy) {
+  TDataloggerWindow* next = setUpAndReload(false);
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(next->datalogger().ReferenceRow(), 0);
+  ASSERT_FALSE(boxes_.shown.empty());
+  EXPECT_TRUE(boxes_.shown.back().text.startsWith(lostBox_)) << boxes_.shown.back().text.toStdString();
+  EXPECT_EQ(next->pages()->currentIndex(), TDataloggerWindow::kCurrentData);
+  boxes_.answers = {false};
+  next->startButton()->click();
+  EXPECT_TRUE(boxes_.shown.back().text.startsWith(lostBox_));
+  EXPECT_TRUE(boxes_.shown.back().text.endsWith(QString::fromLatin1(Message(24).c_str())));
+  EXPECT_FALSE(next->loggingRunning());
+}
+
+TEST_F(InMainForm, ExitDuringATestSaysThePointInProgressWillNotBeRecorded) {
+  addThermometerAndWell();
+  for (auto& d : devices_) d->publish();
+  form_->DataloggerCommand();
+  chooseTest();
+  boxes_.defaultAnswer = true;
+  logger()->startButton()->click();
+  ASSERT_TRUE(logger()->datalogger().testMode());
+
+  boxes_.shown.clear();
+  boxes_.answers = {false};  // stay
+  form_->close();
+  ASSERT_EQ(boxes_.shown.size(), 1u);
+  EXPECT_EQ(boxes_.shown[0].text, QStringLiteral("Point 1 of 2 (set-point 25) is in progress: it will not be recorded.\r\n\r\n") +
+                                      QString::fromLatin1(Message(4).c_str()));
+  ASSERT_NE(logger(), nullptr);
+  EXPECT_TRUE(logger()->loggingRunning());
+
+  logger()->stopButton()->click();
+  boxes_.shown.clear();
+  boxes_.answers = {false};
+  form_->close();
+  ASSERT_EQ(boxes_.shown.size(), 1u);
+  EXPECT_EQ(boxes_.shown[0].text, QString::fromLatin1(Message(4).c_str()));  // nothing at stake
+}
+
+// Message 0 warns that a change of channels spoils a running test; datalogging only has no test.
+TEST_F(InMainForm, TheInterfaceCommandWarnsOnlyWhileATestRuns) {
+  addThermometerAndWell();
+  for (auto& d : devices_) d->publish();
+  form_->DataloggerCommand();
+  boxes_.defaultAnswer = true;
+  logger()->startButton()->click();  // no rows chosen: datalogging only
+  ASSERT_TRUE(logger()->loggingRunning());
+  ASSERT_FALSE(logger()->datalogger().testMode());
+  boxes_.shown.clear();
+  form_->InterfaceCommand();
+  form_->InterfaceCommand();
+  EXPECT_TRUE(boxes_.shown.empty()) << shownTexts().join("|").toStdString();
+
+  logger()->stopButton()->click();
+  form_->DataloggerCommand();
+  chooseTest();
+  logger()->startButton()->click();
+  ASSERT_TRUE(logger()->datalogger().testMode());
+  boxes_.shown.clear();
+  form_->InterfaceCommand();
+  ASSERT_EQ(boxes_.shown.size(), 1u);
+  EXPECT_EQ(boxes_.shown[0].kind, Kind::Warning);
+  EXPECT_EQ(boxes_.shown[0].text, QString::fromLatin1(Message(0).c_str()));
+}
+
+// At 800 x 600 the units-under-test grid keeps most of its page: the notes below it take three
+// lines, not seven.
+TEST_F(InMainForm, TheUnitsUnderTestGridShowsItsRowsAt800x600) {
+  form_->setWindowState(Qt::WindowNoState);  // the main window starts maximised
+  form_->setGeometry(0, 0, 800, 600);
+  form_->DataloggerCommand();
+  logger()->pages()->setCurrentIndex(TDataloggerWindow::kUnitsUnderTest);
+  QCoreApplication::processEvents();
+  QTableWidget* grid = logger()->unitsUnderTest()->table();
+  ASSERT_GT(grid->rowHeight(0), 0);
+  const int rowsSeen = grid->viewport()->height() / grid->rowHeight(0);
+  // The heading and seven units at least (the notes took all but four rows).
+  EXPECT_GE(rowsSeen, 8) << "viewport " << grid->viewport()->height() << " row " << grid->rowHeight(0);
+  EXPECT_TRUE(logger()->unitsUnderTest()->memoField()->isVisible());
+  EXPECT_TRUE(logger()->unitsUnderTest()->testCommentField(5)->isVisible());
+}
 
 TEST_F(InMainForm, DataloggerCommandCreatesOneWindowOnTheTestParametersPage) {
   addDevice("TDostmann600Window", "COM1", 1, {"Chan 1"}, {"25.000"});
