@@ -31,6 +31,10 @@ pids+=($!)
 for _ in $(seq 100); do [ -e "$work/tty$((${#devices[@]} - 1))" ] && break; sleep 0.05; done
 "$bin/vantrel-cli" make-interface "$work/default.int" "${placements[@]}" >/dev/null
 
+# The data viewer shows a run whose second test point was skipped (left before the reference was
+# stable), that point chosen: OUT_DIR/<size>-viewer.png and <size>-viewer-results.png.
+export VANTREL_LAYOUT_VIEWER_RUN="$work/viewer-run-1-PRT 1-SN1.ctd"
+
 sizes=(800x600 1600x1000 800x600)
 if [ "$offscreen" = 1 ]; then
   QT_QPA_PLATFORM=offscreen "$bin/vantrel-layout-check" "$work" "$out" "${sizes[@]}"

@@ -4,9 +4,11 @@
 //   vantrel-sim --list
 //
 // NAME is an instrument's catalogue name ("Dostmann 600"), PATH the symlink through which the
-// program opens the pseudo-terminal. Per-instrument keys: fault, temp, noise, time-scale, and
-// whatever the profile understands; first-reply-delay=S holds the instrument's replies until S
-// seconds after its first one (an instrument slow to start). Thermometers read the temperature of the first simulated
+// program opens the pseudo-terminal. Per-instrument keys: fault, temp, noise, time-scale, vary,
+// and whatever the profile understands; first-reply-delay=S holds the instrument's replies until S
+// seconds after its first one (an instrument slow to start). vary=1 makes the instrument answer in
+// the other forms its protocol allows (a status byte, a bare number, a sign, other spacing).
+// Thermometers read the temperature of the first simulated
 // bath or block when there is one. --time-scale X runs simulated processes (a bath heating to
 // its set-point) X times faster than real time. Fault modes: none, silence, garbage, truncate, overlong, split, exception, badcrc.
 #include <atomic>
@@ -46,7 +48,12 @@ int help() {
                "  --fault MODE    none, silence, garbage, truncate, overlong, split, exception or badcrc\n"
                "  --list          the simulated instruments\n"
                "Keys after NAME@PATH: fault, temp, noise, time-scale, first-reply-delay (seconds the first\n"
-               "reply is held, as by an instrument slow to start) and the instrument's own.\n";
+               "reply is held, as by an instrument slow to start), vary and the instrument's own.\n"
+               "  vary=1          answer in the other forms the protocol allows: a status byte where\n"
+               "                  the command is usually echoed, a bare number instead of \"channel,value\",\n"
+               "                  signs, other spacing and padding: whatever the instrument's own\n"
+               "                  protocol leaves open; one whose protocol fixes every byte (Modbus\n"
+               "                  frames, the Jofra block, the F200 and F250) answers as before\n";
   return 0;
 }
 

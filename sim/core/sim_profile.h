@@ -55,6 +55,11 @@ class Profile {
   virtual std::optional<double> sourceTemperature() { return std::nullopt; }
 
   Environment env;
+  // Option "vary=1" (every profile): the profile answers in the other forms its protocol allows
+  // where the program must not rely on one of them (a status byte instead of the echoed command, a
+  // bare number instead of "channel,value", other spacing), so tests cannot pin the program to the
+  // simulator's own habits.
+  bool vary = false;
 };
 
 // Accumulates input into commands ending with `terminator`; calls onCommand with the command
@@ -81,6 +86,8 @@ struct ProfileInfo {
 // Every profile, in one list.
 const std::vector<ProfileInfo>& profiles();
 std::unique_ptr<Profile> makeProfile(const std::string& name, const Options& options);
+// Whether the options ask for the varied forms ("vary" present and not "0").
+bool varies(const Options& options);
 
 // Applies a fault mode to replies before they reach the wire.
 class FaultyOutput final : public Output {

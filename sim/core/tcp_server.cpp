@@ -19,6 +19,7 @@ namespace vantrel::sim {
 struct TcpServer::Endpoint final : Output {
   std::unique_ptr<Profile> profile;
   int listener = -1;
+  int listener6 = -1;  // the same port on [::1], where the machine has IPv6
   int client = -1;
   int port = 0;
   std::atomic<int> fault{0};
@@ -44,6 +45,7 @@ struct TcpServer::Endpoint final : Output {
   ~Endpoint() override {
     dropClient();
     if (listener >= 0) ::close(listener);
+    if (listener6 >= 0) ::close(listener6);
   }
 };
 
@@ -71,6 +73,23 @@ int TcpServer::add(std::unique_ptr<Profile> profile, int port, Fault fault, std:
   ::getsockname(e->listener, reinterpret_cast<sockaddr*>(&addr), &len);
   e->port = ntohs(addr.sin_port);
   ::fcntl(e->listener, F_SETFL, ::fcntl(e->listener, F_GETFL) | O_NONBLOCK);
+  // The same port on the IPv6 loopback, so an address such as "[::1]:PORT" reaches the
+  // instrument too; a machine without IPv6 keeps the IPv4 one only.
+  e->listener6 = ::socket(AF_INET6, SOCK_STREAM, 0);
+  if (e->listener6 >= 0) {
+    ::setsockopt(e->listener6, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    ::setsockopt(e->listener6, IPPROTO_IPV6, IPV6_V6ONLY, &yes, sizeof yes);
+    sockaddr_in6 addr6{};
+    addr6.sin6_family = AF_INET6;
+    addr6.sin6_addr = in6addr_loopback;
+    addr6.sin6_port = htons(static_cast<std::uint16_t>(e->port));
+    if (::bind(e->listener6, reinterpret_cast<sockaddr*>(&addr6), sizeof addr6) != 0 || ::listen(e->listener6, 4) != 0) {
+      ::close(e->listener6);
+      e->listener6 = -1;
+    } else {
+      ::fcntl(e->listener6, F_SETFL, ::fcntl(e->listener6, F_GETFL) | O_NONBLOCK);
+    }
+  }
   e->profile = std::move(profile);
   e->fault = static_cast<int>(fault);
   e->appliedFault = static_cast<int>(fault);
@@ -93,6 +112,7 @@ void TcpServer::runOnce(int timeoutMs) {
     for (const auto& p : e->queue) wait = static_cast<int>(std::clamp<std::int64_t>(p.due - now, 0, wait));
     fds.push_back({e->listener, POLLIN, 0});
     fds.push_back({e->client, POLLIN, 0});  // a negative descriptor is skipped
+    fds.push_back({e->listener6, POLLIN, 0});
   }
   ::poll(fds.data(), fds.size(), wait);
   for (std::size_t i = 0; i < endpoints_.size(); ++i) {
@@ -102,14 +122,15 @@ void TcpServer::runOnce(int timeoutMs) {
       e.faulty->setFault(static_cast<Fault>(wanted));
       e.appliedFault = wanted;
     }
-    if (fds[2 * i].revents & POLLIN) {
-      const int c = ::accept(e.listener, nullptr, nullptr);
+    for (const std::size_t at : {3 * i, 3 * i + 2}) {
+      if (!(fds[at].revents & POLLIN)) continue;
+      const int c = ::accept(fds[at].fd, nullptr, nullptr);
       if (c >= 0) {
         e.dropClient();
         e.client = c;
       }
     }
-    if (e.client >= 0 && (fds[2 * i + 1].revents & (POLLIN | POLLHUP | POLLERR))) {
+    if (e.client >= 0 && fds[3 * i + 1].fd == e.client && (fds[3 * i + 1].revents & (POLLIN | POLLHUP | POLLERR))) {
       char buf[512];
       const ssize_t n = ::read(e.client, buf, sizeof buf);
       if (n > 0) e.profile->onInput(std::string_view(buf, static_cast<std::size_t>(n)), *e.faulty);

@@ -19,7 +19,8 @@ class TcpServer {
   TcpServer(const TcpServer&) = delete;
   TcpServer& operator=(const TcpServer&) = delete;
 
-  // Listens on 127.0.0.1:port (0: any free port). Returns the index, or -1 with `error` set.
+  // Listens on 127.0.0.1:port (0: any free port), and on [::1] at the same port where the machine
+  // has IPv6. Returns the index, or -1 with `error` set.
   int add(std::unique_ptr<Profile> profile, int port, Fault fault, std::string& error);
   int port(int index) const;
   Profile& profile(int index);

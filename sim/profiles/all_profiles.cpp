@@ -23,9 +23,18 @@ const std::vector<ProfileInfo>& profiles() {
   return all;
 }
 
+bool varies(const Options& options) {
+  const auto it = options.find("vary");
+  return it != options.end() && !it->second.empty() && it->second != "0";
+}
+
 std::unique_ptr<Profile> makeProfile(const std::string& name, const Options& options) {
   for (const auto& p : profiles())
-    if (std::find(p.names.begin(), p.names.end(), name) != p.names.end()) return p.make(name, options);
+    if (std::find(p.names.begin(), p.names.end(), name) != p.names.end()) {
+      auto profile = p.make(name, options);
+      if (profile) profile->vary = varies(options);
+      return profile;
+    }
   return nullptr;
 }
 

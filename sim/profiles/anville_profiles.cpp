@@ -1,7 +1,7 @@
 // Anville 410, 415, 420 and 425 dataloggers: "/0C1A8" or "/0C1A16" followed by CR LF is answered
 // 150 ms later by "/A" and one field per channel, each followed by a space, then CR.
 // Options: "open=3,7" reports those channels (1-based) open ("+OPEN*"); "channels=N" overrides
-// the channel count taken from the command.
+// the channel count taken from the command. With vary=1 positive values carry no sign.
 #include <cstdlib>
 #include <set>
 #include <sstream>
@@ -29,7 +29,10 @@ class Anville final : public LineProfile {
     std::string line = "/A";
     for (int c = 1; c <= channels && c <= 32; ++c) {
       if (open_.count(c)) line += "+OPEN*";
-      else line += (env.reading(c - 1) >= 0 ? "+" : "") + fixed(env.reading(c - 1), 3);
+      else {
+        const double v = env.reading(c - 1);
+        line += (v >= 0 && !vary ? "+" : "") + fixed(v, 3);
+      }
       line += ' ';
     }
     out.write(line + "\r", 150);

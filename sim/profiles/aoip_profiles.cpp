@@ -1,6 +1,7 @@
 // AOiP PHP 601: "*IDN?" names the instrument; "SENSE:TEMP:UNIT C|F|K" sets the units;
 // "MEASURE:CHANNEL? A0" answers "A0,<value>" and "FETCH:VOLT?" the probe output of the channel
-// measured last. Every command arrives followed by an extra line feed (an empty command).
+// measured last. Every command arrives followed by an extra line feed (an empty command). With
+// vary=1 the FETCH reply names its channel ("B0,0.109625").
 #include "sim/profiles/families.h"
 
 namespace vantrel::sim {
@@ -25,7 +26,8 @@ class PHP601 final : public LineProfile {
       else if (unit_ == 'K') v += 273.15;
       out.write(name + "," + fixed(v, 3) + "\r\n", 80);
     } else if (command == "FETCH:VOLT?") {
-      out.write(fixed(100.0 * (1.0 + 0.00385 * env.reading(channel_)) / 1000.0, 6) + "\r\n", 80);
+      const std::string value = fixed(100.0 * (1.0 + 0.00385 * env.reading(channel_)) / 1000.0, 6);
+      out.write((vary ? std::string(channel_ == 1 ? "B0," : "A0,") : std::string()) + value + "\r\n", 80);
     }
   }
 

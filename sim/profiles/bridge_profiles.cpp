@@ -12,8 +12,11 @@
 //    CR LF; 2 channels, or 8 for "ASL F200 8-Chan" (option "channels=N").
 //  F150 (LF, each command followed by an extra LF): "MEASURE:CHANNEL? A0" .. "B4" -> "A0,value",
 //    "FETCH:VOLT?" -> the probe output of the channel measured last, "SENSE:TEMP:UNIT C|F|K".
+// With vary=1: the Olvex's "READ?" names its unit ("109.6250000,OHM"), the Dravik signs its value,
+// and the F150's "FETCH:VOLT?" names its channel ("A0,0.109625"), forms their protocols allow.
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 
 #include "sim/profiles/families.h"
 
@@ -47,7 +50,9 @@ class Olvex final : public LineProfile {
     } else if (command.starts_with("SENSE:CHAN ")) {
       channel_ = std::atoi(command.c_str() + 11);
     } else if (command == "READ?") {
-      out.write(fixed(value(channel_), 7) + "\r", 60);
+      static const std::map<std::string, std::string> kUnits{{"VOLT", ",V"}, {"RAT", ",RAT"}, {"FRES", ",OHM"}};
+      const auto unit = kUnits.find(function_);
+      out.write(fixed(value(channel_), 7) + (vary && unit != kUnits.end() ? unit->second : "") + "\r", 60);
     } else if (command.starts_with("READ") && command.ends_with("?")) {
       out.write(fixed(prtOhms(env.reading(bridgeIndex(std::atoi(command.c_str() + 4)))), 5) + ",OHM\r", 60);
     }
@@ -76,7 +81,8 @@ class Dravik final : public LineProfile {
     } else if (command == "DRAV:STAR?") {
       out.write(std::to_string(scanners_ * 10) + "\r", 30);
     } else if (command.starts_with("MONITOR")) {
-      out.write(fixed(env.reading(bridgeIndex(std::atoi(command.c_str() + 7))), 4) + ",C\r", 80);
+      const double v = env.reading(bridgeIndex(std::atoi(command.c_str() + 7)));
+      out.write((vary && v >= 0 ? "+" : "") + fixed(v, 4) + ",C\r", 80);
     }
   }
 
@@ -153,7 +159,9 @@ class F150 final : public LineProfile {
       else if (unit_ == 'K') v += 273.15;
       out.write(name + "," + fixed(v, 4) + "\r\n", 80);
     } else if (command == "FETCH:VOLT?") {
-      out.write(fixed(prtOhms(env.reading(channel_)) / 1000.0, 6) + "\r\n", 80);
+      const std::string name = channel_ == 0 ? "A0" : channel_ == 1 ? "B0" : "";
+      out.write((vary && !name.empty() ? name + "," : "") + fixed(prtOhms(env.reading(channel_)) / 1000.0, 6) + "\r\n",
+                80);
     }
   }
 

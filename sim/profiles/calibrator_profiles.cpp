@@ -18,6 +18,10 @@
 //  Kestra:  STX "GT" CR LF -> "GT00 +25.00000" CR LF; STX "PG" CR LF -> "PG +25.00000" CR LF;
 //           STX "ST0+30.50000" CR LF sets and answers "ST0" CR LF.
 // Set-points the instrument cannot read are ignored, as a real one would.
+// With vary=1 (forms the protocols leave open): the Techne signs its values and keeps one decimal
+// ("TB+25.0"), the Tecal signs its hundredths ("s=+2500"), the ASL ends its replies with another
+// unused digit, the Druck signs its values after a blank, the Mensor signs them, and the Kestra's
+// "GT" line carries another status ("GT07").
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -34,13 +38,16 @@ constexpr std::int64_t kReplyDelayMs = 50;
 
 long long hundredthsOf(double v) { return std::llround(v * 100.0); }
 
+// "+25.0": a sign and one decimal.
+std::string signed1(double v) { return (v >= 0 ? "+" : "") + fixed(v, 1); }
+
 class TechneBlock final : public ThermalSource {
  public:
   using ThermalSource::ThermalSource;
   void onInput(std::string_view bytes, Output& out) override {
     for (char c : bytes) {
       if (line_.empty() && c == 'T') {
-        out.write("TB" + fixed(processValue(), 2) + "\r\n", kReplyDelayMs);
+        out.write("TB" + (vary ? signed1(processValue()) : fixed(processValue(), 2)) + "\r\n", kReplyDelayMs);
       } else if (c == '\n') {
         answer(line_, out);
         line_.clear();
@@ -58,7 +65,7 @@ class TechneBlock final : public ThermalSource {
     if (text.size() == 9 && (text[0] == 'S' || text[0] == 'o') && (text[1] == '+' || text[1] == '-') &&
         instrumentNumber(text.substr(2), v)) {
       setSetpoint(text[1] == '-' ? -v : v);
-      out.write(text.substr(0, 1) + fixed(setpoint(), 2) + "\r\n", kReplyDelayMs);
+      out.write(text.substr(0, 1) + (vary ? signed1(setpoint()) : fixed(setpoint(), 2)) + "\r\n", kReplyDelayMs);
     }
   }
 
@@ -68,6 +75,11 @@ class TechneBlock final : public ThermalSource {
 
 class Tecal700 final : public ThermalSource {
  public:
+  std::string hundredthsText(double v) const {
+    const long long n = hundredthsOf(v);
+    return (vary && n >= 0 ? "+" : "") + std::to_string(n);
+  }
+
   using ThermalSource::ThermalSource;
   void onInput(std::string_view bytes, Output& out) override {
     for (char c : bytes) {
@@ -87,9 +99,9 @@ class Tecal700 final : public ThermalSource {
     if (body == "I0000000") {
       out.write("TECAL 700 SIMULATED\r\n", kReplyDelayMs);
     } else if (body == "s0000000") {
-      out.write("s=" + std::to_string(hundredthsOf(setpoint())) + "\r\n", kReplyDelayMs);
+      out.write("s=" + hundredthsText(setpoint()) + "\r\n", kReplyDelayMs);
     } else if (body == "A0000000") {
-      out.write("A=" + std::to_string(hundredthsOf(processValue())) + "\r\n", kReplyDelayMs);
+      out.write("A=" + hundredthsText(processValue()) + "\r\n", kReplyDelayMs);
     } else if (body.size() == 9 && body[0] == 'S') {
       std::uint32_t n = 0;
       for (int byte = 3; byte >= 0; --byte) {
@@ -203,10 +215,15 @@ class AslBlock final : public ThermalSource {
     return "99990";
   }
   void answer(const std::string& command, Output& out) override {
+    // The reply's last digit before "*" is not part of the value.
+    const auto last = [this](std::string e) {
+      if (vary) e.back() = '7';
+      return e;
+    };
     if (command == "L01S?") {
-      out.write("L01S" + encoded(setpoint()) + "*", kReplyDelayMs);
+      out.write("L01S" + last(encoded(setpoint())) + "*", kReplyDelayMs);
     } else if (command == "L01M?") {
-      out.write("L01M" + encoded(processValue()) + "*", kReplyDelayMs);
+      out.write("L01M" + last(encoded(processValue())) + "*", kReplyDelayMs);
     } else if (command.size() == 10 && command.starts_with("L01S#")) {
       double tenths = 0;
       const char code = command[9];
@@ -221,11 +238,12 @@ class DruckBlock final : public ThermalSource {
   explicit DruckBlock(const Options& options) : ThermalSource(options, '\n') {}
 
  protected:
+  std::string shown(double v) const { return (vary ? (v >= 0 ? " +" : " ") : "") + fixed(v, 3); }
   void answer(const std::string& command, Output& out) override {
     double v = 0;
     if (command == "*00SN?") out.write("*00SN=DBC0417\n\r", kReplyDelayMs);
-    else if (command == "*00OP?") out.write("*00OP=" + fixed(setpoint(), 3) + "\n\r", kReplyDelayMs);
-    else if (command == "*00OR?") out.write("*00OR=" + fixed(processValue(), 3) + "\n\r", kReplyDelayMs);
+    else if (command == "*00OP?") out.write("*00OP=" + shown(setpoint()) + "\n\r", kReplyDelayMs);
+    else if (command == "*00OR?") out.write("*00OR=" + shown(processValue()) + "\n\r", kReplyDelayMs);
     else if (command.starts_with("*00OP=") && instrumentNumber(command.substr(6), v)) {
       setSetpoint(v);
       out.write("*00OP=OK\n\r", kReplyDelayMs);
@@ -240,8 +258,9 @@ class MensorController final : public ThermalSource {
  protected:
   void answer(const std::string& command, Output& out) override {
     double v = 0;
-    if (command == "Setpt?") out.write(" " + fixed(setpoint(), 3) + "\r\n", kReplyDelayMs);
-    else if (command == "A?") out.write(" " + fixed(processValue(), 3) + "\r\n", kReplyDelayMs);
+    const char* lead = vary ? "+" : " ";
+    if (command == "Setpt?") out.write(lead + fixed(setpoint(), 3) + "\r\n", kReplyDelayMs);
+    else if (command == "A?") out.write(lead + fixed(processValue(), 3) + "\r\n", kReplyDelayMs);
     else if (command.starts_with("Setpt ") && instrumentNumber(command.substr(6), v)) setSetpoint(v);
   }
 };
@@ -260,7 +279,7 @@ class KestraCalibrator final : public ThermalSource {
     if (line.empty() || line[0] != '\x02') return;
     const std::string command = line.substr(1);
     double v = 0;
-    if (command == "GT") out.write("GT00 " + nine(processValue()) + "\r\n", kReplyDelayMs);
+    if (command == "GT") out.write((vary ? "GT07 " : "GT00 ") + nine(processValue()) + "\r\n", kReplyDelayMs);
     else if (command == "PG") out.write("PG " + nine(setpoint()) + "\r\n", kReplyDelayMs);
     else if (command.starts_with("ST0") && instrumentNumber(command.substr(3), v)) {
       setSetpoint(v);

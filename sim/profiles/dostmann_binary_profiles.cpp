@@ -72,7 +72,8 @@ class Atp4200 final : public Profile {
           case 3: v = t * 9.0 / 5.0 + 32.0; break;
           default: break;
         }
-        out.write(std::string(1, kAck) + floatBytesLE(static_cast<float>(v)), 60);
+        // vary=1: a status byte other than ACK leads the float.
+        out.write(std::string(1, vary ? '\x02' : kAck) + floatBytesLE(static_cast<float>(v)), 60);
         break;
       }
     }
@@ -89,7 +90,7 @@ class Atp4200 final : public Profile {
 
 std::vector<ProfileInfo> dostmannBinaryProfiles() {
   return {{{"Dostmann ATP4200", "Dostmann DDM1000"},
-           "binary step machine: b d w u h, ACK + float LE (option nak=N)",
+           "binary step machine: b d w u h, ACK + float LE (option nak=N; vary=1: status 02 + float)",
            [](const std::string&, const Options& o) { return std::make_unique<Atp4200>(o); }}};
 }
 

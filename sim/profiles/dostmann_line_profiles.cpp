@@ -1,5 +1,6 @@
 // Dostmann P600 and Brenlow RT-40: answer the byte FC with a 20-character line, channel 1 in
-// characters 1 to 7 and channel 2 in characters 13 to 19, then CR LF.
+// characters 1 to 7 and channel 2 in characters 13 to 19, then CR LF. With vary=1 the numbers
+// are signed and left-aligned in their fields ("+25.00 ").
 #include <cstdio>
 
 #include "sim/profiles/families.h"
@@ -14,7 +15,8 @@ class P600 final : public Profile {
     for (char c : bytes)
       if (static_cast<unsigned char>(c) == 0xFC) {
         char line[64];
-        std::snprintf(line, sizeof line, "%7.3f     %7.3f\r\n", env.reading(0), env.reading(1));
+        std::snprintf(line, sizeof line, vary ? "%-+7.2f     %-+7.2f\r\n" : "%7.3f     %7.3f\r\n", env.reading(0),
+                      env.reading(1));
         out.write(line);
       }
   }

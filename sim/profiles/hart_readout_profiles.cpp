@@ -4,6 +4,8 @@
 //    "HART,1529,A2B345,2.01"; "MEAS? n" -> "n, 12:00:00, 13-12-2026, 25.1234, C" (channel,
 //    time stamp, date, value, unit); "SENSn:DATA?" -> "n, 109.7351" (channel, probe output).
 // Option "slow=MS" delays every reply by MS milliseconds (a reply slower than the poll tick).
+// With vary=1 the 1502 answers "+25.123 C" without its "T:" and the 1529 leaves out the blanks
+// after its commas and signs its values.
 #include <cstdlib>
 
 #include "sim/profiles/families.h"
@@ -24,7 +26,8 @@ class Hart1502 final : public LineProfile {
   explicit Hart1502(const Options& options) : LineProfile('\r'), delay_(delayOf(options, 300)) {}
   void onCommand(const std::string& command, Output& out) override {
     if (command == "*IDN?") out.write("HART,1502A,A12345,1.10\r\n", delay_);
-    else if (command == "T" || command == "T1") out.write("T:   " + fixed(env.reading(), 3) + " C\r\n", delay_);
+    else if (command == "T" || command == "T1")
+      out.write((vary ? "+" : "T:   ") + fixed(env.reading(), 3) + " C\r\n", delay_);
   }
 
  private:
@@ -45,11 +48,14 @@ class Hart1529 final : public LineProfile {
       double v = env.reading(n - 1);
       if (unit_ == 'F') v = v * 9.0 / 5.0 + 32.0;
       if (unit_ == 'K') v += 273.15;
-      out.write(std::to_string(n) + ", 12:00:00, 13-12-2026, " + fixed(v, 4) + ", " + unit_ + "\r\n", delay_);
+      const std::string sep = vary ? "," : ", ";
+      out.write(std::to_string(n) + sep + "12:00:00" + sep + "13-12-2026" + sep + (vary && v >= 0 ? "+" : "") +
+                    fixed(v, 4) + sep + unit_ + "\r\n",
+                delay_);
     } else if (command.starts_with("SENS") && command.ends_with(":DATA?")) {
       const int n = std::atoi(command.c_str() + 4);
       if (n < 1 || n > 4) return;
-      out.write(std::to_string(n) + ", " + fixed(pt100(env.reading(n - 1)), 4) + "\r\n", delay_);
+      out.write(std::to_string(n) + (vary ? "," : ", ") + fixed(pt100(env.reading(n - 1)), 4) + "\r\n", delay_);
     }
   }
 

@@ -2,6 +2,7 @@
 //   "h" -> 33 bytes: "h" and the identity, padded with spaces
 //   "a" -> 9 bytes: "a", then the resistances of channels A and B as big-endian floats
 //   "b" -> 9 bytes: "b", then the temperatures of channels A and B as big-endian floats
+// With vary=1 the first byte of an "a"/"b" reply is a status byte ("0") instead of the command.
 #include "sim/profiles/families.h"
 
 namespace vantrel::sim {
@@ -22,7 +23,7 @@ class JofraDti final : public Profile {
         const double ta = env.reading(0), tb = env.reading(1);
         const double a = c == 'a' ? pt100(ta) : ta;
         const double b = c == 'a' ? pt100(tb) : tb;
-        out.write(std::string(1, c) + floatBytesBE(static_cast<float>(a)) + floatBytesBE(static_cast<float>(b)), 40);
+        out.write(std::string(1, vary ? '0' : c) + floatBytesBE(static_cast<float>(a)) + floatBytesBE(static_cast<float>(b)), 40);
       }
     }
   }
@@ -31,7 +32,7 @@ class JofraDti final : public Profile {
 }  // namespace
 
 std::vector<ProfileInfo> jofraDtiProfiles() {
-  return {{{"Jofra DTI-1000"}, "h -> identity; a/b -> status + two floats BE",
+  return {{{"Jofra DTI-1000"}, "h -> identity; a/b -> status + two floats BE (vary=1: status byte \"0\")",
            [](const std::string&, const Options&) { return std::make_unique<JofraDti>(); }}};
 }
 

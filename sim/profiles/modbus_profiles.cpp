@@ -17,6 +17,7 @@
 //                   registers of block 0x8400 (process value in the first two, set-point in the
 //                   fifth and sixth) or of 0x8200 / 0x8208 / 0x8210 (channels 1 to 3, first two);
 //                   function 16 to 0x8404 sets. Units 1 and 255 answer (option unit=255: only 255).
+// With vary=1 the EI-Bisynch values have one decimal and a whole number ends with its point.
 // Option protocol=bisynch makes the Eurotherm, RKC, bath and blocks answer EI-Bisynch instead:
 // EOT 0011 SL|PV ENQ -> STX mnemonic value ETX BCC (unit 0022 is the N-Block's indicator);
 // EOT 0011 STX SL value ETX BCC sets and is answered ACK (NAK when the check is wrong).
@@ -259,7 +260,10 @@ class ModbusController final : public Profile {
         continue;
       }
       const double v = mnemonic == "SL" ? lag_.setpoint() : pv(unit);
-      const std::string body = mnemonic + fixed(v, 2) + bisynch::kEtx;
+      // vary=1: one decimal, and a whole number ends with its point ("25."), as EI-Bisynch allows.
+      std::string text = vary ? fixed(v, 1) : fixed(v, 2);
+      if (vary && text.ends_with(".0")) text.pop_back();
+      const std::string body = mnemonic + text + bisynch::kEtx;
       out.write(std::string(1, bisynch::kStx) + body + static_cast<char>(bisynch::bcc(body)), kReplyDelayMs);
     }
   }

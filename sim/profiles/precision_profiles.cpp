@@ -8,8 +8,11 @@
 //    thermocouple input A), configuration strings (answered with "CONF,999.0", which is not a
 //    reading), "MEASURE:CHANNEL? X" -> "X,25.000" LF, "FETCH:FRES?", "FETCH:VOLT?". Option late=1
 //    repeats each reading 1.5 s later, while the next row settles, as a stale reply would arrive.
-//  RT-32 / RT-52: "GET DATA" -> "T1=... T2=... R1=... R2=..." LF; RT-52 "GET CONFIG".
-//  Martel 3001: set-up commands unanswered, "VAL?" -> value CR.
+//    With vary=1 a reading carries a sign and a blank ("X, +25.000") and FETCH answers the bare
+//    number ("109.6250"), as SCPI instruments do.
+//  RT-32 / RT-52: "GET DATA" -> "T1=... T2=... R1=... R2=..." LF; RT-52 "GET CONFIG". With vary=1
+//    the fields come in another order, separated by ",".
+//  Martel 3001: set-up commands unanswered, "VAL?" -> value CR; with vary=1 " +25.000,C" CR.
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +28,9 @@ std::array<int, 2>& wiring() {
   static std::array<int, 2> selected{0, 0};
   return selected;
 }
+
+// "+25.000" for "25.000": instruments may or may not sign a positive number.
+std::string signedText(const std::string& number) { return number.starts_with('-') ? number : "+" + number; }
 
 int inputIndex(char letter) { return letter == 'B' ? 1 : 0; }
 
@@ -84,14 +90,15 @@ class SimRt37 final : public LineProfile {
       const std::string channel = command.substr(17);
       const int expansion = channel.size() == 2 && channel[1] >= '1' && channel[1] <= '4' ? channel[1] - '0' : 0;
       last_ = inputValue(env, channel.empty() ? 'A' : channel[0], expansion);
-      const std::string reply = channel + "," + fixed(last_, 3) + "\n";
+      const std::string value = fixed(last_, 3);
+      const std::string reply = channel + (vary ? ", " + signedText(value) : "," + value) + "\n";
       out.write(reply, 80);
       if (late_) out.write(reply, 1500);
     } else if (command == "FETCH:FRES?") {
       // The probe output of the sensor measured last.
-      out.write("R," + fixed(100.0 * (1.0 + 0.00385 * last_), 4) + "\n", 40);
+      out.write((vary ? "" : "R,") + fixed(100.0 * (1.0 + 0.00385 * last_), 4) + "\n", 40);
     } else if (command == "FETCH:VOLT?") {
-      out.write("V," + fixed(0.00004 * last_, 7) + "\n", 40);
+      out.write((vary ? "" : "V,") + fixed(0.00004 * last_, 7) + "\n", 40);
     }
   }
 
@@ -110,9 +117,11 @@ class SimGetData final : public LineProfile {
       out.write("CONFIG SEN1=PT100 SEN2=PT100\n", 40);
     } else if (command == "GET DATA") {
       const double t1 = inputValue(env, 'A'), t2 = inputValue(env, 'B');
-      out.write("T1=" + fixed(t1, 3) + " T2=" + fixed(t2, 3) + " R1=" + fixed(100.0 * (1.0 + 0.00385 * t1), 4) +
-                    " R2=" + fixed(100.0 * (1.0 + 0.00385 * t2), 4) + "\n",
-                80);
+      const std::string r1 = fixed(100.0 * (1.0 + 0.00385 * t1), 4), r2 = fixed(100.0 * (1.0 + 0.00385 * t2), 4);
+      if (vary)
+        out.write("R2=" + r2 + ",R1=" + r1 + ",T2=" + fixed(t2, 3) + ",T1=" + fixed(t1, 3) + "\n", 80);
+      else
+        out.write("T1=" + fixed(t1, 3) + " T2=" + fixed(t2, 3) + " R1=" + r1 + " R2=" + r2 + "\n", 80);
     }
   }
 };
@@ -121,7 +130,9 @@ class SimMartel final : public LineProfile {
  public:
   SimMartel() : LineProfile('\n') { wiring() = {0, 0}; }
   void onCommand(const std::string& command, Output& out) override {
-    if (command == "VAL?") out.write(fixed(inputValue(env, 'A'), 3) + "\r", 80);
+    if (command != "VAL?") return;
+    const std::string value = fixed(inputValue(env, 'A'), 3);
+    out.write(vary ? " " + signedText(value) + ",C\r" : value + "\r", 80);
   }
 };
 

@@ -3,12 +3,14 @@
 //    string, "SENSE:TEMP:UNIT C|F|K", "MEASURE:CHANNEL? <row>" -> "<row>,<value>" CR LF in the
 //    chosen unit, then "FETCH:FRES?" (ohms) or "FETCH:VOLT?" (mV) -> "<row>,<value>" CR LF.
 //    Rows A0, A1..A4, B0, B1..B4 read channels 0..9 of the environment. Option "ending=lf" ends
-//    replies with LF alone.
+//    replies with LF alone. With vary=1 readings are "<row>, +<value>" and FETCH answers the bare
+//    number.
 //  Labfacility Tempmaster, Labcal Plus: commands end with LF CR. "INPUT A|B", "UNITS C|F|K|OHMS|mV",
 //    "MEASURE" -> status character, value, CR LF; input A reads channel 0, B channel 5. Option
-//    "status=N" answers with status N.
+//    "status=N" answers with status N. With vary=1 the value is signed after a blank ("0 +25.000").
 //  Brenlow RT-31: commands end with CR. "HR", "IN A|B", "UN C|F|K|OH|mV", "SE <sensor>",
-//    "MEASURE" -> value CR LF; input A reads channel 0, B channel 5.
+//    "MEASURE" -> value CR LF; input A reads channel 0, B channel 5. With vary=1 the value is signed
+//    and led by a blank.
 #include <map>
 
 #include "sim/profiles/families.h"
@@ -16,6 +18,8 @@
 namespace vantrel::sim {
 
 namespace {
+
+std::string signedText(const std::string& number) { return number.starts_with('-') ? number : "+" + number; }
 
 int channelIndex(const std::string& row) {
   if (row.size() != 2 || (row[0] != 'A' && row[0] != 'B') || row[1] < '0' || row[1] > '4') return 0;
@@ -48,11 +52,12 @@ class ConfScan final : public LineProfile {
     } else if (command.starts_with("MEASURE:CHANNEL? ")) {
       measured_ = command.substr(17);
       last_ = env.reading(channelIndex(measured_));
-      out.write(measured_ + "," + fixed(inUnit(last_, unit_), 3) + ending_, 100);
+      const std::string value = fixed(inUnit(last_, unit_), 3);
+      out.write(measured_ + (vary ? ", " + signedText(value) : "," + value) + ending_, 100);
     } else if (command == "FETCH:FRES?") {
-      out.write(measured_ + "," + fixed(inUnit(last_, "OHMS"), 4) + ending_, 50);
+      out.write((vary ? "" : measured_ + ",") + fixed(inUnit(last_, "OHMS"), 4) + ending_, 50);
     } else if (command == "FETCH:VOLT?") {
-      out.write(measured_ + "," + fixed(inUnit(last_, "mV"), 4) + ending_, 50);
+      out.write((vary ? "" : measured_ + ",") + fixed(inUnit(last_, "mV"), 4) + ending_, 50);
     }
   }
 
@@ -78,7 +83,7 @@ class TwoInput final : public LineProfile {
       units_[input_] = command.substr(6);
     } else if (command == "MEASURE") {
       const double v = inUnit(env.reading(input_ * 5), units_[input_]);
-      out.write(std::string(1, status_) + fixed(v, 3) + "\r\n", 100);
+      out.write(std::string(1, status_) + (vary ? " " + signedText(fixed(v, 3)) : fixed(v, 3)) + "\r\n", 100);
     }
   }
 
@@ -94,7 +99,10 @@ class Rt31 final : public LineProfile {
   void onCommand(const std::string& command, Output& out) override {
     if (command == "IN A" || command == "IN B") input_ = command.back() == 'A' ? 0 : 1;
     else if (command.starts_with("UN ")) units_[input_] = command.substr(3);
-    else if (command == "MEASURE") out.write(fixed(inUnit(env.reading(input_ * 5), units_[input_]), 3) + "\r\n", 100);
+    else if (command == "MEASURE") {
+      const std::string value = fixed(inUnit(env.reading(input_ * 5), units_[input_]), 3);
+      out.write((vary ? " " + signedText(value) : value) + "\r\n", 100);
+    }
   }
 
  private:

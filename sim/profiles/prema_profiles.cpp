@@ -1,6 +1,7 @@
 // Prema 3040: selects a channel by its name ("RAT", "M05R", ...), takes probe and unit commands
 // and answers "RD?" with the selected channel's reading followed by " M" and CR LF; "*IDN?" gives
 // an identity containing "PREMA". Option "error=<channel>" makes that channel answer "ERROR".
+// With vary=1 the value is signed and the " M" follows without a blank ("+25.0000M").
 #include <cstdio>
 
 #include "sim/profiles/families.h"
@@ -49,6 +50,7 @@ class Prema3040 final : public LineProfile {
     if (probeOutput_) v = thermocouple_ ? 0.0405 * t : 100.0 * (1.0 + 0.00385 * t);
     else if (scale_ == 'F') v = t * 9.0 / 5.0 + 32.0;
     else if (scale_ == 'K') v = t + 273.15;
+    if (vary) return (v >= 0 ? "+" : "") + fixed(v, 4) + "M";
     return " " + fixed(v, 4) + " M";
   }
 

@@ -5,6 +5,9 @@
 //    on the vantrel-sim command line, where commas separate options, "modules=2562+2566"),
 //    "MEAS? (@k)" -> "25.1234" CR LF.
 //  STIK: "*IDN?", "FETC?" -> temperature, "SENS:DATA:OHMS?" -> resistance, each ending with CR.
+// With vary=1 the Super-DAQ answers in fixed point ("25.12340"), the Black Stack and the STIK in
+// exponent form ("+2.51234E+01"): SCPI leaves the number's form to the instrument; the Black
+// Stack's module replies name the maker before the model ("HART,2562,...").
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -14,6 +17,14 @@
 namespace vantrel::sim {
 
 namespace {
+
+// A reading as fixed point, or in exponent form when the profile varies its replies.
+std::string number(double value, int decimals, bool exponent) {
+  if (!exponent) return fixed(value, decimals);
+  char text[32];
+  std::snprintf(text, sizeof text, "%+.5E", value);
+  return text;
+}
 
 // The channel number inside "(@...)".
 int channelOf(const std::string& command) {
@@ -40,7 +51,7 @@ class SuperDaq final : public LineProfile {
       char text[32];
       // Channel 001 is the first, then slot 1's twenty and slot 2's twenty.
       const int index = channel_ < 100 ? channel_ - 1 : (channel_ / 100 - 1) * 20 + channel_ % 100;
-      std::snprintf(text, sizeof text, "%+.5E\r\n", env.reading(index));
+      std::snprintf(text, sizeof text, vary ? "%.5f\r\n" : "%+.5E\r\n", env.reading(index));
       out.write(text, 200);
     }
   }
@@ -68,10 +79,12 @@ class BlackStack final : public LineProfile {
       out.write(std::to_string(modules_.size()) + "\r\n", 30);
     } else if (command.starts_with("SYST:CONF:MOD") && command.ends_with(":INF?")) {
       const std::size_t n = static_cast<std::size_t>(std::atoi(command.c_str() + 13));
-      if (n >= 1 && n <= modules_.size()) out.write(modules_[n - 1] + ",SCANNER MODULE,B" + std::to_string(n) + "771,1.0\r\n", 30);
+      // vary=1: the maker first, then the model, as an identity reply names it.
+      if (n >= 1 && n <= modules_.size())
+        out.write((vary ? "HART," : "") + modules_[n - 1] + ",SCANNER MODULE,B" + std::to_string(n) + "771,1.0\r\n", 30);
       else out.write("0,NONE\r\n", 30);
     } else if (command.starts_with("MEAS? (@")) {
-      out.write(fixed(env.reading(channelOf(command) - 1), 4) + "\r\n", 200);
+      out.write(number(env.reading(channelOf(command) - 1), 4, vary) + "\r\n", 200);
     }
   }
 
@@ -84,8 +97,8 @@ class Stik final : public LineProfile {
   Stik() : LineProfile('\r') {}
   void onCommand(const std::string& command, Output& out) override {
     if (command == "*IDN?") out.write("FLUKE,1551A,2789012,1.02\r", 30);
-    else if (command == "FETC?") out.write(fixed(env.reading(), 3) + "\r", 100);
-    else if (command == "SENS:DATA:OHMS?") out.write(fixed(100.0 * (1.0 + 0.00385 * env.reading()), 4) + "\r", 100);
+    else if (command == "FETC?") out.write(number(env.reading(), 3, vary) + "\r", 100);
+    else if (command == "SENS:DATA:OHMS?") out.write(number(100.0 * (1.0 + 0.00385 * env.reading()), 4, vary) + "\r", 100);
   }
 };
 

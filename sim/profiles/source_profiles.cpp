@@ -9,6 +9,9 @@
 //  Lauda:  "IN_SP_00" / "IN_PV_00" -> "025.00" CR LF; "OUT_SP_00_30.5" sets and answers "OK".
 //  Haake:  "F1" / "S" -> "+025.00 C$" CR (value, unit, status); "S  03050" sets 30.50, no reply.
 // A set-point the instrument cannot read (a comma, letters) is ignored, as a real one would.
+// With vary=1 (forms the protocols leave open): the Hart names its values otherwise ("SP: 25.00 C",
+// "PV: 24.98 C"), the Julabo and the Mensor sign them, the Lauda and the Haake do not pad them
+// with zeros.
 #include <cmath>
 #include <cstdlib>
 
@@ -28,8 +31,8 @@ class HartSource final : public ThermalSource {
  protected:
   void answer(const std::string& command, Output& out) override {
     double v = 0;
-    if (command == "s") out.write("set:   " + fixed(setpoint(), 2) + " C\r\n", kReplyDelayMs);
-    else if (command == "t") out.write("t:   " + fixed(processValue(), 2) + " C\r\n", kReplyDelayMs);
+    if (command == "s") out.write((vary ? "SP: " : "set:   ") + fixed(setpoint(), 2) + " C\r\n", kReplyDelayMs);
+    else if (command == "t") out.write((vary ? "PV: " : "t:   ") + fixed(processValue(), 2) + " C\r\n", kReplyDelayMs);
     else if (command == "CALC1:DATA?") out.write(fixed(processValue() - 0.009, 3) + "\r\n", kReplyDelayMs);
     else if (command == "CALC2:DATA?") out.write("calc2:  " + fixed(processValue() - 0.005, 3) + " C\r\n", kReplyDelayMs);
     else if (command.starts_with("s=") && instrumentNumber(command.substr(2), v)) setSetpoint(v);
@@ -47,9 +50,9 @@ class JulaboBath final : public ThermalSource {
   void answer(const std::string& command, Output& out) override {
     double v = 0;
     if (command == "in_pv_00") {
-      out.write(fixed(processValue(), 2) + "\r\n", kReplyDelayMs);
+      out.write(signedIfVaried(processValue()) + "\r\n", kReplyDelayMs);
     } else if (command == "in_sp_00") {
-      out.write(fixed(setpoint(), 2) + "\r\n", kReplyDelayMs);
+      out.write(signedIfVaried(setpoint()) + "\r\n", kReplyDelayMs);
     } else if (command.starts_with("out_")) {
       if (command.starts_with("out_sp_00 ") && instrumentNumber(command.substr(10), v)) setSetpoint(v);
       if (ack_) out.write("\r\n", kReplyDelayMs);
@@ -57,6 +60,7 @@ class JulaboBath final : public ThermalSource {
   }
 
  private:
+  std::string signedIfVaried(double v) const { return (vary && v >= 0 ? "+" : "") + fixed(v, 2); }
   bool ack_ = true;
 };
 
@@ -65,9 +69,9 @@ class LaudaBath final : public ThermalSource {
   using ThermalSource::ThermalSource;
 
  protected:
-  static std::string padded(double v) {
+  std::string padded(double v) const {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%06.2f", v);
+    std::snprintf(buf, sizeof buf, vary ? "%.2f" : "%06.2f", v);
     return buf;
   }
   void answer(const std::string& command, Output& out) override {
@@ -86,9 +90,9 @@ class HaakeBath final : public ThermalSource {
   using ThermalSource::ThermalSource;
 
  protected:
-  static std::string reply(double v) {
+  std::string reply(double v) const {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%+07.2f", v);
+    std::snprintf(buf, sizeof buf, vary ? "%.2f" : "%+07.2f", v);
     return std::string(buf) + " C$\r";
   }
   void answer(const std::string& command, Output& out) override {

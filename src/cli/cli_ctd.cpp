@@ -58,7 +58,8 @@ int writePlot(const CtdFile& file, const CtdRequest& request, std::ostream& err)
     return 1;
   }
   const auto gui = headlessGui();
-  const TestPointPlot plot = layoutTestPointPlot(*record, static_cast<int>(*point), kSavedPlotWidth, kSavedPlotHeight);
+  const TestPointPlot plot =
+      layoutPaintedTestPointPlot(*record, static_cast<int>(*point), kSavedPlotWidth, kSavedPlotHeight);
   std::string error;
   if (!saveTestPointPlot(plot, request.plot, &error)) {
     err << "vantrel-cli ctd: " << error << '\n';

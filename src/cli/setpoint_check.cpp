@@ -17,7 +17,7 @@ std::optional<std::string> setpointProblem(const std::string& text, std::size_t 
   if (!SetpointFitsRecord(value))
     return "\"" + text + "\" does not fit the temperature-data record";
   if (source) {
-    const std::string refusal = source->refuseSetpoint(value, sent);
+    const std::string refusal = source->setpointRefusal(value, sent);
     if (!refusal.empty()) return "\"" + text + "\" cannot be sent to " + source->info().title + ": " + refusal;
   }
   return std::nullopt;

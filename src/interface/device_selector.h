@@ -109,9 +109,11 @@ class DeviceSelector {
   void windowClosed(WindowId window);
 
   // Writes every port node with its device and settings; false (message 13 shown) on failure,
-  // in which case an existing file is left as it was.
+  // in which case an existing file is left as it was. Settings that have no slot in a record go
+  // to the settings file beside it (sideSettingsPath); a stale one is removed.
   bool SaveInterface(const std::string& path);
-  // Replaces the interface by the file's. The file is only read.
+  // Replaces the interface by the file's. The file is only read, and so is its settings file;
+  // without one the settings that have no slot keep the windows' defaults.
   LoadReport LoadInterface(const std::string& path);
 
  private:
@@ -119,8 +121,10 @@ class DeviceSelector {
   void createWindowFor(NodeId node);
   WindowId windowOfNode(NodeId node) const;
   SettingsMap settingsForSave(NodeId device);
-  void collectRecords(std::vector<InterfaceRecord>& records);
-  void restoreRecord(std::size_t index, const InterfaceRecord& record, LoadReport& report);
+  // `side`: per port, the settings that have no slot in the record (field_layouts.h).
+  void collectRecords(std::vector<InterfaceRecord>& records, std::vector<std::pair<std::string, SettingsMap>>& side);
+  // `side`: what the settings file holds for the record's port (may be empty).
+  void restoreRecord(std::size_t index, const InterfaceRecord& record, const SettingsMap& side, LoadReport& report);
 
   SelectorHost& host_;
   std::string comportsTxtPath_;

@@ -204,6 +204,12 @@ std::vector<FieldSpec> martel() {
   };
 }
 
+// The record has no slot for the sensor (what the calibrator measures) nor for the reference
+// temperature of an external cold junction; without them a thermocouple set-up came back as RTD.
+std::vector<SideSetting> martelSide() {
+  return {{"Sensor", {"RTD", "Thermocouple", "Isolated"}}, {"CJC Reference Temperature", {}}};
+}
+
 std::vector<FieldSpec> f250() {
   return {flag(std::string(kF250SwitchboxA), 0), number(std::string(kF250ChannelsA), 0),
           flag(std::string(kF250SwitchboxB), 1), number(std::string(kF250ChannelsB), 1)};
@@ -219,7 +225,7 @@ std::vector<DeviceLayout> buildLayouts() {
       {{"Brenlow RT-52"}, rt52()},
       {{"Cropico 3001", "Techne Accu-Temp ll"}, cropico()},
       {{"Brenlow RT-37"}, rt37()},
-      {{"Martel 3001"}, martel()},
+      {{"Martel 3001"}, martel(), martelSide()},
       {{"ASL F250 Precision Thermometer"}, f250()},
   };
 }
@@ -239,6 +245,23 @@ std::int32_t parseInt(const std::string& s) {
 
 std::string outOfRange(const FieldSpec& f, long long stored) {
   return f.setting + ": stored value " + std::to_string(stored) + " is out of range";
+}
+
+// A side value is one line of a text file and, like a record's text, at most 255 characters.
+bool fitsOneLine(std::string_view v) {
+  if (v.size() > 255) return false;
+  return std::none_of(v.begin(), v.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x20 || u == 0x7F;
+  });
+}
+
+// Names from a damaged file may hold any byte: keep messages short and printable.
+std::string shown(std::string_view text) {
+  std::string out(text.substr(0, 64));
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return text.size() > 64 ? out + "..." : out;
 }
 
 }  // namespace
@@ -328,6 +351,74 @@ SettingsMap restoreSettings(const DeviceLayout& layout, const InterfaceRecord& r
         out[f.setting] = r.integers[slot] == 0 ? "" : std::to_string(r.integers[slot]);
         break;
     }
+  }
+  return out;
+}
+
+std::string sideSettingsPath(const std::string& interfacePath) { return interfacePath + ".settings"; }
+
+SettingsMap sideSettingsOf(const DeviceLayout& layout, const SettingsMap& settings) {
+  SettingsMap out;
+  for (const SideSetting& s : layout.side)
+    if (auto it = settings.find(s.setting); it != settings.end() && fitsOneLine(it->second))
+      out[s.setting] = it->second;
+  return out;
+}
+
+std::string encodeSideSettings(const SideSettingsByPort& byPort) {
+  std::string out;
+  for (const auto& [port, settings] : byPort) {
+    if (!fitsOneLine(port)) continue;
+    out += "[" + port + "]\r\n";
+    for (const auto& [name, value] : settings)
+      if (fitsOneLine(name) && name.find('=') == std::string::npos && fitsOneLine(value))
+        out += name + "=" + value + "\r\n";
+  }
+  return out;
+}
+
+SideSettingsByPort decodeSideSettings(std::string_view bytes, std::vector<std::string>* problems) {
+  SideSettingsByPort out;
+  auto problem = [problems](std::string text) {
+    if (problems) problems->push_back(std::move(text));
+  };
+  std::size_t lineNumber = 0;
+  while (!bytes.empty()) {
+    const std::size_t end = bytes.find('\n');
+    std::string_view line = bytes.substr(0, end);
+    bytes = end == std::string_view::npos ? std::string_view() : bytes.substr(end + 1);
+    ++lineNumber;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.empty()) continue;
+    const std::string where = "line " + std::to_string(lineNumber) + " (" + shown(line) + ")";
+    if (line.front() == '[' && line.back() == ']' && line.size() >= 2) {
+      out.emplace_back(std::string(line.substr(1, line.size() - 2)), SettingsMap{});
+      continue;
+    }
+    const std::size_t eq = line.find('=');
+    if (eq == std::string_view::npos || eq == 0) {
+      problem(where + " is not a setting");
+      continue;
+    }
+    if (out.empty()) {
+      problem(where + " names no port");
+      continue;
+    }
+    out.back().second[std::string(line.substr(0, eq))] = std::string(line.substr(eq + 1));
+  }
+  return out;
+}
+
+SettingsMap restoreSideSettings(const DeviceLayout& layout, const SettingsMap& stored,
+                                std::vector<std::string>* problems) {
+  SettingsMap out;
+  for (const SideSetting& s : layout.side) {
+    auto it = stored.find(s.setting);
+    if (it == stored.end()) continue;
+    const std::string& v = it->second;
+    const bool ok = fitsOneLine(v) && (s.choices.empty() || indexOf(s.choices, v) >= 0);
+    if (ok) out[s.setting] = v;
+    else if (problems) problems->push_back(s.setting + ": stored value \"" + shown(v) + "\" is not accepted");
   }
   return out;
 }

@@ -4,6 +4,7 @@
 // those whose windows other teams are still writing, so that their records round-trip.
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "interface/device_tree.h"
@@ -29,9 +30,17 @@ struct FieldSpec {
   std::vector<std::string> choices;
 };
 
+// A setting the window saves that the record has no slot for. It is kept in the settings file
+// beside the interface file (see sideSettingsPath), so that the record keeps its layout and size.
+struct SideSetting {
+  std::string setting;               // key in the settings map
+  std::vector<std::string> choices;  // the values it may take; empty: any short text
+};
+
 struct DeviceLayout {
   std::vector<std::string> devices;  // catalogue names sharing the layout
   std::vector<FieldSpec> fields;
+  std::vector<SideSetting> side;     // settings without a slot in the record
 };
 
 const std::vector<DeviceLayout>& deviceLayouts();
@@ -47,6 +56,34 @@ void storeSettings(const DeviceLayout& layout, const SettingsMap& settings, Inte
 // one group) is left out and described in `problems`.
 SettingsMap restoreSettings(const DeviceLayout& layout, const InterfaceRecord& record,
                             std::vector<std::string>* problems);
+
+// --- The settings file beside an interface file ---------------------------------------------
+// Text, Latin-1, CR LF: a line "[port]" opens the settings of the device on that port, then one
+// line "setting=value" per side setting. Only the devices with side settings appear.
+
+// "lab.int" keeps its side settings in "lab.int.settings".
+std::string sideSettingsPath(const std::string& interfacePath);
+
+// The largest settings file read: a few short lines per port, far more ports than a computer has.
+inline constexpr std::size_t kMaxSideSettingsFileSize = 256 * 1024;
+
+// Port name -> the side settings of its device.
+using SideSettingsByPort = std::vector<std::pair<std::string, SettingsMap>>;
+
+// The layout's side settings out of `settings` (those present only).
+SettingsMap sideSettingsOf(const DeviceLayout& layout, const SettingsMap& settings);
+
+std::string encodeSideSettings(const SideSettingsByPort& byPort);
+
+// Reads the file's sections. A line that is neither a section nor "setting=value", or a setting
+// outside any section, is left out and described in `problems`.
+SideSettingsByPort decodeSideSettings(std::string_view bytes, std::vector<std::string>* problems);
+
+// The layout's side settings found in `stored`, checked against their choices; a value that is
+// not one of them, or a text too long or with control characters, is left out and described in
+// `problems`. Unknown names are left out silently: they belong to another instrument.
+SettingsMap restoreSideSettings(const DeviceLayout& layout, const SettingsMap& stored,
+                                std::vector<std::string>* problems);
 
 // Settings names of the F250 layout, which the tree (not the window) supplies.
 inline constexpr std::string_view kF250SwitchboxA = "Channel A Switchbox";

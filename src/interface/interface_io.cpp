@@ -1,6 +1,7 @@
 // Saving and loading the interface file over the tree model.
 #include <algorithm>
 #include <exception>
+#include <filesystem>
 
 #include "base/text_tables.h"
 #include "interface/device_selector.h"
@@ -65,8 +66,9 @@ SettingsMap DeviceSelector::settingsForSave(NodeId deviceId) {
 
 bool DeviceSelector::SaveInterface(const std::string& path) {
   std::vector<InterfaceRecord> records;
+  SideSettingsByPort side;
   try {
-    collectRecords(records);
+    collectRecords(records, side);
   } catch (const std::exception& e) {
     host_.showInformation(withDetails(13, {e.what()}));
     return false;
@@ -83,24 +85,45 @@ bool DeviceSelector::SaveInterface(const std::string& path) {
     host_.showInformation(withDetails(13, {error}));
     return false;
   }
+  // The settings file belongs to the interface file just written: replace it, or remove the one
+  // an earlier interface left there so that its settings are not applied to this one.
+  const std::string sidePath = sideSettingsPath(path);
+  if (!side.empty()) {
+    if (!writeFileAtomically(sidePath, encodeSideSettings(side), &error)) {
+      host_.showInformation(withDetails(13, {"The settings file " + sidePath + ": " + error}));
+      return false;
+    }
+  } else {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(sidePath, ec) && !std::filesystem::remove(sidePath, ec)) {
+      host_.showInformation(withDetails(13, {"The old settings file " + sidePath + " could not be removed: " +
+                                             ec.message()}));
+      return false;
+    }
+  }
   return true;
 }
 
-void DeviceSelector::collectRecords(std::vector<InterfaceRecord>& records) {
+void DeviceSelector::collectRecords(std::vector<InterfaceRecord>& records, SideSettingsByPort& side) {
   for (NodeId p : tree_.portNodes()) {
     InterfaceRecord r;
     r.portName = tree_.node(p)->name;
     NodeId device = tree_.firstDevice(p);
     if (device != kNoNode) {
       r.deviceName = tree_.node(device)->name;
-      if (const DeviceLayout* layout = findDeviceLayout(r.deviceName))
-        storeSettings(*layout, settingsForSave(device), r);
+      if (const DeviceLayout* layout = findDeviceLayout(r.deviceName)) {
+        const SettingsMap settings = settingsForSave(device);
+        storeSettings(*layout, settings, r);
+        if (SettingsMap extra = sideSettingsOf(*layout, settings); !extra.empty())
+          side.emplace_back(r.portName, std::move(extra));
+      }
     }
     records.push_back(std::move(r));
   }
 }
 
-void DeviceSelector::restoreRecord(std::size_t index, const InterfaceRecord& r, LoadReport& report) {
+void DeviceSelector::restoreRecord(std::size_t index, const InterfaceRecord& r, const SettingsMap& side,
+                                   LoadReport& report) {
   // A file saved before the adapter had a stable name names its kernel path.
   NodeId port = tree_.findPortIgnoringCase(StablePortName(r.portName, portLinks_));
   if (port == kNoNode) {
@@ -136,6 +159,7 @@ void DeviceSelector::restoreRecord(std::size_t index, const InterfaceRecord& r, 
   // defaults: a scanning instrument (the Prema 3040) has no channel rows until then, so it would
   // never read nor be logged.
   SettingsMap settings = layout ? restoreSettings(*layout, r, &problems) : SettingsMap{};
+  if (layout) settings.merge(restoreSideSettings(*layout, side, &problems));
   for (auto& p : problems) report.problems.push_back(describe(index, r) + ": " + p);
 
   if (layout && entry->setUp.f250ChannelNodes) {
@@ -181,11 +205,32 @@ LoadReport DeviceSelector::LoadInterface(const std::string& path) {
     return report;
   }
 
+  // Settings without a slot in the records. A file saved without any has no settings file: those
+  // settings keep the windows' defaults. One that cannot be read is reported; the records load.
+  SideSettingsByPort side;
+  const std::string sidePath = sideSettingsPath(path);
+  std::error_code ec;
+  if (std::filesystem::exists(sidePath, ec)) {
+    std::vector<std::string> sideProblems;
+    if (auto sideBytes = readWholeFile(sidePath, kMaxSideSettingsFileSize, &error))
+      side = decodeSideSettings(*sideBytes, &sideProblems);
+    else
+      sideProblems.push_back(error);
+    for (auto& p : sideProblems) report.problems.push_back("The settings file " + sidePath + ": " + p);
+  }
+  auto sideOf = [&side](const std::string& port) {
+    static const SettingsMap kNone;
+    for (const auto& [p, settings] : side)
+      if (p == port) return settings;
+    return kNone;
+  };
+
   report.read = true;
   try {
     host_.clearAll();
     BuildPortList();
-    for (std::size_t i = 0; i < contents.records.size(); ++i) restoreRecord(i, contents.records[i], report);
+    for (std::size_t i = 0; i < contents.records.size(); ++i)
+      restoreRecord(i, contents.records[i], sideOf(contents.records[i].portName), report);
   } catch (const std::exception& e) {
     report.problems.push_back(std::string("Restoring stopped: ") + e.what());
     report.message = withDetails(12, report.problems);

@@ -36,6 +36,17 @@ std::string readAt(int fd, std::uint64_t offset, std::size_t count, int* error =
 // Opened without waiting: a pipe in the file's place would otherwise wait for a writer.
 int openForReading(const std::string& fileName) { return ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); }
 
+// The offset and spread flags and the reading status of entry 0 lie at the same places in both
+// layouts; one read per record fetches them.
+constexpr std::size_t kOffsetFlag = 840, kSpreadFlag = 860, kStatus = 1300;
+constexpr std::size_t kJudgementSpan = kStatus + 4 - kOffsetFlag;
+
+std::int32_t int32At(const std::string& bytes, std::size_t offset) {
+  std::uint32_t value = 0;
+  for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(bytes[offset + static_cast<std::size_t>(i)]);
+  return static_cast<std::int32_t>(value);
+}
+
 }  // namespace
 
 std::size_t CtdFile::recordSize() const { return placesOf(layout_).size; }
@@ -82,12 +93,14 @@ CtdFile CtdFile::open(const std::string& fileName) {
   file.summaries_.reserve(static_cast<std::size_t>(count));
   for (std::uint64_t k = 0; k < count; ++k) {
     const std::string bytes = readAt(fd.get(), k * at.size + first, span);
-    if (bytes.size() < span) {  // the file shrank while being read
+    const std::string judged = readAt(fd.get(), k * at.size + kOffsetFlag, kJudgementSpan);
+    if (bytes.size() < span || judged.size() < kJudgementSpan) {  // the file shrank while being read
       file.trailingBytes_ = 0;
       break;
     }
     file.summaries_.push_back({recordTextAt(bytes, at.setpoint - first), recordTextAt(bytes, at.channelMean - first),
-                               recordTextAt(bytes, at.referenceMean - first)});
+                               recordTextAt(bytes, at.referenceMean - first), int32At(judged, kStatus - kOffsetFlag),
+                               judged[kSpreadFlag - kOffsetFlag] != 0, judged[0] != 0});
   }
   if (file.trailingBytes_ > 0)
     file.problem_ = "The last " + std::to_string(file.trailingBytes_) + " bytes of " + fileName +

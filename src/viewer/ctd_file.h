@@ -18,11 +18,14 @@ namespace vantrel {
 // calibrated at. The summaries of a larger one would not fit in memory.
 inline constexpr std::uint64_t kMaxCtdFileSize = 100000 * std::uint64_t(kChannelRecordSize);
 
-// The summary of one test point (entry 0 of each array).
+// The summary of one test point (entry 0 of each array): its means and what the test judged of
+// its last scan.
 struct TestPointSummary {
   std::string setpoint;
   std::string channelMean;
   std::string referenceMean;
+  std::int32_t status = kStatusEmpty;
+  bool spreadOk = false, offsetOk = false;
 };
 
 class CtdFile {

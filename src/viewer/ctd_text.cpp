@@ -3,6 +3,7 @@
 #include <string>
 
 #include "viewer/record_text.h"
+#include "viewer/test_point_outcome.h"
 
 namespace vantrel {
 
@@ -36,6 +37,12 @@ std::vector<std::string> entryFields(const ChannelRecord& r, int i) {
           r.referenceMeans[i], r.channelValues[i],   r.channelMeans[i]};
 }
 
+// "TRUE"/"FALSE" for an entry the test judged (it has a status); empty for a slot without a scan.
+std::string judged(const ChannelRecord& r, int i, bool value) {
+  if (r.readingStatus[i] == kStatusEmpty) return {};
+  return value ? "TRUE" : "FALSE";
+}
+
 std::string layoutText(const CtdFile& file) {
   return file.layout() == RecordLayout::Current ? "current layout, 10064-byte records"
                                                 : "earlier layout, 5560-byte records";
@@ -53,9 +60,12 @@ std::size_t writeCtdText(const CtdFile& file, std::ostream& out) {
     const ChannelRecord& r = *record;
     out << "\nTest point " << k + 1 << ": " << r.channelLabel << "\n";
     out << "  Time stamp: " << stampText(r.timeStamp) << "\n";
+    if (!r.unitSerial.empty()) out << "  Serial number: " << r.unitSerial << "\n";
     out << "  Set-point: " << r.setpoints[0] << "  Reference mean: " << r.referenceMeans[0]
         << "  Channel mean: " << r.channelMeans[0] << "  Readings averaged: " << r.meanCount << "\n";
-    if (const std::string notAResult = NotAResultText(r); !notAResult.empty()) out << "  " << notAResult << "\n";
+    // A point that is no result says so on a line of its own; any other names its result.
+    const PointOutcome outcome = pointOutcome(r);
+    out << (outcome == PointOutcome::Skipped ? "  " : "  Result: ") << outcomeSentence(r) << "\n";
     out << "  ";
     for (const char* column : kEntryColumns) out << padded(column, 15);
     out << "\n";
@@ -72,10 +82,12 @@ std::size_t writeCtdText(const CtdFile& file, std::ostream& out) {
 
 namespace {
 
+// Each line names its point, unit and outcome, so that lines taken out of the file (a filter in a
+// spreadsheet) still say whether they are a calibration result.
 void writeCsvHeading(std::ostream& out) {
-  out << "test point,label,time stamp";
+  out << "test point,label,serial number,time stamp,result";
   for (const char* column : kEntryColumns) out << ',' << column;
-  out << "\n";
+  out << ",recorded,spread within tolerance,offset within limit\n";
 }
 
 // A CSV cell of a record's text: UTF-8, and "." in a number logged with a decimal comma.
@@ -83,13 +95,15 @@ std::string csvText(const std::string& text) { return csvField(latin1ToUtf8(with
 
 // One line per filled entry of record k (from 0).
 void writeCsvRecord(std::size_t k, const ChannelRecord& r, std::ostream& out) {
-  const std::string lead =
-      std::to_string(k + 1) + "," + csvText(r.channelLabel) + "," + csvText(stampText(r.timeStamp));
+  const std::string lead = std::to_string(k + 1) + "," + csvText(r.channelLabel) + "," + csvText(r.unitSerial) + "," +
+                           csvText(stampText(r.timeStamp)) + "," + csvText(outcomeText(pointOutcome(r)));
+  const int recorded = recordedReadingCount(r);
   for (int i = 0; i < ChannelRecord::kEntries; ++i) {
     if (!filled(r, i)) continue;
     out << lead;
     for (const std::string& field : entryFields(r, i)) out << ',' << csvText(field);
-    out << "\n";
+    out << ',' << judged(r, i, i < recorded) << ',' << judged(r, i, r.spreadFlags[i] != 0) << ','
+        << judged(r, i, r.offsetFlags[i] != 0) << "\n";
   }
 }
 

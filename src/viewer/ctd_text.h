@@ -1,7 +1,10 @@
 #pragma once
 // A temperature-data file as text for the command line: a block per test point, or CSV with one
 // line per recorded entry. The CSV is what the data viewer exports too: one heading line, UTF-8,
-// "." as decimal point whatever separator the record was logged with.
+// "." as decimal point whatever separator the record was logged with. Each line carries its point's
+// label, unit serial number and outcome ("Skipped: not a calibration result" for a skipped point),
+// and its entry's status, whether the recorded means were taken over it, and the test's spread and
+// offset flags.
 #include <ostream>
 
 #include "viewer/ctd_file.h"

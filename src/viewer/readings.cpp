@@ -1,6 +1,7 @@
 #include "viewer/readings.h"
 
 #include "devices/framework/value_text.h"
+#include "viewer/test_point_outcome.h"
 
 namespace vantrel {
 
@@ -19,7 +20,7 @@ std::vector<ReadingRow> readingRows(const ChannelRecord& record) {
     row[7] = record.spreadFlags[i] ? "TRUE" : "FALSE";
     // A skipped point's readings are shown, but never as a plain status number one could take
     // for a stable one.
-    row[8] = status == kStatusSkipped ? std::string("skipped") : std::to_string(status);
+    row[8] = notACalibrationResult(status) ? std::string("skipped") : std::to_string(status);
     rows.push_back(std::move(row));
   }
   return rows;

@@ -16,7 +16,7 @@ start_members "Brenlow Kestra"
 each read read NAME PATH --count 2 --timeout 40
 for i in "${!members[@]}"; do
   near=$'\t[+]?25(\\.0+)?\t'
-  [ "${members[$i]}" = "Mensor CPC3000" ] && near=$'^Setpoint\t0(\\.0+)?\t'
+  [ "${members[$i]}" = "Mensor CPC3000" ] && near=$'^Setpoint\t[+]?0(\\.0+)?\t'
   grep -qE "$near" "$dir/read$i" || { echo "no expected reading from ${members[$i]}:"; cat "$dir/read$i"; fail=1; }
 done
 

@@ -16,12 +16,23 @@ echo "$out" | grep -q "Time stamp: 2025-02-10 12:00:00" || { echo "wrong time st
 echo "$out" | grep -q "Set-point: 50.000  Reference mean: 25.0115  Channel mean: 0.0005" || { echo "wrong means: $out"; fail=1; }
 
 csv="$("$bin/vantrel-cli" ctd "$file" --csv)" || { echo "csv failed"; fail=1; }
-want="test point,label,time stamp,reading,status,set-point,reference,reference mean,channel value,channel mean
-1,PRT 1,2025-02-10 12:00:00,1,2,25.000,25.011,25.0115,0.000,0.0005
-1,PRT 1,2025-02-10 12:00:00,2,2,25.000,25.012,,0.001,
-2,PRT 1,2025-02-10 12:00:00,1,2,50.000,25.011,25.0115,0.000,0.0005
-2,PRT 1,2025-02-10 12:00:00,2,2,50.000,25.012,,0.001,"
+h="test point,label,serial number,time stamp,result,reading,status,set-point,reference,reference mean"
+want="$h,channel value,channel mean,recorded,spread within tolerance,offset within limit
+1,PRT 1,SN1,2025-02-10 12:00:00,Passed,1,2,25.000,25.011,25.0115,0.000,0.0005,TRUE,TRUE,TRUE
+1,PRT 1,SN1,2025-02-10 12:00:00,Passed,2,2,25.000,25.012,,0.001,,TRUE,TRUE,TRUE
+2,PRT 1,SN1,2025-02-10 12:00:00,Passed,1,2,50.000,25.011,25.0115,0.000,0.0005,TRUE,TRUE,TRUE
+2,PRT 1,SN1,2025-02-10 12:00:00,Passed,2,2,50.000,25.012,,0.001,,TRUE,TRUE,TRUE"
 [ "$csv" = "$want" ] || { echo "unexpected CSV:"; echo "$csv"; fail=1; }
+
+# A skipped second point (its two readings status 3): the listing and each of its CSV lines say it
+# is no calibration result; the first point's do not.
+cp "$file" "$dir/skipped.ctd"
+raw "$dir/skipped.ctd" $(( 10064 + 1300 )) '\003\000\000\000\003\000\000\000'
+"$bin/vantrel-cli" ctd "$dir/skipped.ctd" | grep -q "^  Skipped: left before the reference was stable" ||
+  { echo "skipped point not said in the listing"; fail=1; }
+[ "$("$bin/vantrel-cli" ctd "$dir/skipped.ctd" --csv | grep -c '^2,PRT 1,SN1,[^,]*,Skipped: not a calibration result,')" = 2 ] &&
+  [ "$("$bin/vantrel-cli" ctd "$dir/skipped.ctd" --csv | grep -c 'Skipped')" = 2 ] ||
+  { echo "skipped point not said in its CSV lines"; fail=1; }
 
 # A torn last record: the whole records are listed, the rest is reported.
 head -c 100 /dev/urandom >>"$file"

@@ -12,9 +12,10 @@ members=(
 )
 options=("" "" "" "" "" "" "" "" ",protocol=bisynch")
 specs=()
-for i in "${!members[@]}"; do specs+=("${members[$i]}@$dir/tty$i${options[$i]}"); done
+vary="${VANTREL_SIM_VARY:+,vary=1}"  # as member_runs.sh, sourced below
+for i in "${!members[@]}"; do specs+=("${members[$i]}@$dir/tty$i${options[$i]}$vary"); done
 silent="$dir/silent"
-specs+=("RKC-FB900@$silent,fault=silence" "Brenlow Advanced@tcp:0")
+specs+=("RKC-FB900@$silent,fault=silence" "Brenlow Advanced@tcp:0$vary")
 "$bin/vantrel-sim" --noise 0 --time-scale 600 "${specs[@]}" >"$dir/sim.out" &
 sim=$!
 trap 'kill $sim 2>/dev/null; rm -rf "$dir"' EXIT

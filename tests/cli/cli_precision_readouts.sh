@@ -3,19 +3,21 @@
 # the default rows ("A0" in Celsius, "B0" in probe output for the configure-then-measure readouts),
 # an expansion card ticked through --setting (its rows carry their own channel's reading), an
 # LF-only reply ending that keeps every digit, and a non-zero status that must not pass for a
-# reading.
+# reading. With VANTREL_SIM_VARY=1 every instrument answers in the other forms its protocol allows
+# (signed values, blanks, bare FETCH numbers) and the same rows must be read.
 set -u
 bin="$1"
 dir="$(mktemp -d)"
+vary="${VANTREL_SIM_VARY:+,vary=1}"
 specs=(
-  "Cropico 3001@$dir/cropico"
-  "Techne Accu-Temp ll@$dir/accu"
-  "Techne Accu-Temp ll@$dir/accu_lf,ending=lf"
-  "Techne Accu-Temp ll@$dir/accu_card"
-  "Labfacility Tempmaster@$dir/tempmaster"
-  "Labcal Plus@$dir/labcal"
-  "Labcal Plus@$dir/labcal_bad,status=3"
-  "Brenlow RT-31@$dir/rt31"
+  "Cropico 3001@$dir/cropico$vary"
+  "Techne Accu-Temp ll@$dir/accu$vary"
+  "Techne Accu-Temp ll@$dir/accu_lf,ending=lf$vary"
+  "Techne Accu-Temp ll@$dir/accu_card$vary"
+  "Labfacility Tempmaster@$dir/tempmaster$vary"
+  "Labcal Plus@$dir/labcal$vary"
+  "Labcal Plus@$dir/labcal_bad,status=3$vary"
+  "Brenlow RT-31@$dir/rt31$vary"
 )
 "$bin/vantrel-sim" --noise 0 "${specs[@]}" >/dev/null &
 sim=$!
@@ -46,16 +48,16 @@ expect() {  # out rc pattern
     echo "FAILED: $out (exit $(cat "$dir/$out.rc"), wanted $rc and /$pattern/):"; cat "$dir/$out.out"; fail=1
   fi
 }
-expect cropico 0 '^A0\t25\.000\tC$'
+expect cropico 0 '^A0\t\+?25\.000\tC$'
 expect cropico 0 '^B0\t109\.6442\tProbe$'
-expect accu 0 '^A0\t25\.000\tC$'
+expect accu 0 '^A0\t\+?25\.000\tC$'
 expect accu 0 '^B0\t109\.6442\tProbe$'
-expect accu_lf 0 '^A0\t25\.000\tC$'
-expect accu_card 0 '^A0\t25\.000\tC$'
-expect tempmaster 0 '^A0\t25\.000\tCEL$'
-expect tempmaster 0 '^B0\t298\.200\tKEL$'
-expect labcal 0 '^B0\t25\.050\tCEL$'
+expect accu_lf 0 '^A0\t\+?25\.000\tC$'
+expect accu_card 0 '^A0\t\+?25\.000\tC$'
+expect tempmaster 0 '^A0\t\+?25\.000\tCEL$'
+expect tempmaster 0 '^B0\t\+?298\.200\tKEL$'
+expect labcal 0 '^B0\t\+?25\.050\tCEL$'
 expect labcal_bad 3 '^A0\t-1000\tCEL$'
-expect rt31 0 '^A0\t25\.000\tC$'
-expect rt31 0 '^B0\t25\.050\tC$'
+expect rt31 0 '^A0\t\+?25\.000\tC$'
+expect rt31 0 '^B0\t\+?25\.050\tC$'
 exit $fail

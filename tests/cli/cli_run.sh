@@ -57,6 +57,39 @@ awk -F, 'NR == 1 { for (i = 1; i <= NF; i++) col[$i] = i; next }
          END { for (k = 1; k <= 3; k++) if (!(k in seen)) { print "point " k ": no post-stability reading"; bad = 1 }
                exit bad }' "$dir/csv" || { echo "reference means off their set-points"; fail=1; }
 
+# Every post-stability reference mean is the mean of the reference readings in the store-file:
+# the readings of a record are a run of the store-file's reference column (row 3's "Value"), and
+# its mean at a reading averages that reading and the ones before it, 2 of them after stability
+# (--readings 2), 3 when the reading before was not yet post-stability (--stability 3).
+awk -F'\t' 'NR > 1 { v = $12; gsub(/ /, "", v); print v }' "$dir/cal.txt" >"$dir/store-refs"
+awk -F, 'FNR == NR { S[++n] = $1 + 0; next }
+         FNR == 1 { for (i = 1; i <= NF; i++) col[$i] = i; next }
+         { k = $1; j = $col["reading"]; R[k, j] = $col["reference"] + 0; M[k, j] = $col["reference mean"]
+           T[k, j] = $col["status"]; if (j > cnt[k]) cnt[k] = j; if (k > points) points = k }
+         END {
+           for (k = 1; k <= points; k++) {
+             at = 0   # store-file line of reading 1, the newest
+             for (p = cnt[k]; p <= n && !at; p++) {
+               same = 1
+               for (j = 1; j <= cnt[k] && same; j++) if (S[p - j + 1] != R[k, j]) same = 0
+               if (same) at = p
+             }
+             if (!at) { print "point " k ": its reference readings are not a run of the store-file"; bad = 1; continue }
+             for (j = 1; j <= cnt[k]; j++) {
+               if (T[k, j] != 2) continue
+               N = T[k, j + 1] >= 2 ? 2 : 3
+               if (j + N - 1 > cnt[k]) continue
+               sum = 0; for (t = 0; t < N; t++) sum += S[at - j + 1 - t]
+               d = M[k, j] - sum / N
+               if (d > 0.000001 || d < -0.000001) {
+                 printf "point %d reading %d: reference mean %s, store-file readings give %.6f\n", k, j, M[k, j], sum / N
+                 bad = 1 }
+               checked++
+             }
+           }
+           if (checked < 3) { print "only " checked + 0 " post-stability means checked"; bad = 1 }
+           exit bad }' "$dir/store-refs" "$dir/csv" || { echo "reference means differ from the store-file's readings"; fail=1; }
+
 # The comparison file: two heading lines and one line per test point, CR LF.
 [ "$(wc -l <"$dir/cal.mpf")" -eq 5 ] || { echo "comparison file: $(wc -l <"$dir/cal.mpf") lines"; fail=1; }
 sed -n 3p "$dir/cal.mpf" | grep -q $'^30                  \t29\\.' || { echo "comparison line 1: $(sed -n 3p "$dir/cal.mpf")"; fail=1; }

@@ -11,12 +11,16 @@ text() {
 # raw FILE OFFSET BYTES(printf escapes)
 raw() { printf "$3" | dd of="$1" bs=1 seek="$2" conv=notrunc status=none; }
 
-# record FILE INDEX SETPOINT : appends one current-layout record with two post-stability readings.
+# record FILE INDEX SETPOINT : appends one current-layout record with two post-stability readings
+# that passed both checks (a completed point), unit serial number "SN1".
 record() {
   local base=$(( $2 * 10064 ))
   head -c 10064 /dev/zero >>"$1"
   for i in $(seq 0 19); do raw "$1" $(( base + 1300 + 4 * i )) '\377\377\377\377'; done
   raw "$1" $(( base + 1300 )) '\002\000\000\000\002\000\000\000'
+  raw "$1" $(( base + 840 )) '\001\001'   # offset flags
+  raw "$1" $(( base + 860 )) '\001\001'   # spread flags
+  text "$1" $(( base + 9679 )) "SN1"
   text "$1" $(( base + 0 )) "25.011"
   text "$1" $(( base + 21 )) "25.012"
   text "$1" $(( base + 880 )) "0.000"

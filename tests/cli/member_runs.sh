@@ -2,15 +2,19 @@
 # `bin` and the array `members` (and may set `dir`, and in the array `paths` a member's port other
 # than "$dir/tty<index>"); start_members SILENT_MEMBER serves every member on its own
 # pseudo-terminal ($dir/ttyN) and SILENT_MEMBER silent on $silent, the simulated processes 600
-# times faster than real time; `fail` collects the outcome.
+# times faster than real time; `fail` collects the outcome. With VANTREL_SIM_VARY=1 in the
+# environment every member is served with vary=1: it answers in the other forms its protocol
+# allows, and the same checks must pass.
 dir="${dir:-$(mktemp -d)}"
 silent="$dir/silent"
 fail="${fail:-0}"
 
+vary="${VANTREL_SIM_VARY:+,vary=1}"
+
 # member_specs: every member on its own pseudo-terminal ($dir/ttyN), into the array `specs`.
 member_specs() {
   specs=()
-  for i in "${!members[@]}"; do specs+=("${members[$i]}@$dir/tty$i"); done
+  for i in "${!members[@]}"; do specs+=("${members[$i]}@$dir/tty$i$vary"); done
 }
 
 # serve WAIT_PATH SIM_ARGS...: starts vantrel-sim with SIM_ARGS, stopped (and $dir removed) at

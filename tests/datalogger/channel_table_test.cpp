@@ -320,7 +320,17 @@ TEST(DeviceKindsTable, EveryWindowClassOnceWithATagOrTheNameOnlyForm) {
     EXPECT_FALSE(kind.handsOver && !kind.setpointKind) << kind.windowClass;
   }
   EXPECT_EQ(DeviceKinds().size(), 52u);
-  EXPECT_EQ(FindDeviceKind("TFFi3Window"), nullptr);
+}
+
+// The FFi3's window asks for rebuilds but is not among the kinds read, unlike its sibling FFi2:
+// its rows never reach the table.
+TEST_F(ChannelTable, AnFFi3ContributesNoRowsWhileItsSiblingFFi2Does) {
+  EXPECT_EQ(FindDeviceKind("TTalvickFFi3Window"), nullptr);
+  ASSERT_NE(FindDeviceKind("TTalvickWindow"), nullptr);
+  rig.add(1, "TTalvickFFi3Window", "COM5").row("A1-Reg 80", "20.5").row("A1-Reg 82", "20.6");
+  rig.add(2, "TTalvickWindow", "COM6").row("A1-Reg 80", "21.5");
+  rig.refresh();
+  EXPECT_EQ(rig.labels(), (std::vector<std::string>{"1 FFi2 A1-Reg 80 COM6"}));
 }
 
 }  // namespace

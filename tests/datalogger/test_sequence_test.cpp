@@ -84,10 +84,12 @@ TEST_F(TestSequence, AFailingScanAfterStabilityDemotesToPreStabilityOnly) {
   EXPECT_EQ(status(), kStatusPreStability);  // stability was reached at this point
 }
 
+// Every point's set-point is rounded to 0.01 before it is handed over and recorded, not only the
+// first: 50.004 goes as 50 and 69.996 as 70.
 TEST_F(TestSequence, ThreeSetpointsHandedOverRecordedAndParked) {
   settings.setpoints[0] = "30.456";
-  settings.setpoints[1] = "50";
-  settings.setpoints[2] = "70";
+  settings.setpoints[1] = "50.004";
+  settings.setpoints[2] = "69.996";
   settings.parkWhenFinished = true;
   settings.parkingTemperature = "24.999";
   apply();
@@ -113,6 +115,7 @@ TEST_F(TestSequence, ThreeSetpointsHandedOverRecordedAndParked) {
   }
   const auto& unitRecords = rig.files.records.at("/data/block-4-4 RT-37  UUT COM3-.ctd");
   EXPECT_EQ(unitRecords[0].setpoints[0], "30.460000");
+  EXPECT_EQ(unitRecords[1].setpoints[0], "50.000000");
   EXPECT_EQ(unitRecords[2].setpoints[0], "70.000000");
   EXPECT_EQ(unitRecords[1].channelMeans[0], "50.000000");
   EXPECT_EQ(unitRecords[1].meanCount, "2");

@@ -18,6 +18,7 @@
 #include "support/temp_folder.h"
 #include "viewer/ctd_file.h"
 #include "viewer/ctd_text.h"
+#include "viewer/test_point_plot.h"
 
 namespace vantrel {
 namespace {
@@ -183,6 +184,13 @@ TEST_F(FileFuzz, TemperatureDataFiles) {
     std::ostringstream text, csv;
     writeCtdText(ctd, text);
     writeCtdCsv(ctd, csv);
+    // The plot of any record stays in its picture.
+    for (std::size_t k = 0; k < ctd.recordCount(); ++k) {
+      const TestPointPlot plot = layoutTestPointPlot(*ctd.record(k), static_cast<int>(k) + 1, 900, 560);
+      for (const PlotSeries& s : plot.series)
+        for (const PlotPoint& p : s.points) EXPECT_TRUE(p.x >= 0 && p.x <= 900 && p.y >= 0 && p.y <= 560) << k;
+      for (const PlotRect& b : plot.spreadBands) EXPECT_TRUE(b.top >= plot.area.top && b.bottom <= plot.area.bottom) << k;
+    }
   });
 }
 

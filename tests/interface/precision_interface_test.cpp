@@ -4,9 +4,11 @@
 // the file does not keep, gets its channel rows from the load.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 
+#include "base/text_tables.h"
 #include "devices/framework/device_engine.h"
 #include "devices/framework/instrument_registry.h"
 #include "devices/precision/precision_registry.h"
@@ -175,6 +177,110 @@ TEST_F(PrecisionInterface, ABoxMissingFromTheFileBecomesNone) {
   EXPECT_EQ(loaded.switchboxChoices().input("B")->slave, kNoBox);
   EXPECT_EQ(loaded.plans().size(), 16u + 1u + 4u);
   EXPECT_EQ(loaded.plans()[16].name, "B0");
+}
+
+// The Martel 3001's sensor and cold-junction temperature have no slot in the record: they travel
+// in "<file>.settings" beside it, and the interface file itself is the same as without them.
+struct MartelInterface : PrecisionInterface {
+  PrecisionThermometer& placeMartel() {
+    selector.DraggedDeviceName = "Martel 3001";
+    EXPECT_TRUE(selector.drop(selector.tree().findPortIgnoringCase("COM1")).accepted);
+    return host.thermometer("Martel 3001 on COM1");
+  }
+  static std::string value(const PrecisionThermometer& t, const std::string& name) {
+    for (const auto& d : t.settings())
+      if (d.name == name) return d.value;
+    return "(no such setting)";
+  }
+};
+
+TEST_F(MartelInterface, SensorAndColdJunctionTemperatureSurviveSaveAndLoad) {
+  PrecisionThermometer& plain = placeMartel();
+  EXPECT_TRUE(plain.setSetting("Thermocouple Type", "K"));
+  EXPECT_TRUE(plain.setSetting("External Cold Junction", "TRUE"));
+  ASSERT_TRUE(selector.SaveInterface(dir.file("plain.int")));
+  EXPECT_TRUE(plain.setSetting("Sensor", "Thermocouple"));
+  EXPECT_TRUE(plain.setSetting("CJC Reference Temperature", "-3.5"));
+  const auto before = plain.settings();
+  ASSERT_TRUE(selector.SaveInterface(dir.file("tc.int")));
+
+  // Byte for byte the record of the published layout: K is item 5, the external junction flag 7.
+  const std::string saved = dir.read("tc.int");
+  EXPECT_TRUE(saved == dir.read("plain.int")) << "the sensor changed the interface file";
+  ASSERT_EQ(saved.size(), 5 * InterfaceRecord::kSize);
+  const auto contents = decodeInterfaceFile(saved);
+  EXPECT_EQ(contents.records[0].integers[1], 5);
+  EXPECT_EQ(contents.records[0].flags[7], 1);
+  EXPECT_EQ(dir.read("tc.int.settings"), "[COM1]\r\nCJC Reference Temperature=-3.5\r\nSensor=Thermocouple\r\n");
+
+  const LoadReport report = selector.LoadInterface(dir.file("tc.int"));
+  ASSERT_TRUE(report.read);
+  EXPECT_TRUE(report.problems.empty()) << report.problems.front();
+  PrecisionThermometer& loaded = host.thermometer("Martel 3001 on COM1");
+  EXPECT_NE(&loaded, &plain);
+  EXPECT_EQ(value(loaded, "Sensor"), "Thermocouple");
+  EXPECT_EQ(value(loaded, "CJC Reference Temperature"), "-3.5");
+  const auto after = loaded.settings();
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i].value, before[i].value) << after[i].name;
+
+  ASSERT_TRUE(selector.SaveInterface(dir.file("again.int")));
+  EXPECT_TRUE(dir.read("again.int") == saved);
+  EXPECT_EQ(dir.read("again.int.settings"), dir.read("tc.int.settings"));
+}
+
+// A file saved before the settings file existed, or copied without it: the record's settings load
+// and the other two keep their defaults, without a complaint.
+TEST_F(MartelInterface, WithoutTheSettingsFileTheSensorKeepsItsDefault) {
+  PrecisionThermometer& built = placeMartel();
+  EXPECT_TRUE(built.setSetting("Sensor", "Isolated"));
+  EXPECT_TRUE(built.setSetting("Voltage/Current Input", "DCI"));
+  ASSERT_TRUE(selector.SaveInterface(dir.file("lab.int")));
+  std::filesystem::remove(dir.file("lab.int.settings"));
+
+  const LoadReport report = selector.LoadInterface(dir.file("lab.int"));
+  EXPECT_TRUE(report.problems.empty()) << report.problems.front();
+  PrecisionThermometer& loaded = host.thermometer("Martel 3001 on COM1");
+  EXPECT_EQ(value(loaded, "Sensor"), "RTD");
+  EXPECT_EQ(value(loaded, "CJC Reference Temperature"), "22.123");
+  EXPECT_EQ(value(loaded, "Voltage/Current Input"), "DCI");
+}
+
+// A damaged settings file: what can be read is used, the rest is named, nothing on disk changes.
+TEST_F(MartelInterface, ADamagedSettingsFileIsReportedAndTheRestLoads) {
+  placeMartel();
+  ASSERT_TRUE(selector.SaveInterface(dir.file("lab.int")));
+  const std::string damaged = std::string("Sensor=Thermocouple\r\n[COM1]\r\n\x01\xff garbage\r\nSensor=Thermo\r\n") +
+                              "CJC Reference Temperature=-12.25\r\n[COM9]\r\nSensor=Isolated\r\n";
+  dir.write("lab.int.settings", damaged);
+  const std::string interface = dir.read("lab.int");
+
+  const LoadReport report = selector.LoadInterface(dir.file("lab.int"));
+  ASSERT_TRUE(report.read);
+  EXPECT_EQ(report.restored, 1);
+  const std::string side = dir.file("lab.int.settings");
+  EXPECT_EQ(report.problems,
+            (std::vector<std::string>{
+                "The settings file " + side + ": line 1 (Sensor=Thermocouple) names no port",
+                "The settings file " + side + ": line 3 (?\xff garbage) is not a setting",
+                "Record 1 (Martel 3001 on COM1): Sensor: stored value \"Thermo\" is not accepted"}));
+  EXPECT_EQ(report.message.find(Message(12)), 0u);
+  PrecisionThermometer& loaded = host.thermometer("Martel 3001 on COM1");
+  EXPECT_EQ(value(loaded, "Sensor"), "RTD");
+  EXPECT_EQ(value(loaded, "CJC Reference Temperature"), "-12.25");
+  EXPECT_EQ(dir.read("lab.int.settings"), damaged);
+  EXPECT_TRUE(dir.read("lab.int") == interface);
+}
+
+// Saving an interface without a Martel over one that had it removes the old settings file, which
+// would otherwise set a Martel later placed on that port.
+TEST_F(MartelInterface, ASaveWithoutSideSettingsRemovesTheOldSettingsFile) {
+  placeMartel();
+  ASSERT_TRUE(selector.SaveInterface(dir.file("lab.int")));
+  ASSERT_TRUE(std::filesystem::exists(dir.file("lab.int.settings")));
+  host.close(host.byCaption("Martel 3001 on COM1")->id);
+  ASSERT_TRUE(selector.SaveInterface(dir.file("lab.int")));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("lab.int.settings")));
 }
 
 // The Prema 3040 builds its channel rows when its settings are applied, and it idles until then.

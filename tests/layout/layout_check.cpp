@@ -5,6 +5,9 @@
 // each it checks that every button shown lies wholly inside its window and the main window (or
 // inside a scroll area that reaches it), is not squeezed below its smallest size, and is not covered
 // by another child window; it saves OUT_DIR/<size>-<view>.png. Exits 1 when a check fails.
+// With VANTREL_LAYOUT_VIEWER_RUN naming a ".ctd" file, the viewer shows that run (written first,
+// with a skipped second test point, when it does not exist) with the skipped point chosen, and
+// its Results page is saved too.
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -18,7 +21,10 @@
 #include <QThread>
 #include <QToolBar>
 #include <QToolButton>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 
 #include "app/main/unattended_start.h"
 #include "app/qt/help_window.h"
@@ -26,10 +32,13 @@
 #include "base/program_folder.h"
 #include "base/qt/message_boxes.h"
 #include "calibration/qt/calibration_dialogs.h"
+#include "datalogger/channel_record_io.h"
+#include "devices/framework/date_time.h"
 #include "devices/framework/qt/device_window.h"
 #include "devices/sources/source_registry.h"
 #include "devices/thermometers/thermometer_registry.h"
 #include "interface/qt/interface_window.h"
+#include "viewer/qt/record_tabs.h"
 #include "viewer/qt/viewer_form.h"
 #include "webcam/qt/webcam_registration.h"
 
@@ -180,6 +189,92 @@ void checkPages(Checker& checker, const QString& view, QMdiSubWindow* sub) {
   }
 }
 
+// A run of three test points at 0, 25 and 50 °C as the datalogger writes it: the reference settles
+// towards each set-point, every scan is judged as the test step judges it (means over 3 readings,
+// spread tolerance 0.01, offset limit 0.05, stability after 3 passing scans, 3 readings recorded),
+// and the second point is left with Forward before it became stable: its readings are all marked
+// skipped.
+void writeViewerRun(const std::string& file) {
+  constexpr int kWindow = 3;
+  constexpr double kSpread = 0.01, kOffset = 0.05;
+  for (int point = 0; point < 3; ++point) {
+    const double setpoint = 25.0 * point;
+    const bool skipped = point == 1;
+    ChannelRecord r;
+    bool stable = false;
+    for (int scan = 0; scan < 20; ++scan) {
+      for (int i = ChannelRecord::kEntries - 1; i > 0; --i) {
+        r.referenceReadings[i] = r.referenceReadings[i - 1];
+        r.referenceMeans[i] = r.referenceMeans[i - 1];
+        r.channelValues[i] = r.channelValues[i - 1];
+        r.channelMeans[i] = r.channelMeans[i - 1];
+        r.setpoints[i] = r.setpoints[i - 1];
+        r.spreadFlags[i] = r.spreadFlags[i - 1];
+        r.offsetFlags[i] = r.offsetFlags[i - 1];
+        r.readingStatus[i] = r.readingStatus[i - 1];
+      }
+      // The skipped point's bath overshoots and is still swinging when Forward is pressed.
+      const double approach = skipped ? 0.6 * std::exp(-scan / 4.0) * std::cos(scan * 1.3) : -0.8 * std::exp(-scan / 1.6);
+      const double reference = setpoint + approach + (scan % 2 ? 0.002 : -0.001);
+      r.referenceReadings[0] = QString::number(reference, 'f', 3).toStdString();
+      r.channelValues[0] = QString::number(reference - 0.048, 'f', 3).toStdString();
+      r.setpoints[0] = QString::number(setpoint, 'f', 2).toStdString();
+      const bool full = scan + 1 >= kWindow;
+      double mean = 0;
+      for (int i = 0; full && i < kWindow; ++i) mean += r.referenceReadings[i].empty() ? 0 : std::stod(r.referenceReadings[i]);
+      mean /= kWindow;
+      r.referenceMeans[0] = full ? QString::number(mean, 'f', 4).toStdString() : "-1000";
+      r.channelMeans[0] = full ? QString::number(mean - 0.048, 'f', 4).toStdString() : "-1000";
+      const bool spreadOk = full && kSpread > std::abs(QString::number(reference, 'f', 3).toDouble() - mean);
+      const bool offsetOk = full && std::abs(mean - setpoint) <= kOffset;
+      r.spreadFlags[0] = spreadOk;
+      r.offsetFlags[0] = offsetOk;
+      const std::int32_t previous = r.readingStatus[0];
+      auto newest = [&](std::int32_t value) {
+        for (int i = 0; i < kWindow; ++i)
+          if (r.readingStatus[i] != value) return false;
+        return true;
+      };
+      if (skipped && scan == 8) break;  // Forward: the status stays as the scan found it
+      std::int32_t status = previous;
+      if (spreadOk && offsetOk) {
+        if (previous == kStatusUnstable) status = kStatusPreStability;
+        else if (previous == kStatusPreStability && newest(kStatusPreStability)) status = kStatusPostStability, stable = true;
+        else if (previous == kStatusPostStability && newest(kStatusPostStability)) break;  // complete
+      } else {
+        if (previous == kStatusEmpty) status = kStatusUnstable;
+        else if (previous == kStatusPreStability) status = stable ? kStatusPreStability : kStatusUnstable;
+        else if (previous == kStatusPostStability) status = kStatusPreStability;
+      }
+      r.readingStatus[0] = status;
+    }
+    if (skipped)
+      for (std::size_t i = 0; i < r.readingStatus.size(); ++i)
+        if (i == 0 || r.readingStatus[i] != kStatusEmpty) r.readingStatus[i] = kStatusSkipped;
+    r.channelLabel = "PRT 1";
+    r.unitSerial = "SN1";
+    r.meanCount = std::to_string(kWindow);
+    r.testSettings[8] = "0.01";
+    r.testSettings[9] = "0.05";
+    r.timeStamp = encodeDateTime(2026, 3, 2, 9 + point, 30, 0);
+    appendChannelRecord(file, r);
+  }
+}
+
+void showViewerRun(TMainForm& form, Checker& checker, const QString& size) {
+  const char* run = std::getenv("VANTREL_LAYOUT_VIEWER_RUN");
+  auto* viewer = dynamic_cast<TViewerForm*>(form.findChildWidget(QStringLiteral("Data Viewer")));
+  if (!run || !*run || !viewer) return;
+  if (!std::filesystem::exists(run)) writeViewerRun(run);
+  if (viewer->currentFileName() != QString::fromLocal8Bit(run)) viewer->LoadFile(QString::fromLocal8Bit(run));
+  viewer->recordTabs()->setCurrentIndex(1);
+  viewer->pages()->setCurrentIndex(1);
+  settle(100);
+  checker.save(size + QStringLiteral("-viewer-results"));
+  viewer->pages()->setCurrentIndex(0);
+  settle(100);
+}
+
 void checkViews(TMainForm& form, Checker& checker, const QString& size) {
   form.InterfaceCommand();
   settle(150);
@@ -201,6 +296,7 @@ void checkViews(TMainForm& form, Checker& checker, const QString& size) {
 
   form.ViewerCommand();
   settle(150);
+  showViewerRun(form, checker, size);
   checker.save(size + QStringLiteral("-viewer"));
   checkPages(checker, size + QStringLiteral(" viewer"), form.findChildWindow(QStringLiteral("Data Viewer")));
 

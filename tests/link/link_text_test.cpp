@@ -107,14 +107,15 @@ TEST(LinkText, HostileBytesNeverBreakTheGrid) {
 
 TEST(ReceiverGrid, SilenceMarksValuesInvalidOnceUntilTheNextReception) {
   ReceiverGrid receiver(0);
+  // Five seconds without a text: the values are no longer current.
   receiver.receive(EncodeLinkText({{"H"}, {"A", "20.5"}, {"B", "21.5"}}), 1000);
-  EXPECT_FALSE(receiver.checkSilence(1000 + kLinkSilenceMs - 1));
+  EXPECT_FALSE(receiver.checkSilence(1000 + 4999));
   EXPECT_EQ(receiver.grid()[1][1], "20.5");
-  EXPECT_TRUE(receiver.checkSilence(1000 + kLinkSilenceMs));
+  EXPECT_TRUE(receiver.checkSilence(1000 + 5000));
   EXPECT_EQ(receiver.grid()[1][1], kLinkInvalidValue);
   EXPECT_EQ(receiver.grid()[2][1], kLinkInvalidValue);
   EXPECT_EQ(receiver.grid()[2][0], "B");
-  EXPECT_FALSE(receiver.checkSilence(1000 + 2 * kLinkSilenceMs));
+  EXPECT_FALSE(receiver.checkSilence(1000 + 10000));
   receiver.receive(EncodeLinkText({{"H"}, {"A", "20.6"}, {"B", "21.6"}}), 20000);
   EXPECT_FALSE(receiver.silent());
   EXPECT_EQ(receiver.grid()[1][1], "20.6");

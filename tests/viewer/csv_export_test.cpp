@@ -21,6 +21,7 @@ using testing_support::RecordPlaces;
 
 struct Entry {
   std::int32_t status;
+  bool spreadOk, offsetOk;
   const char* setpoint;
   const char* reference;
   const char* referenceMean;
@@ -28,19 +29,22 @@ struct Entry {
   const char* mean;
 };
 
-// A test point as a desktop with a decimal comma logged it: a Latin-1 label with a comma in it,
-// three scans (post-stability, pre-stability, unstable), an empty slot, then a slot with a stale
-// text but no status (left out of the CSV only when every field is empty).
-std::string handBuiltRecord(const RecordPlaces& at, const std::string& setpoint, double stamp) {
+// A test point as a desktop with a decimal comma logged it: a Latin-1 label with a comma in it and
+// a Latin-1 serial number, three scans (post-stability, pre-stability, unstable), an empty slot,
+// then a slot with a stale text but no status (left out of the CSV only when every field is
+// empty). Its means were taken over 2 readings. A skipped point has every scanned entry marked.
+std::string handBuiltRecord(const RecordPlaces& at, const std::string& setpoint, double stamp, bool skipped) {
   std::string bytes = testing_support::blankRecordBytes(at);
   const Entry entries[] = {
-      {kStatusPostStability, "", "25,013", "25,0105", "24,990", "24,9950"},
-      {kStatusPreStability, "", "25,008", "", "25,000", ""},
-      {kStatusUnstable, "", "-1000", "-1000", "OVER", ""},
+      {kStatusPostStability, true, true, "", "25,013", "25,0105", "24,990", "24,9950"},
+      {kStatusPreStability, true, false, "", "25,008", "", "25,000", ""},
+      {kStatusUnstable, false, false, "", "-1000", "-1000", "OVER", ""},
   };
   for (std::size_t i = 0; i < std::size(entries); ++i) {
     const Entry& e = entries[i];
-    testing_support::putInt32(bytes, at.status + 4 * i, e.status);
+    testing_support::putInt32(bytes, at.status + 4 * i, skipped ? kStatusSkipped : e.status);
+    bytes[at.spreadFlags + i] = e.spreadOk;
+    bytes[at.offsetFlags + i] = e.offsetOk;
     put(bytes, at.setpoints + kTextEntrySize * i, setpoint);
     put(bytes, at.referenceReadings + kTextEntrySize * i, e.reference);
     put(bytes, at.referenceMeans + kTextEntrySize * i, e.referenceMean);
@@ -51,37 +55,50 @@ std::string handBuiltRecord(const RecordPlaces& at, const std::string& setpoint,
   put(bytes, at.label, "PRT \xB0"
                        "C, bath");
   put(bytes, at.meanCount, "2");
+  put(bytes, at.size == kChannelRecordSize ? 9679 : 5175, "SN-\xE9" "1");  // the unit serial number
   testing_support::putDouble(bytes, at.timeStamp, stamp);
   return bytes;
 }
 
 const std::string kHeading =
-    "test point,label,time stamp,reading,status,set-point,reference,reference mean,channel value,channel mean\n";
+    "test point,label,serial number,time stamp,result,reading,status,set-point,reference,reference mean,"
+    "channel value,channel mean,recorded,spread within tolerance,offset within limit\n";
+// Point 1 passed: its last scan passed both checks after stability; readings 1 and 2 made its
+// means. Point 2 was skipped: no reading of it is a result, whatever its flags say.
 const std::string kPoint1 =
     "1,\"PRT \xC2\xB0"
-    "C, bath\",2024-03-07 14:05:09,1,2,25.000,25.013,25.0105,24.990,24.9950\n"
+    "C, bath\",SN-\xC3\xA9"
+    "1,2024-03-07 14:05:09,Passed,1,2,25.000,25.013,25.0105,24.990,24.9950,TRUE,TRUE,TRUE\n"
     "1,\"PRT \xC2\xB0"
-    "C, bath\",2024-03-07 14:05:09,2,1,25.000,25.008,,25.000,\n"
+    "C, bath\",SN-\xC3\xA9"
+    "1,2024-03-07 14:05:09,Passed,2,1,25.000,25.008,,25.000,,TRUE,TRUE,FALSE\n"
     "1,\"PRT \xC2\xB0"
-    "C, bath\",2024-03-07 14:05:09,3,0,25.000,-1000,-1000,OVER,\n"
+    "C, bath\",SN-\xC3\xA9"
+    "1,2024-03-07 14:05:09,Passed,3,0,25.000,-1000,-1000,OVER,,FALSE,FALSE,FALSE\n"
     "1,\"PRT \xC2\xB0"
-    "C, bath\",2024-03-07 14:05:09,5,-1,,,,stale,\n";
+    "C, bath\",SN-\xC3\xA9"
+    "1,2024-03-07 14:05:09,Passed,5,-1,,,,stale,,,,\n";
 const std::string kPoint2 =
     "2,\"PRT \xC2\xB0"
-    "C, bath\",2024-03-07 15:00:00,1,2,-0.5,25.013,25.0105,24.990,24.9950\n"
+    "C, bath\",SN-\xC3\xA9"
+    "1,2024-03-07 15:00:00,Skipped: not a calibration result,1,3,-0.5,25.013,25.0105,24.990,24.9950,FALSE,TRUE,TRUE\n"
     "2,\"PRT \xC2\xB0"
-    "C, bath\",2024-03-07 15:00:00,2,1,-0.5,25.008,,25.000,\n"
+    "C, bath\",SN-\xC3\xA9"
+    "1,2024-03-07 15:00:00,Skipped: not a calibration result,2,3,-0.5,25.008,,25.000,,FALSE,TRUE,FALSE\n"
     "2,\"PRT \xC2\xB0"
-    "C, bath\",2024-03-07 15:00:00,3,0,-0.5,-1000,-1000,OVER,\n"
+    "C, bath\",SN-\xC3\xA9"
+    "1,2024-03-07 15:00:00,Skipped: not a calibration result,3,3,-0.5,-1000,-1000,OVER,,FALSE,FALSE,FALSE\n"
     "2,\"PRT \xC2\xB0"
-    "C, bath\",2024-03-07 15:00:00,5,-1,,,,stale,\n";
+    "C, bath\",SN-\xC3\xA9"
+    "1,2024-03-07 15:00:00,Skipped: not a calibration result,5,-1,,,,stale,,,,\n";
 
 class CsvExport : public testing::TestWithParam<RecordPlaces> {
  protected:
   std::string writeFile() {
     const std::string file = folder_.file("run-1-PRT-1.ctd");
-    testing_support::writeBytes(file, handBuiltRecord(GetParam(), "25,000", encodeDateTime(2024, 3, 7, 14, 5, 9)) +
-                                          handBuiltRecord(GetParam(), "-0,5", encodeDateTime(2024, 3, 7, 15, 0, 0)));
+    testing_support::writeBytes(file,
+                                handBuiltRecord(GetParam(), "25,000", encodeDateTime(2024, 3, 7, 14, 5, 9), false) +
+                                    handBuiltRecord(GetParam(), "-0,5", encodeDateTime(2024, 3, 7, 15, 0, 0), true));
     return file;
   }
   testing_support::TempFolder folder_{"vantrel-csv"};

@@ -67,6 +67,10 @@ TEST_F(CtdFileTest, CurrentLayoutFromTheWriter) {
     EXPECT_EQ(s.setpoint, expected.setpoints[0]);
     EXPECT_EQ(s.channelMean, expected.channelMeans[0]);
     EXPECT_EQ(s.referenceMean, expected.referenceMeans[0]);
+    // What the test judged of the last scan (the sample's two flags differ, so a swap shows).
+    EXPECT_EQ(s.status, kStatusPostStability);
+    EXPECT_TRUE(s.spreadOk);
+    EXPECT_FALSE(s.offsetOk);
     EXPECT_EQ(ctd.record(point), expected) << point;
   }
   EXPECT_FALSE(ctd.record(3).has_value());
@@ -74,20 +78,27 @@ TEST_F(CtdFileTest, CurrentLayoutFromTheWriter) {
 
 TEST_F(CtdFileTest, EarlierLayoutFromHandBuiltBytes) {
   const std::string file = folder_.file("old.ctd");
-  writeBytes(file, earlierRecord("25.00", "PRT A") + earlierRecord("50.00", "PRT A"));
+  std::string skipped = earlierRecord("50.00", "PRT A");
+  skipped.replace(1300, 4, std::string("\3\0\0\0", 4));
+  skipped[860] = 1;  // spread flag 0
+  writeBytes(file, earlierRecord("25.00", "PRT A") + skipped);
   const CtdFile ctd = CtdFile::open(file);
   EXPECT_EQ(ctd.layout(), RecordLayout::Earlier);
   ASSERT_EQ(ctd.recordCount(), 2u);
   EXPECT_EQ(ctd.summaries()[1].setpoint, "50.00");
   EXPECT_EQ(ctd.summaries()[1].channelMean, "24.995");
   EXPECT_EQ(ctd.summaries()[1].referenceMean, "25.010");
+  EXPECT_EQ(ctd.summaries()[0].status, kStatusPostStability);
+  EXPECT_EQ(ctd.summaries()[1].status, kStatusSkipped);
+  EXPECT_TRUE(ctd.summaries()[1].spreadOk);
+  EXPECT_FALSE(ctd.summaries()[1].offsetOk);
   const auto r = ctd.record(1);
   ASSERT_TRUE(r);
   EXPECT_EQ(r->setpoints[0], "50.00");
   EXPECT_EQ(r->channelLabel, "PRT A");
   EXPECT_EQ(r->referenceReadings[0], "25.011");
   EXPECT_EQ(r->channelValues[0], "24.990");
-  EXPECT_EQ(r->readingStatus[0], kStatusPostStability);
+  EXPECT_EQ(r->readingStatus[0], kStatusSkipped);
   EXPECT_EQ(r->readingStatus[1], kStatusEmpty);
   EXPECT_EQ(r->deviceType, 10);
   EXPECT_EQ(r->timeStamp, 40000.5);

@@ -27,7 +27,9 @@ class CtdText : public testing::Test {
       r.referenceMeans[i] = "25.015";
       r.channelValues[i] = "0.000";
       r.channelMeans[i] = "0.000";
+      r.spreadFlags[i] = r.offsetFlags[i] = 1;
     }
+    r.unitSerial = "A-17";
     ASSERT_EQ(appendChannelRecord(file_, r), "");
   }
   TempFolder folder_{"vantrel-ctdtext"};
@@ -38,9 +40,10 @@ TEST_F(CtdText, CsvHasOneLinePerFilledEntry) {
   std::ostringstream out;
   EXPECT_EQ(writeCtdCsv(CtdFile::open(file_), out), 1u);
   EXPECT_EQ(out.str(),
-            "test point,label,time stamp,reading,status,set-point,reference,reference mean,channel value,channel mean\n"
-            "1,\"PRT, bath \"\"A\"\"\",2024-03-07 14:05:09,1,2,25.00,25.010,25.015,0.000,0.000\n"
-            "1,\"PRT, bath \"\"A\"\"\",2024-03-07 14:05:09,2,2,25.00,25.011,25.015,0.000,0.000\n");
+            "test point,label,serial number,time stamp,result,reading,status,set-point,reference,reference mean,"
+            "channel value,channel mean,recorded,spread within tolerance,offset within limit\n"
+            "1,\"PRT, bath \"\"A\"\"\",A-17,2024-03-07 14:05:09,Passed,1,2,25.00,25.010,25.015,0.000,0.000,TRUE,TRUE,TRUE\n"
+            "1,\"PRT, bath \"\"A\"\"\",A-17,2024-03-07 14:05:09,Passed,2,2,25.00,25.011,25.015,0.000,0.000,TRUE,TRUE,TRUE\n");
 }
 
 TEST_F(CtdText, TextNamesEachTestPoint) {
@@ -48,7 +51,12 @@ TEST_F(CtdText, TextNamesEachTestPoint) {
   EXPECT_EQ(writeCtdText(CtdFile::open(file_), out), 1u);
   const std::string text = out.str();
   EXPECT_NE(text.find("Records: 1 (current layout, 10064-byte records)"), std::string::npos) << text;
-  EXPECT_NE(text.find("Test point 1: PRT, bath \"A\"\n  Time stamp: 2024-03-07 14:05:09\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("Test point 1: PRT, bath \"A\"\n  Time stamp: 2024-03-07 14:05:09\n  Serial number: A-17\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("  Result: Passed: the reference was stable and the last reading passed both checks\n"),
+            std::string::npos)
+      << text;
   EXPECT_NE(text.find("  2              2              25.00          25.011         25.015         0.000"),
             std::string::npos)
       << text;

@@ -461,7 +461,9 @@ QToolButton* TMainForm::toolButton(const QString& objectName) const { return but
 
 void TMainForm::ShowView(int view) {
   const bool offer = view == 3 && appState().ViewerOpened;
-  items_.value(QStringLiteral("OpenResultFile1"))->setVisible(offer);
+  // Withdrawn by disabling, never by hiding: the File menu keeps every item in its place in every
+  // view, so a click where "Exit" was never runs another command.
+  items_.value(QStringLiteral("OpenResultFile1"))->setEnabled(offer);
   buttons_.value(kOpenResultButton)->setEnabled(offer);
 }
 

@@ -105,6 +105,12 @@ void Kestra::onWatchdog() {
   begin();
 }
 
+std::string Kestra::refuseSetpoint(double value, const std::string& text) const {
+  if (kestraSetpointCommand(value).size() <= 3 + kSetpointField) return {};
+  return text + " does not fit the calibrator's " + std::to_string(kSetpointField) +
+         "-character set-point field (-99.99999 to +99.99999).";
+}
+
 void Kestra::sendSetpoint(const std::string& text) {
   const auto value = parseInstrumentFloat(text);
   if (!value) return;

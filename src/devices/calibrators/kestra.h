@@ -26,6 +26,10 @@ class Kestra final : public Instrument {
   static constexpr std::size_t kProcessFrom = 5;   // characters 6 to 14
   static constexpr std::size_t kSetpointFrom = 3;  // characters 4 to 12
   static constexpr int kReplyTimeoutMs = 10000;
+  // The calibrator shows and reads back its set-point in a field of nine characters, a sign and
+  // "00.00000": what does not fit would come back cut ("+123456.7" for 123456.78).
+  static constexpr std::size_t kSetpointField = 9;
+  static constexpr SetpointRange kRange{-99.99999, 99.99999};
 
   Kestra();
 
@@ -35,6 +39,8 @@ class Kestra final : public Instrument {
   void onWatchdog() override;
   // Marks the set-point pending; pressed twice before the next line, it is still written once.
   void sendSetpoint(const std::string& text) override;
+  std::string refuseSetpoint(double value, const std::string& text) const override;
+  SetpointRange setpointRange() const override { return kRange; }
 
   int phase() const { return phase_; }
   bool setpointPending() const { return pending_; }

@@ -25,6 +25,8 @@ class MensorCpc3000 final : public Instrument {
   void onReply(std::string_view reply) override;
   void onWatchdog() override;
   void sendSetpoint(const std::string& text) override;
+  // A pressure controller: its set-point is a pressure in the controller's own units.
+  SetpointRange setpointRange() const override { return kDefaultPressureRange; }
 
   // The poll of a step: "Setpt?" (row 1) or "A?" (row 2), without its CR.
   static const char* poll(int step) { return step == 0 ? "Setpt?" : "A?"; }

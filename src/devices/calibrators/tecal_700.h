@@ -36,6 +36,7 @@ class Tecal700 final : public Instrument {
   void onWatchdog() override;
   std::string refuseSetpoint(double value, const std::string& text) const override;
   std::string notANumberMessage() const override { return "Invalid Temeperature"; }
+  SetpointRange setpointRange() const override { return {kLowest, kHighest}; }
   void sendSetpoint(const std::string& text) override;
   std::string settingsPageCaption() const override { return "Controls"; }
 

@@ -1,6 +1,7 @@
 #include "devices/framework/device_engine.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "base/app_state.h"
@@ -279,7 +280,7 @@ std::string DeviceEngine::sendSetpoint() {
     return own.empty() ? setpointField_ + " " + Message(38) : own;
   }
   const double value = *parseInstrumentFloat(text);
-  std::string refusal = instrument_->refuseSetpoint(value, text);
+  std::string refusal = instrument_->setpointRefusal(value, text);
   if (!refusal.empty()) return refusal;
   instrument_->sendSetpoint(text);
   return {};
@@ -433,6 +434,26 @@ void DeviceEngine::touchWatchdog() { lastCommandMs_ = clock_.nowMs(); }
 
 void DeviceEngine::notifyRowsChanged() {
   notify([](EngineListener& l) { l.rowsChanged(); });
+}
+
+namespace {
+
+// A range end as people write it: "100000", "-99.99999" (never "1e+05").
+std::string rangeEnd(double value) {
+  char buf[64];
+  auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+  return ec == std::errc() ? toUserDecimal(std::string(buf, ptr)) : formatGeneral(value);
+}
+
+}  // namespace
+
+std::string Instrument::setpointRefusal(double value, const std::string& text) const {
+  std::string own = refuseSetpoint(value, text);
+  if (!own.empty()) return own;
+  const SetpointRange range = setpointRange();
+  if (value >= range.low && value <= range.high) return {};
+  return text + " is outside the set-point range of " + info().title + " (" + rangeEnd(range.low) + " to " +
+         rangeEnd(range.high) + ").";
 }
 
 }  // namespace vantrel

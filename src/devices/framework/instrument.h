@@ -17,6 +17,19 @@ class DeviceEngine;
 
 enum class CycleKind { Block, Scan };
 
+// The set-points a source takes, both ends included.
+struct SetpointRange {
+  double low;
+  double high;
+};
+// The range of a temperature source that publishes none of its own: from below liquid nitrogen to
+// the hottest furnace a calibration laboratory runs, so a typing slip of a few digits (99999999
+// for 99.9) never sets a bath heading for it.
+inline constexpr SetpointRange kDefaultTemperatureRange{-200.0, 1200.0};
+// The same for a pressure controller, in its own units (bar, psi, kPa...): wide enough for any of
+// them, still short of a slip of several digits.
+inline constexpr SetpointRange kDefaultPressureRange{-1000.0, 100000.0};
+
 // How received bytes become a reply.
 struct Framing {
   bool byCount = false;           // binary replies: complete after expectedCount bytes
@@ -100,6 +113,11 @@ class Instrument {
   // once or marks it pending for the cycle. Anything else is the message the user sees, and
   // nothing reaches the instrument.
   virtual std::string refuseSetpoint(double value, const std::string& text) const { return {}; }
+  // The source's set-point range (kDefaultTemperatureRange unless the instrument has its own).
+  virtual SetpointRange setpointRange() const { return kDefaultTemperatureRange; }
+  // Everything that refuses a set-point before it is sent: the instrument's own checks (its field
+  // width, its own message), then the range. Empty: the set-point may go out.
+  std::string setpointRefusal(double value, const std::string& text) const;
   // The instrument's own message for a set-point field that is no number; empty: the general one.
   virtual std::string notANumberMessage() const { return {}; }
   virtual void sendSetpoint(const std::string& text) {}

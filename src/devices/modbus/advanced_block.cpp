@@ -64,7 +64,13 @@ void AdvancedBlock::begin() {
   tries_ = 0;
   lastDataMs_ = engine().clock().nowMs();
   engine().setStatusLine("Status: Connecting.");
-  engine().log("Status: Connecting to " + portAddress(engine().portName()));
+  const std::string& port = engine().portName();
+  if (port.empty() || port == "Ethernet") {
+    std::string problem;
+    blockAddress(&problem);
+    if (!problem.empty()) engine().log(problem);
+  }
+  engine().log("Status: Connecting to " + portAddress(port));
   // The connection is made in the background: the first request waits for it.
   scheduleNext(kPollMs);
 }

@@ -160,6 +160,7 @@ void ModbusSource::begin() {
 }
 
 void ModbusSource::startDetection() {
+  probeTries_ = 0;
   engine().log("=> Checking for BiSync");
   reopen(bisynchLine());
   Request probe;
@@ -167,6 +168,28 @@ void ModbusSource::startDetection() {
   probe.mnemonic = "SL";
   probe.frame = bisynch::poll(bisynch::unitDigits(0, 1), "SL");
   send(std::move(probe));
+}
+
+void ModbusSource::probeModbus() {
+  ++probeTries_;
+  probeHeard_ = false;
+  Request probe;
+  probe.kind = Kind::Probe;
+  probe.frame = rtuRead(1, kReadInput, kProbeRegister, 2);
+  send(std::move(probe));
+}
+
+void ModbusSource::retryModbusProbe(const std::string& why) {
+  outstanding_.reset();
+  if (probeTries_ < kMaxTries) {
+    engine().log("=> " + why + " - probing again");
+    probeModbus();
+    return;
+  }
+  // Every probe drew bytes, none a whole answer: something speaks on the line. The cycle starts
+  // and meets a line that keeps garbling as it meets silence, restarting until replies come.
+  engine().log("=> " + why + " - starting interface");
+  startModbus();
 }
 
 void ModbusSource::startModbus() {
@@ -358,6 +381,7 @@ bool ModbusSource::beforeDrain(std::size_t waiting) {
 }
 
 void ModbusSource::onByte(std::uint8_t byte) {
+  if (outstanding_ && outstanding_->kind == Kind::Probe && outstanding_->mnemonic.empty()) probeHeard_ = true;
   std::string prefix(engine().buffer().view());
   prefix.push_back(static_cast<char>(byte));
   const bool bisynchFrames = protocol_ == Protocol::Bisynch ||
@@ -420,7 +444,10 @@ void ModbusSource::handleModbusReply(std::string_view frame) {
   const Reply reply = checkRtuReply(req.frame, frame);
   engine().log(logBytes(frame));
   if (req.kind == Kind::Probe) {
-    if (!reply.ok() && reply.status != ReplyStatus::Exception) return;  // not a Modbus answer
+    if (!reply.ok() && reply.status != ReplyStatus::Exception) {
+      retryModbusProbe(std::string("Probe reply refused (") + statusText(reply.status) + ")");
+      return;
+    }
     engine().log("=> Modbus found - starting interface");
     outstanding_.reset();
     startModbus();
@@ -496,10 +523,9 @@ void ModbusSource::handleSilence(bool givenUp) {
       engine().log("Checking protocols");
       engine().log("=> MODBUS");
       reopen(modbusLine());
-      Request probe;
-      probe.kind = Kind::Probe;
-      probe.frame = rtuRead(1, kReadInput, kProbeRegister, 2);
-      send(std::move(probe));
+      probeModbus();
+    } else if (probeHeard_) {
+      retryModbusProbe("Probe reply incomplete");
     } else {
       engine().log("=> Modbus not found - interface start failed");
     }

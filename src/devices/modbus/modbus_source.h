@@ -33,6 +33,8 @@ class ModbusSource : public Instrument {
   void onReply(std::string_view reply) override;
   void onClose() override;
   std::string refuseSetpoint(double value, const std::string& text) const override;
+  // In "Pressure" mode the set-point is a pressure, otherwise a temperature.
+  SetpointRange setpointRange() const override { return pressure_ ? kDefaultPressureRange : kDefaultTemperatureRange; }
   void sendSetpoint(const std::string& text) override;
 
   std::vector<SettingDescriptor> settings() const override;
@@ -96,6 +98,10 @@ class ModbusSource : public Instrument {
   void buildPlans();
 
   void startDetection();
+  // The Modbus probe again, after a reply that failed its check or bytes that never made a whole
+  // frame: something answers, so the detection goes on as after silence in the cycle.
+  void probeModbus();
+  void retryModbusProbe(const std::string& why);
   void startModbus();
   void startBisynch();
   void scheduleNext();
@@ -129,6 +135,8 @@ class ModbusSource : public Instrument {
   std::optional<Request> outstanding_;
   std::int64_t sentAtMs_ = 0;
   int tries_ = 0;
+  int probeTries_ = 0;      // Modbus probes sent in this detection
+  bool probeHeard_ = false;  // bytes arrived since the last Modbus probe
   std::deque<Request> startWrites_;
   std::deque<Request> services_;
   std::optional<double> pending_;  // set-point to write, as typed (corrected when written)

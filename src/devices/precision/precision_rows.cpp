@@ -113,6 +113,12 @@ std::string parseMeasureReply(std::string_view reply) {
   return acceptable(text) ? toUserDecimal(text) : std::string(kInvalidReading);
 }
 
+std::string parseFetchReply(std::string_view reply) {
+  const auto comma = reply.find(',');
+  const std::string_view text = comma == std::string_view::npos ? reply : reply.substr(comma + 1);
+  return acceptable(text) ? toUserDecimal(text) : std::string(kInvalidReading);
+}
+
 std::string parseFieldValue(std::string_view reply, std::string_view marker) {
   const auto at = reply.find(marker);
   if (at == std::string_view::npos) return kInvalidReading;

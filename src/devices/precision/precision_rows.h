@@ -61,9 +61,13 @@ std::string prtConfiguration(const std::string& standard, const InputSettings& s
 // "CONF:TEMP:TC <type>,<OFF|INT|EXT>,<standard index, 0 unless external>".
 std::string tcConfiguration(const std::string& type, const InputSettings& s);
 
-// The value of a MEASURE or FETCH reply: the text after the first ",", "." as the user's decimal
+// The value of a MEASURE reply: the text after the first ",", "." as the user's decimal
 // separator; "-1000" without a ",", for a text that is not a number or longer than 11 characters.
 std::string parseMeasureReply(std::string_view reply);
+// The value of a "FETCH:FRES?"/"FETCH:VOLT?" reply: the text after the first "," when the
+// instrument names what it sends ("R,109.7312"), or the whole reply when it sends the bare number
+// ("109.7312"), as SCPI instruments answer a FETCH. "-1000" as for a measurement.
+std::string parseFetchReply(std::string_view reply);
 // The number after a field marker ("T1=") up to the next blank or ","; "-1000" when missing or
 // not a number.
 std::string parseFieldValue(std::string_view reply, std::string_view marker);

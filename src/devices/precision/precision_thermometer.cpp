@@ -378,7 +378,7 @@ void PrecisionThermometer::onReply(std::string_view reply) {
     case Step::Fetch: {
       const int row = measuring_;
       if (row < 0 || row != e.activeChannel()) return;
-      const std::string value = parseMeasureReply(reply);
+      const std::string value = parseFetchReply(reply);
       publishReading(row, value, value == kInvalidReading ? "" : "Probe");
       return advance(row);
     }

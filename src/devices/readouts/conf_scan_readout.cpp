@@ -152,7 +152,7 @@ void ConfScanReadout::onReply(std::string_view raw) {
   if (!rowValid(row) || !answersChannel(reply, names_[row])) return;  // the awaited reply may follow
   awaiting_ = Awaiting::Nothing;
   e.showReply(std::string(reply));
-  const std::string value = readingAfterComma(reply);
+  const std::string value = awaiting == Awaiting::Fetch ? fetchedReading(reply) : readingAfterComma(reply);
   const int code = unitCodes_[row];
   if (awaiting == Awaiting::Measure && code == 3 && value != kInvalidReading) {
     // Probe output: the measurement only prepares the raw value, which FETCH returns.

@@ -21,4 +21,6 @@ std::string_view withoutLineEnd(std::string_view reply) {
 
 std::string readingAfterComma(std::string_view reply) { return parseMeasureReply(withoutLineEnd(reply)); }
 
+std::string fetchedReading(std::string_view reply) { return parseFetchReply(withoutLineEnd(reply)); }
+
 }  // namespace vantrel

@@ -14,8 +14,10 @@ std::string unitCommand(int unitCode);
 
 // The reply without a trailing CR and/or LF; nothing else is cut.
 std::string_view withoutLineEnd(std::string_view reply);
-// The reading of a "MEASURE:CHANNEL?" or "FETCH" reply: the text after the first ",", "-1000"
+// The reading of a "MEASURE:CHANNEL?" reply: the text after the first ",", "-1000"
 // without one, for a non-number or for more than 11 characters.
 std::string readingAfterComma(std::string_view reply);
+// The reading of a "FETCH" reply: as above, or the whole reply when it is a bare number.
+std::string fetchedReading(std::string_view reply);
 
 }  // namespace vantrel

@@ -73,6 +73,7 @@ class HaakeBath final : public TwoStepBath {
   HaakeBath();
   void onWatchdog() override;
   std::string refuseSetpoint(double value, const std::string& text) const override;
+  SetpointRange setpointRange() const override { return {kLowest, kHighest}; }
   void sendSetpoint(const std::string& text) override;
   bool setpointPending() const { return pending_; }
 

@@ -42,9 +42,10 @@ const Atp4200Model& ddm1000Model() {
 }
 
 std::string parseAtp4200Reading(std::string_view reply) {
-  // A read is answered by ACK and four float bytes; a reply of any other shape is out of step
-  // with the command and must not be shown as a temperature.
-  if (reply.size() != 5 || static_cast<std::uint8_t>(reply[0]) != DostmannAtp4200::kAck) return kInvalidReading;
+  // A read is answered by five bytes, the float in the last four. The first byte is the
+  // instrument's (ACK from the ones we know, a status byte from others) and is not checked, except
+  // that a NAK there refuses the read: the bytes after it are not a reading.
+  if (reply.size() != 5 || static_cast<std::uint8_t>(reply[0]) == DostmannAtp4200::kNak) return kInvalidReading;
   const auto value = plausibleFloat(reply.substr(1), false, -274.0);
   return value ? formatFixed(*value, 4) : kInvalidReading;
 }

@@ -50,10 +50,11 @@ const char* kUnitsB = "Channel B Units";
 }  // namespace
 
 std::pair<std::string, std::string> parseJofraPair(std::string_view reply, bool resistances) {
-  // The first byte repeats the command: a reply that does not is out of step or damaged, and its
-  // floats are not believed.
-  const char command = resistances ? 'a' : 'b';
-  if (reply.size() != JofraDti::kPairLength || reply[0] != command) return {kInvalidReading, kInvalidReading};
+  // The reply is known by its length and its floats; its first byte is the instrument's own (the
+  // command echoed, or a status byte) and says nothing about the readings. Which quantity the
+  // floats are follows from the request: the input is purged before each one, so a reply can only
+  // answer the request just sent.
+  if (reply.size() != JofraDti::kPairLength) return {kInvalidReading, kInvalidReading};
   const float lowest = resistances ? kLowestResistance : kLowestTemperature;
   return {floatText(reply.substr(1, 4), lowest), floatText(reply.substr(5, 4), lowest)};
 }

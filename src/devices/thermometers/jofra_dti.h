@@ -11,11 +11,11 @@
 
 namespace vantrel {
 
-// Channel values of an "a" (resistances) or "b" (temperatures) reply: the command letter as its
-// status byte, then two big-endian floats, each formatted "0.00" with the user's decimal
-// separator. "-1000" for a reply of the wrong length or status byte, and for a value that is not
-// finite, a negative resistance, a temperature below absolute zero or a magnitude no thermometer
-// shows.
+// Channel values of an "a" (resistances) or "b" (temperatures) reply: a first byte of the
+// instrument's own (the command letter, or a status byte), then two big-endian floats, each
+// formatted "0.00" with the user's decimal separator. "-1000" for a reply of the wrong length, and
+// for a value that is not finite, a negative resistance, a temperature below absolute zero or a
+// magnitude no thermometer shows.
 std::pair<std::string, std::string> parseJofraPair(std::string_view reply, bool resistances);
 
 class JofraDti final : public Instrument {

@@ -3,12 +3,27 @@
 #include <QFontMetrics>
 #include <QScrollBar>
 #include <QStringListModel>
+#include <QStyledItemDelegate>
 #include <algorithm>
 
 namespace vantrel {
 
+namespace {
+
+// Uniform item sizes take the first tab's size for every tab; each tab is as wide as the widest
+// caption instead, so that a longer caption ("25.000  (Skipped)") is shown whole.
+class TabSizes : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QSize size;
+  QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return size; }
+};
+
+}  // namespace
+
 RecordTabs::RecordTabs(QWidget* parent) : QListView(parent), model_(new QStringListModel(this)) {
   setModel(model_);
+  setItemDelegate(new TabSizes(this));
   setFlow(QListView::LeftToRight);
   setWrapping(false);
   setUniformItemSizes(true);
@@ -34,6 +49,12 @@ void RecordTabs::setTabs(const QStringList& captions, int current) {
   int widest = 0;
   const QFontMetrics metrics(font());
   for (const QString& caption : captions) widest = std::max(widest, metrics.horizontalAdvance(caption));
+  // Selected tabs are bold: measured bold, every caption fits whichever is chosen.
+  QFont bold = font();
+  bold.setBold(true);
+  const QFontMetrics boldMetrics(bold);
+  for (const QString& caption : captions) widest = std::max(widest, boldMetrics.horizontalAdvance(caption));
+  static_cast<TabSizes*>(itemDelegate())->size = QSize(widest + 16, metrics.height() + 8);
   setGridSize(QSize(widest + 20, metrics.height() + 8));
   model_->setStringList(captions);
   if (current >= 0 && current < captions.size()) {

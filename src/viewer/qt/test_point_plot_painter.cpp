@@ -30,6 +30,10 @@ void drawMarkers(QPainter& p, const std::vector<PlotMarker>& markers) {
       p.setPen(Qt::NoPen);
       p.setBrush(qcolour(m.colour));
       p.drawEllipse(QPoint(m.x, m.y), 3, 3);
+    } else if (m.shape == PlotMarker::Shape::Cross) {
+      p.setPen(QPen(qcolour(m.colour), 2));
+      p.drawLine(m.x - 5, m.y - 5, m.x + 5, m.y + 5);
+      p.drawLine(m.x - 5, m.y + 5, m.x + 5, m.y - 5);
     } else {
       p.setPen(QPen(qcolour(m.colour), 2));
       p.setBrush(Qt::NoBrush);
@@ -55,16 +59,34 @@ void drawTexts(QPainter& p, const std::vector<PlotText>& texts, const QFont& fon
 
 }  // namespace
 
+QFont plotFont() {
+  QFont font;
+  font.setPointSize(9);
+  return font;
+}
+
+int plotTextWidth(const std::string& text, bool bold) {
+  QFont font = plotFont();
+  font.setBold(bold);
+  return QFontMetrics(font).horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+TestPointPlot layoutPaintedTestPointPlot(const ChannelRecord& record, int testPoint, int width, int height) {
+  return layoutTestPointPlot(record, testPoint, width, height, plotTextWidth);
+}
+
 void paintTestPointPlot(QPainter& p, const TestPointPlot& plot) {
   p.save();
   p.fillRect(0, 0, plot.width, plot.height, qcolour(plot.background));
   const PlotRect& a = plot.area;
   if (a.right > a.left) p.fillRect(QRect(QPoint(a.left, a.top), QPoint(a.right, a.bottom)), qcolour(a.fill));
-  if (plot.band)
-    p.fillRect(QRect(QPoint(plot.band->left, plot.band->top), QPoint(plot.band->right, plot.band->bottom)),
-               qcolour(plot.band->fill));
+  for (const PlotRect& band : plot.spreadBands)
+    p.fillRect(QRect(QPoint(band.left, band.top), QPoint(band.right, band.bottom)), qcolour(band.fill));
   drawLines(p, plot.grid);
-  if (plot.meanLine) drawLines(p, {*plot.meanLine});
+  drawLines(p, plot.offsetLimits);
+  drawLines(p, plot.setpointLines);
+  drawLines(p, plot.meanLines);
+  if (plot.recordedBar) drawLines(p, {*plot.recordedBar});
   p.setRenderHint(QPainter::Antialiasing, true);
   for (const PlotSeries& s : plot.series) {
     drawLines(p, s.segments);
@@ -72,11 +94,12 @@ void paintTestPointPlot(QPainter& p, const TestPointPlot& plot) {
     for (const PlotPoint& point : s.points) dots.push_back({point.x, point.y, PlotMarker::Shape::Dot, s.colour});
     drawMarkers(p, dots);
   }
-  drawMarkers(p, plot.outsideBand);
+  drawMarkers(p, plot.withoutMean);
+  drawMarkers(p, plot.spreadFailures);
+  drawMarkers(p, plot.offsetFailures);
   p.setRenderHint(QPainter::Antialiasing, false);
   drawLines(p, plot.axes);
-  QFont font = p.font();
-  font.setPointSize(9);
+  const QFont font = plotFont();
   drawTexts(p, plot.texts, font);
   p.setRenderHint(QPainter::Antialiasing, true);
   drawLines(p, plot.legendLines);

@@ -7,9 +7,16 @@
 
 #include "viewer/test_point_plot.h"
 
+class QFont;
 class QPainter;
 
 namespace vantrel {
+
+// The font plot texts are painted in, and the width of a text in it (plain or bold).
+QFont plotFont();
+int plotTextWidth(const std::string& text, bool bold);
+// The plot laid out with the painter's own text widths, so that no two texts overlap once painted.
+TestPointPlot layoutPaintedTestPointPlot(const ChannelRecord& record, int testPoint, int width, int height);
 
 void paintTestPointPlot(QPainter& painter, const TestPointPlot& plot);
 

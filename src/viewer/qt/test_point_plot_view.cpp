@@ -19,7 +19,7 @@ void TestPointPlotView::showTestPoint(std::optional<ChannelRecord> record, int t
 
 std::optional<TestPointPlot> TestPointPlotView::plot(int width, int height) const {
   if (!record_) return std::nullopt;
-  return layoutTestPointPlot(*record_, testPoint_, width, height);
+  return layoutPaintedTestPointPlot(*record_, testPoint_, width, height);
 }
 
 void TestPointPlotView::paintEvent(QPaintEvent*) {

@@ -28,6 +28,7 @@
 #include "base/qt/message_boxes.h"
 #include "base/qt/translatable_windows.h"
 #include "base/text_tables.h"
+#include "datalogger/data_folder.h"
 #include "datalogger/viewer_reload.h"
 #include "viewer/ctd_text.h"
 #include "viewer/qt/record_tabs.h"
@@ -47,6 +48,19 @@ constexpr int kReadingHeadings[] = {47, 48, 49, 50, 51, 52, 53};
 constexpr int kSummaryHeadings[] = {54, 49, 51};
 
 const QColor kNavy(0, 0, 128);
+// The means of a point that is no calibration result are kept for the record, greyed out.
+const QColor kNotAResult(128, 128, 128);
+
+QColor outcomeColour(PointOutcome outcome) {
+  switch (outcome) {
+    case PointOutcome::Passed: return {0, 120, 0};
+    case PointOutcome::Skipped: return {170, 90, 0};
+    case PointOutcome::FailedSpread:
+    case PointOutcome::FailedOffset:
+    case PointOutcome::FailedSpreadAndOffset: return {200, 0, 0};
+    default: return Qt::black;
+  }
+}
 
 // A grid whose row 0 and column 0 are headings, as the viewer's grids are laid out.
 QTableWidget* makeGrid(int columns, QWidget* parent) {
@@ -129,6 +143,11 @@ TViewerForm::TViewerForm(MainFormHost* form, ViewerFormOptions options) : form_(
   problem_->setStyleSheet(QStringLiteral("color: rgb(160, 0, 0);"));
   problem_->hide();
   layout->addWidget(problem_);
+  written_ = valueLabel(this);
+  written_->setObjectName(QStringLiteral("WrittenNote"));
+  written_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  written_->hide();
+  layout->addWidget(written_);
 
   fillHeadings();
   reloadListener_ = addReloadListener([this](const std::string& fileName) { ReloadIfShowing(fileName); });
@@ -173,15 +192,34 @@ void TViewerForm::buildRunDataPage(QWidget* page) {
 
 void TViewerForm::buildResultsPage(QWidget* page) {
   auto* layout = new QVBoxLayout(page);
-  summary_ = makeGrid(4, page);
+  summary_ = makeGrid(5, page);
   summary_->setObjectName(QStringLiteral("Result Summary Grid"));
   summary_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  summary_->horizontalHeader()->setStretchLastSection(true);  // the result is read whole
   layout->addWidget(summary_);
 }
 
 void TViewerForm::fillHeadings() {
   for (int i = 0; i < 7; ++i) readings_->item(0, i + 1)->setText(latin1(Caption(kReadingHeadings[i])));
   for (int i = 0; i < 3; ++i) summary_->item(0, i + 1)->setText(latin1(Caption(kSummaryHeadings[i])));
+  summary_->item(0, 4)->setText(QStringLiteral("Result"));
+}
+
+// A point that is no calibration result keeps its means on show, greyed and in italics, and says
+// so in its result cell; the result cell of any point is coloured by its outcome.
+void TViewerForm::styleSummaryRow(int row, std::optional<PointOutcome> outcome) {
+  const bool notAResult = outcome == PointOutcome::Skipped;
+  for (int column = 1; column < summary_->columnCount(); ++column) {
+    QTableWidgetItem* item = summary_->item(row, column);
+    const bool result = column == summary_->columnCount() - 1;
+    QFont font = item->font();
+    font.setItalic(notAResult && !result);
+    item->setFont(font);
+    if (result && outcome)
+      item->setForeground(outcomeColour(*outcome));
+    else
+      item->setForeground(notAResult ? kNotAResult : row == 1 ? kNavy : QColor(Qt::black));
+  }
 }
 
 void TViewerForm::placeSelf() {
@@ -206,12 +244,18 @@ void TViewerForm::setTipsShown(bool on) {
   tips.AddBalloonTip(tabs_, kInformationIcon, title, BalloonTip(7));
 }
 
+QString TViewerForm::openFolder() {
+  const std::string folder = DataFolder().currentFolder();
+  return QString::fromLocal8Bit(folder.data(), static_cast<qsizetype>(folder.size()));
+}
+
 void TViewerForm::OpenFile() {
   QString chosen;
+  const QString folder = openFolder();
   if (options_.chooseFile) {
-    chosen = options_.chooseFile();
+    chosen = options_.chooseFile(folder);
   } else {
-    QFileDialog dialog(this, QStringLiteral("Open Temperature Data File"));
+    QFileDialog dialog(this, QStringLiteral("Open Temperature Data File"), folder);
     dialog.setNameFilter(QStringLiteral("Tevra Temperature Data (*.ctd)"));
     dialog.setDefaultSuffix(QStringLiteral("ctd"));
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -233,6 +277,7 @@ QString TViewerForm::currentFileName() const { return fileName_; }
 void TViewerForm::clearContent() {
   clearData(readings_);
   clearData(summary_);
+  for (int row = 1; row < kRows; ++row) styleSummaryRow(row, std::nullopt);
   tabs_->clear();
   topLeft_->clear();
   bottomRight_->clear();
@@ -251,12 +296,18 @@ void TViewerForm::load(const QString& fileName, bool reportProblems, int keepTab
   QStringList captions;
   captions.reserve(static_cast<qsizetype>(summaries.size()));
   for (std::size_t k = 0; k < summaries.size(); ++k) {
-    captions.append(latin1(summaries[k].setpoint));
+    const TestPointSummary& point = summaries[k];
+    const PointOutcome outcome = pointOutcome(point.status, point.spreadOk, point.offsetOk);
+    // A skipped point's tab says so: its set-point alone would pass for a result.
+    captions.append(latin1(point.setpoint) +
+                    (outcome == PointOutcome::Skipped ? QStringLiteral("  (Skipped)") : QString()));
     const int row = static_cast<int>(k) + 1;
     if (row >= kRows) continue;  // the summary grid shows the first 20 test points
-    summary_->item(row, 1)->setText(latin1(summaries[k].channelMean));
-    summary_->item(row, 2)->setText(latin1(summaries[k].referenceMean));
-    summary_->item(row, 3)->setText(latin1(summaries[k].setpoint));
+    summary_->item(row, 1)->setText(latin1(point.channelMean));
+    summary_->item(row, 2)->setText(latin1(point.referenceMean));
+    summary_->item(row, 3)->setText(latin1(point.setpoint));
+    summary_->item(row, 4)->setText(QString::fromStdString(outcomeText(outcome)));
+    styleSummaryRow(row, outcome);
   }
   tabs_->setTabs(captions, keepTab >= 0 && keepTab < captions.size() ? keepTab : 0);
 
@@ -276,6 +327,9 @@ void TViewerForm::showReadings() {
   for (std::size_t r = 0; r < rows.size() && static_cast<int>(r) + 1 < kRows; ++r)
     for (int column = 1; column < kReadingsColumns; ++column)
       readings_->item(static_cast<int>(r) + 1, column)->setText(latin1(rows[r][column]));
+  // Columns as wide as their texts: the status column ("skipped") stays in view beside the plot.
+  readings_->resizeColumnsToContents();
+  readings_->setColumnWidth(0, 12);
 }
 
 void TViewerForm::updateSelectionAverage() {
@@ -361,6 +415,15 @@ bool TViewerForm::writeExport(const QString& fileName, const std::string& bytes)
   return false;
 }
 
+// A file written where the user may not have looked (a suggested name, a folder from a dialog
+// opened elsewhere) is named in full.
+void TViewerForm::tellWritten(const QString& what, const QString& fileName) {
+  const QString note = what + QStringLiteral(" to ") + QDir::toNativeSeparators(fileName);
+  written_->setText(note);
+  written_->show();
+  if (form_) form_->setStatusText(note);
+}
+
 void TViewerForm::warnNotWritten(const std::string& error) {
   messageBoxes().warning(this, QString::fromLocal8Bit(error.data(), static_cast<qsizetype>(error.size())));
 }
@@ -372,7 +435,9 @@ bool TViewerForm::ExportCsv() {
   if (name.isEmpty()) return false;
   std::ostringstream csv;
   writeCtdCsv(file_, csv);
-  return writeExport(name, csv.str());
+  if (!writeExport(name, csv.str())) return false;
+  tellWritten(QStringLiteral("Exported CSV"), name);
+  return true;
 }
 
 bool TViewerForm::ExportTestPoint() {
@@ -387,7 +452,9 @@ bool TViewerForm::ExportTestPoint() {
     messageBoxes().warning(this, latin1("cannot read test point " + std::to_string(index + 1) + " of " + file_.fileName()));
     return false;
   }
-  return writeExport(name, csv.str());
+  if (!writeExport(name, csv.str())) return false;
+  tellWritten(QStringLiteral("Exported test point %1").arg(index + 1), name);
+  return true;
 }
 
 bool TViewerForm::SavePlot() {
@@ -397,9 +464,12 @@ bool TViewerForm::SavePlot() {
                                    suggestedName(QStringLiteral(" test point %1.png").arg(plot_->testPoint())));
   if (name.isEmpty()) return false;
   std::string error;
-  if (saveTestPointPlot(*plot, localName(name), &error)) return true;
-  warnNotWritten(error);
-  return false;
+  if (!saveTestPointPlot(*plot, localName(name), &error)) {
+    warnNotWritten(error);
+    return false;
+  }
+  tellWritten(QStringLiteral("Saved the plot of test point %1").arg(plot_->testPoint()), name);
+  return true;
 }
 
 QWidget* createViewerForm(MainFormHost& form) { return new TViewerForm(&form); }

@@ -10,6 +10,7 @@
 
 #include "base/qt/main_form_host.h"
 #include "viewer/ctd_file.h"
+#include "viewer/test_point_outcome.h"
 
 class QGroupBox;
 class QLabel;
@@ -25,9 +26,9 @@ class MainFormHost;
 class TestPointPlotView;
 
 struct ViewerFormOptions {
-  // Asks for the file to open; an empty answer cancels. Empty: the "Open Temperature Data File"
-  // dialog.
-  std::function<QString()> chooseFile;
+  // Asks for the file to open, starting in `folder`; an empty answer cancels. Empty: the "Open
+  // Temperature Data File" dialog.
+  std::function<QString(const QString& folder)> chooseFile;
   // Asks where to save an export or the plot, given the dialog's title and a suggested name; an
   // empty answer cancels. Empty: a save dialog.
   std::function<QString(const QString& title, const QString& suggested)> chooseSaveFile;
@@ -42,8 +43,12 @@ class TViewerForm : public QWidget, public MainFormChild, public ViewerCommands 
   explicit TViewerForm(MainFormHost* form, ViewerFormOptions options = {});
   ~TViewerForm() override;
 
-  // The open command: asks for a file and loads it.
+  // The open command: asks for a file, starting in the data folder the datalogger writes to, and
+  // loads it.
   void OpenFile();
+  // Where the open dialog starts: the folder last chosen in "Select Data Folder", else the
+  // program's folder.
+  static QString openFolder();
   // Shows the name and loads the file: summaries, one tab per test point, the first test point's
   // readings. A file that cannot be read is reported in a message box and leaves the grids empty;
   // a damaged one shows its whole records and says what was left out.
@@ -70,7 +75,8 @@ class TViewerForm : public QWidget, public MainFormChild, public ViewerCommands 
 
   // "Export CSV...": the open file as CSV, as `vantrel-cli ctd --csv` writes it. "Export test
   // point...": the chosen test point's entries in the same CSV. "Save plot...": the chosen test
-  // point's plot as PNG. Each asks for the name; a file that cannot be written is reported in a
+  // point's plot as PNG. Each asks for the name and, once written, says where under the buttons
+  // and in the main window's status panel; a file that cannot be written is reported in a
   // message box. True when a file was written.
   bool ExportCsv();
   bool ExportTestPoint();
@@ -78,6 +84,8 @@ class TViewerForm : public QWidget, public MainFormChild, public ViewerCommands 
   QPushButton* exportCsvButton() const { return exportCsv_; }
   QPushButton* exportTestPointButton() const { return exportPoint_; }
   QPushButton* savePlotButton() const { return savePlot_; }
+  // What the last export wrote, and where.
+  QLabel* writtenNote() const { return written_; }
   // The "Calibration" menu of the commands other modules registered on the open file
   // (viewer_file_actions.h); null when none was registered before the window was made.
   QPushButton* fileCommandsButton() const { return fileCommands_; }
@@ -108,6 +116,8 @@ class TViewerForm : public QWidget, public MainFormChild, public ViewerCommands 
   QString askSaveName(const QString& title, const QString& filter, const QString& suffix, const QString& suggested);
   QString suggestedName(const QString& ending) const;
   bool writeExport(const QString& fileName, const std::string& bytes);
+  void tellWritten(const QString& what, const QString& fileName);
+  void styleSummaryRow(int row, std::optional<PointOutcome> outcome);
   void warnNotWritten(const std::string& error);
 
   MainFormHost* form_;
@@ -130,6 +140,7 @@ class TViewerForm : public QWidget, public MainFormChild, public ViewerCommands 
   QPushButton* exportCsv_ = nullptr;
   QPushButton* exportPoint_ = nullptr;
   QPushButton* savePlot_ = nullptr;
+  QLabel* written_ = nullptr;
   QPushButton* fileCommands_ = nullptr;
   TestPointPlotView* plot_ = nullptr;
 };

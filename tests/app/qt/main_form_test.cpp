@@ -27,7 +27,8 @@ TEST_F(MainFormTest, StartsTitledWithTablesFilledAndOpenResultFileWithdrawn) {
   EXPECT_EQ(form_->menuItem("HelpItem1")->text(), "Brenlow Vantrel Help");
   EXPECT_EQ(form_->menuItem("About1")->text(), "About Brenlow Vantrel");
   EXPECT_FALSE(form_->menuItem("Translator1")->isVisible());
-  EXPECT_FALSE(form_->menuItem("OpenResultFile1")->isVisible());
+  EXPECT_TRUE(form_->menuItem("OpenResultFile1")->isVisible());
+  EXPECT_FALSE(form_->menuItem("OpenResultFile1")->isEnabled());
   EXPECT_FALSE(form_->toolButton("ToolButton5")->isEnabled());
   const QStringList tools = {"Interface", "Datalogger", "Viewer", "Clear All", "Open Result File", "Show Tips"};
   for (int i = 0; i < tools.size(); ++i) {
@@ -194,6 +195,9 @@ TEST_F(MainFormTest, OpenResultFileOnlyInViewerViewOnceTheViewerWasOpened) {
   form_->StartupTimer();
   QAction* item = form_->menuItem("OpenResultFile1");
   QToolButton* button = form_->toolButton("ToolButton5");
+  const QStringList fileMenu = {"LoadInterface1", "LoadDefaultInterface1", "SaveAsDefaultInterface1", "SaveInterface1",
+                                "LoadTestSetup1", "LoadDefaultTestSetup1", "SaveasDefaultTestSetup1", "SaveTestSetup1",
+                                "ClearALLDevicesfromInterface1", "OpenResultFile1", "-", "RunBuilder1", "-", "Exit1"};
   struct Step {
     const char* command;
     bool offered;
@@ -209,8 +213,13 @@ TEST_F(MainFormTest, OpenResultFileOnlyInViewerViewOnceTheViewerWasOpened) {
     if (c == "datalogger") form_->DataloggerCommand();
     if (c == "clear") form_->ClearAll();  // closes the viewer; it has still been opened
     if (c == "view1") form_->ShowView(1);
-    EXPECT_EQ(item->isVisible(), step.offered) << c;
+    EXPECT_EQ(item->isEnabled(), step.offered) << c;
     EXPECT_EQ(button->isEnabled(), step.offered) << c;
+    // The File menu's items stay where they were: the same visible items in every view.
+    QStringList shown;
+    for (QAction* action : qobject_cast<QMenu*>(item->parent())->actions())
+      if (action->isVisible()) shown.append(action->isSeparator() ? QStringLiteral("-") : action->objectName());
+    EXPECT_EQ(shown, fileMenu) << c;
   }
   EXPECT_EQ(form_->statusText(), "Data Viewer");
 }

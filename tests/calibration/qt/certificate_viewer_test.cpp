@@ -126,7 +126,7 @@ class ViewerCommandsTest : public CertificateQtTest {
     };
     registerCalibrationViewerCommands(options);
     ViewerFormOptions viewerOptions;
-    viewerOptions.chooseFile = [this] { return QString::fromStdString(ctd_); };
+    viewerOptions.chooseFile = [this](const QString&) { return QString::fromStdString(ctd_); };
     viewer_ = std::make_unique<TViewerForm>(nullptr, viewerOptions);
     viewer_->resize(1000, 640);
     viewer_->show();

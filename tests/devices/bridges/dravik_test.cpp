@@ -46,6 +46,7 @@ TEST_P(DravikReply, SplitAtTheFirstCommaBeforeTheSeparatorChanges) {
   const Case cases[] = {
       {"25.123,OHM", "25" + sep + "123", "OHM"},
       {"-0.5,C", "-0" + sep + "5", "C"},
+      {"+25.0000,C", "+25" + sep + "0000", "C"},  // a signed value
       {"25.123", "-5000", ""},        // no ","
       {"OVER,OHM", "-5000", "OHM"},   // not a number
       {",OHM", "-5000", "OHM"},
@@ -70,7 +71,7 @@ TEST(DravikEngine, IdentityScannersThenMonitorEachRow) {
   EXPECT_EQ(rig.sent(), "DRAV:STAR?\r");
   rig.reply("20\r");
   ASSERT_EQ(rig.engine.rows().size(), 18u);
-  EXPECT_EQ(rig.engine.timerIntervalMs(), Dravik::kScanTimerMs);
+  EXPECT_EQ(rig.engine.timerIntervalMs(), 500) << "Timer1 runs every 500 ms once scanning";
   EXPECT_EQ(rig.sent(), "MONITOR1? 5\r");
   rig.reply("25.0012,C\r");
   EXPECT_EQ(rig.value(0), "25.0012");

@@ -40,12 +40,15 @@ TEST(F150Engine, RemoteThenReadingsWithoutIdentity) {
   EXPECT_EQ(rig.sent(), "System:Remote\r\n\n");
   rig.advance(500);
   EXPECT_EQ(rig.sent(), "SENSE:TEMP:UNIT C\n\n");
-  rig.advance(PHP601::kMeasureDelayMs);
+  // Timer2: the measure command 1 s after the units.
+  rig.advance(980);
+  EXPECT_EQ(rig.sent(), "");
+  rig.advance(20);
   EXPECT_EQ(rig.sent(), "MEASURE:CHANNEL? A0\n\n");
   rig.reply("A0,+25.012345\r\n");   // 10 characters: within the F150's 11
   EXPECT_EQ(rig.value(0), "+25.012345");
   // B0 reads the probe output: the channel is measured first, then its output fetched.
-  rig.advance(PHP601::kMeasureDelayMs);
+  rig.advance(1000);
   EXPECT_EQ(rig.sent(), "SENSE:TEMP:UNIT K\n\nMEASURE:CHANNEL? B0\n\n");
   rig.reply("B0,298.150\r\n");
   EXPECT_EQ(rig.value(1), "");
@@ -53,13 +56,13 @@ TEST(F150Engine, RemoteThenReadingsWithoutIdentity) {
   rig.reply("0.109625\r\n");
   EXPECT_EQ(rig.value(1), "0.109625");
   EXPECT_EQ(rig.units(1), "Probe");
-  rig.advance(PHP601::kMeasureDelayMs);
+  rig.advance(1000);
   EXPECT_EQ(rig.sent(), "SENSE:TEMP:UNIT K\n\nMEASURE:CHANNEL? A1\n\n");
   rig.reply("A1,+25.01234567\r\n");   // 12 characters
   rig.reply("0.1\r\n");
   EXPECT_EQ(rig.value(2), "0.1");
   rig.engine.chooseUnits(3, 0);
-  rig.advance(PHP601::kMeasureDelayMs);
+  rig.advance(1000);
   rig.sent();
   rig.reply("A2,+25.01234567\r\n");
   EXPECT_EQ(rig.value(3), "-1000");

@@ -38,10 +38,15 @@ class F200Engine : public ::testing::Test {
   explicit F200Engine(int channels = 2) : rig(std::make_unique<F200>(channels)) {}
   F200& f200() { return static_cast<F200&>(rig.engine.instrument()); }
   void startToFirstMeasure() {
+    // 400 ms, "SYSTEM:REMOTE", 400 ms, the first measure command.
     ASSERT_EQ(rig.start(), OpenOk);
-    rig.run(F200::kStepMs);
+    rig.run(380);
+    EXPECT_EQ(rig.port.takeWritten(), "");
+    rig.run(20);
     EXPECT_EQ(rig.port.takeWritten(), "SYSTEM:REMOTE\r\n");
-    rig.run(F200::kStepMs);
+    rig.run(380);
+    EXPECT_EQ(rig.port.takeWritten(), "");
+    rig.run(20);
     EXPECT_EQ(rig.port.takeWritten(), "MEASURE:CHANNEL? 1\r\n");
   }
   int measures(const std::string& sent) const {
@@ -99,7 +104,7 @@ TEST(F200Channels, EightChannelUnitAcceptsChannelEight) {
   EXPECT_EQ(rig.engine.rows()[7].name, "Channel 8");
   ASSERT_EQ(rig.start(), OpenOk);
   for (int c = 0; c < 7; ++c) rig.engine.pressTickColumn(c);
-  rig.run(2 * F200::kStepMs);
+  rig.run(800);
   EXPECT_NE(rig.port.takeWritten().find("MEASURE:CHANNEL? 8\r\n"), std::string::npos);
   rig.answer("8,25.07, CEL\r\n");
   EXPECT_EQ(rig.value(7), "25.07");

@@ -67,12 +67,18 @@ class F250Engine : public ::testing::Test {
     ASSERT_TRUE(f250().setSetting("16 Channel B", sixteenB ? "TRUE" : "FALSE"));
     f250().applySettings();
   }
+  // Nothing is written until `ms` have passed (20 ms short of it), then `bytes` (by `ms`).
+  void expectSentAfter(int ms, const std::string& bytes) {
+    rig.run(ms - 20);
+    EXPECT_EQ(rig.port.takeWritten(), "") << "sent before " << ms << " ms";
+    rig.run(20);
+    EXPECT_EQ(rig.port.takeWritten(), bytes) << "at " << ms << " ms";
+  }
+  // Start waits 400 ms for "M@", then 50 ms for "Q_".
   void startAndIdentify() {
     ASSERT_EQ(rig.start(), OpenOk);
-    rig.run(F250::kStartDelayMs);
-    EXPECT_EQ(rig.port.takeWritten(), "M@\r\n");
-    rig.run(F250::kControlGapMs);
-    EXPECT_EQ(rig.port.takeWritten(), "Q_\r\n");
+    expectSentAfter(400, "M@\r\n");
+    expectSentAfter(50, "Q_\r\n");
     rig.answer("ASL F250 MK2\r\n");
     EXPECT_EQ(rig.engine.identity(), "ASLF250MK2");
   }
@@ -87,15 +93,14 @@ class F250Engine : public ::testing::Test {
 
 TEST_F(F250Engine, WithoutSwitchboxesInputsAlternate) {
   startAndIdentify();
+  // Each input change waits 100 ms before the next command.
   EXPECT_EQ(rig.port.takeWritten(), "U0\r\n");
-  rig.run(F250::kInputChangeMs);
-  EXPECT_EQ(rig.port.takeWritten(), "MI\r\n");
+  expectSentAfter(100, "MI\r\n");
   rig.answer("A+25.1234C00\r\n");
   EXPECT_EQ(rig.value(0), "+25.1234");
   EXPECT_EQ(rig.units(0), "CEL");
   EXPECT_EQ(rig.port.takeWritten(), "U3\r\n");
-  rig.run(F250::kInputChangeMs);
-  EXPECT_EQ(rig.port.takeWritten(), "MJ\r\n");
+  expectSentAfter(100, "MJ\r\n");
   rig.answer("A+99.0C00\r\n");   // the wrong input: not this reply
   EXPECT_EQ(rig.value(0), "+25.1234");
   rig.answer("B+109.6R00\r\n");
@@ -107,14 +112,13 @@ TEST_F(F250Engine, SwitchboxRepliesGoToTheChannelTheyName) {
   configure("F250 + SB250 in Channel B", false, true);
   ASSERT_EQ(rig.engine.rows().size(), 17u);
   startAndIdentify();
-  rig.run(F250::kInputChangeMs);
+  rig.run(100);
   rig.port.takeWritten();
   rig.answer("A+25.0C00\r\n");
   EXPECT_EQ(rig.port.takeWritten(), "U3\r\n");
-  rig.run(F250::kInputChangeMs);
-  EXPECT_EQ(rig.port.takeWritten(), "MJ");
-  rig.run(F250::kControlGapMs);
-  EXPECT_EQ(rig.port.takeWritten(), "SB00\n");
+  // A channel command: "MJ" after the 100 ms input change, its channel name 50 ms later.
+  expectSentAfter(100, "MJ");
+  expectSentAfter(50, "SB00\n");
   rig.answer("B+100.456R0;\r\n");
   EXPECT_EQ(rig.value(row("SB11")), "+100.456");
   EXPECT_EQ(rig.units(row("SB11")), "OHM");
@@ -131,7 +135,7 @@ TEST_F(F250Engine, BothBoxesAlternateAndVisitEveryChannel) {
   startAndIdentify();
   std::vector<std::string> asked;
   for (int i = 0; i < 64; ++i) {
-    rig.run(F250::kInputChangeMs + F250::kControlGapMs + 10);
+    rig.run(100 + 50 + 10);  // input change, then the channel command's two parts
     const std::string sent = rig.port.takeWritten();
     ASSERT_GE(sent.size(), 5u) << i;
     const std::string name = sent.substr(sent.size() - 5, 4);
@@ -145,9 +149,9 @@ TEST_F(F250Engine, BothBoxesAlternateAndVisitEveryChannel) {
 
 TEST_F(F250Engine, SilenceMarksTheRowAndAsksAgain) {
   startAndIdentify();
-  rig.run(F250::kInputChangeMs);
+  rig.run(100);
   rig.answer("A+25.0C00\r\n");
-  rig.run(F250::kInputChangeMs);
+  rig.run(100);
   rig.port.takeWritten();
   rig.run(F250::kReplyTimeoutMs + 500);
   EXPECT_TRUE(rig.logHas("Restarted: "));

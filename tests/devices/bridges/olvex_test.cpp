@@ -118,7 +118,7 @@ TEST_F(OlvexEngine, TheFirstReadIsConfiguredFirst) {
   ASSERT_TRUE(olvex().setSetting("Channel 2 Current", "0.5"));
   ASSERT_TRUE(olvex().setSetting("Channel 2 Range", "High"));
   startAndIdentify();
-  EXPECT_EQ(rig.engine.timerIntervalMs(), Olvex::kScanTimerMs);
+  EXPECT_EQ(rig.engine.timerIntervalMs(), 2500) << "Timer1 runs every 2.5 s once identified";
   ASSERT_EQ(rig.engine.rows()[0].name, "CHAN 2");
   rig.advance(200);
   EXPECT_EQ(rig.sent(),
@@ -167,7 +167,11 @@ TEST_F(OlvexEngine, WatchdogReconfiguresTheRow) {
   startAndIdentify();
   rig.advance(200);
   rig.sent();
-  rig.advance(Olvex::kWatchdogMs + 2600);
+  // The watchdog is 15 s: quiet until then, restarted by the first 2.5 s scan tick after it.
+  rig.advance(14500);
+  EXPECT_FALSE(rig.logHas("Restarted: "));
+  EXPECT_EQ(rig.sent(), "");
+  rig.advance(3100);
   EXPECT_TRUE(rig.logHas("Restarted: "));
   EXPECT_EQ(rig.value(0), "-1000");
   EXPECT_EQ(rig.sent(),

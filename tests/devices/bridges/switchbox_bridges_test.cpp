@@ -84,10 +84,18 @@ TEST(OlvexSBExchange, ABoxRowIsSwitchedLeftToSettleThenReadOnChannelOne) {
   EXPECT_EQ(r.box.selectedChannel(), 1);
   ASSERT_FALSE(r.box.log.empty());
   EXPECT_EQ(r.box.log.back(), "Box 1-1 - " + kBox);
-  r.rig.advance(BridgeBoxes::kSettleMs - 20);
+  // The box channel settles for 1 s before the bridge is asked anything.
+  r.rig.advance(980);
   EXPECT_EQ(r.rig.sent(), "") << "nothing is read while the input settles";
+  // A late answer arriving now belongs to no read of the switched row.
+  r.rig.reply("111.1\r");
+  EXPECT_EQ(r.rig.value(2), "") << "an answer during the settling wait was credited to the switched row";
+  EXPECT_EQ(r.rig.value(0), "109.6");
+  EXPECT_EQ(r.box.selectedChannel(), 1);
+  r.rig.advance(30);
+  EXPECT_EQ(r.rig.sent(), "SENSE:FUNC FRES\r") << "the first command goes when the second has passed";
   r.rig.advance(200);
-  EXPECT_EQ(r.rig.sent(), "SENSE:FUNC FRES\rCURR 1\rSENS:FRES:RANG 500,1\rSENSE:FRES:REF 203\rSENSE:CHAN 1\rREAD?\r");
+  EXPECT_EQ(r.rig.sent(), "CURR 1\rSENS:FRES:RANG 500,1\rSENSE:FRES:REF 203\rSENSE:CHAN 1\rREAD?\r");
   r.rig.reply("110.0\r");
   EXPECT_EQ(r.rig.value(2), "110.0");
   EXPECT_EQ(r.box.selectedChannel(), 2);
@@ -121,7 +129,7 @@ TEST(OlvexSBExchange, RemovingTheBoxDuringTheWaitCancelsTheReadAndRestarts) {
   EXPECT_EQ(r.rig.sent(), "*IDN?\r") << "the bridge restarts without the box";
   EXPECT_EQ(r.rowNames(), (std::vector<std::string>{"CHAN 2", "CHAN 3", "CHAN 1"}));
   EXPECT_EQ(r.rig.value(2), "") << "no reading of the box's channel shows under channel 1";
-  r.rig.advance(2 * BridgeBoxes::kSettleMs);
+  r.rig.advance(2000);
   EXPECT_EQ(r.rig.sent(), "") << "the cancelled read never goes out";
   r.rig.reply("BRENLOW,OLVEX,1\r");
   EXPECT_EQ(r.rowNames(), (std::vector<std::string>{"CHAN 2", "CHAN 3", "CHAN 1"}));
@@ -150,10 +158,15 @@ TEST(DravikSBExchange, VoltageBoxRowsSettleAndDiscardBeforeTheReading) {
   EXPECT_EQ(r.rig.sent(), "") << "no scanner question: the box rows are the channels";
   EXPECT_TRUE(r.rig.logHas("F150Pointer 0  ChannelPointer 1  BsBeginAt 0"));
   EXPECT_EQ(r.box.selectedChannel(), 1);
-  r.rig.advance(BridgeBoxes::kSettleMs + 10);
+  // The box channel settles for 1 s, then the voltage query; 1 s later the reading.
+  r.rig.advance(980);
+  EXPECT_EQ(r.rig.sent(), "");
+  r.rig.advance(30);
   EXPECT_EQ(r.rig.sent(), "MEAS:VOLT1?\r");
   r.rig.port.receive("0.0123\r");   // the voltage query's own answer: discarded
-  r.rig.advance(DravikSB::kVoltageSettleMs);
+  r.rig.advance(970);
+  EXPECT_EQ(r.rig.sent(), "");
+  r.rig.advance(30);
   EXPECT_EQ(r.rig.sent(), "MONITOR1? 500\r");
   EXPECT_EQ(r.rig.value(0), "");
   r.rig.reply("0.0456,V\r");
@@ -168,7 +181,7 @@ TEST(DravikSBExchange, CloseDuringTheSettlingWaitSendsNothingMore) {
   r.rig.reply("BRENLOW,DRAVIK\r");
   r.rig.sent();
   r.rig.engine.close();
-  r.rig.advance(3 * BridgeBoxes::kSettleMs);
+  r.rig.advance(3000);
   EXPECT_EQ(r.rig.sent(), "");
 }
 

@@ -285,6 +285,17 @@ INSTANTIATE_TEST_SUITE_P(Values, KestraSetpoint,
                                            KestraSetpointCase{37.5, "ST0+37.50000"},
                                            KestraSetpointCase{123.456789, "ST0+123.45679"}));
 
+// The calibrator reads its set-point back in nine characters: what needs more is refused before
+// anything is sent, with the field named, rather than shown cut ("+123456.7").
+TEST(KestraSetpoint, WhatTheNineCharacterFieldCannotHoldIsRefused) {
+  Kestra kestra;
+  for (double fits : {99.99999, -99.99999, 0.0, 25.0, -5.0}) EXPECT_EQ(kestra.setpointRefusal(fits, "x"), "") << fits;
+  // Rounds to "+100.00000", ten characters.
+  EXPECT_NE(kestra.setpointRefusal(99.999996, "99.999996").find("9-character"), std::string::npos);
+  EXPECT_NE(kestra.setpointRefusal(123456.78, "123456.78").find("9-character"), std::string::npos);
+  EXPECT_NE(kestra.setpointRefusal(-100, "-100").find("9-character"), std::string::npos);
+}
+
 TEST(KestraLine, CommandsAndTheEscapedLogForm) {
   EXPECT_EQ(kestraCommand("gt"), "\x02GT\r\n");
   EXPECT_EQ(kestraEscaped(kestraCommand("GT")), "<2>GT<13><10>");

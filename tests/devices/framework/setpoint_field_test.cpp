@@ -19,8 +19,9 @@ class RecordingSource final : public Instrument {
   void begin() override {}
   void onReply(std::string_view) override {}
   std::string refuseSetpoint(double value, const std::string&) const override {
-    return value > 500 ? "too hot" : "";
+    return value > ownLimit ? "too hot" : "";
   }
+  double ownLimit = 500;
   void sendSetpoint(const std::string& text) override { sent.push_back(text); }
   std::vector<std::string> sent;
 
@@ -102,6 +103,23 @@ TEST(SetpointField, TheInstrumentsOwnLimitIsShownAndNothingIsSent) {
   EXPECT_TRUE(rig.source().sent.empty());
   EXPECT_EQ(rig.send("400"), "");
   EXPECT_EQ(rig.source().sent, std::vector<std::string>{"400"});
+}
+
+// A source without a range of its own takes -200 to 1200 (both ends included); its own check
+// speaks first.
+TEST(SetpointField, TheDefaultRangeRefusesWhatNoSourceReaches) {
+  Rig rig;
+  rig.source().ownLimit = 1e12;
+  for (const char* inside : {"-200", "1200", "0", "-199.99", "1199.999"}) EXPECT_EQ(rig.send(inside), "") << inside;
+  for (const char* outside : {"1200.001", "-200.5", "99999999", "123456.78", "-1000"}) {
+    const std::string message = rig.send(outside);
+    EXPECT_NE(message.find("outside the set-point range"), std::string::npos) << outside << ": " << message;
+    EXPECT_NE(message.find("-200 to 1200"), std::string::npos) << message;
+    EXPECT_EQ(message.rfind(outside, 0), 0u) << message;  // the message names the value
+  }
+  EXPECT_EQ(rig.source().sent, (std::vector<std::string>{"-200", "1200", "0", "-199.99", "1199.999"}));
+  rig.source().ownLimit = 500;
+  EXPECT_EQ(rig.send("1500"), "too hot");
 }
 
 TEST(SetpointField, WritingTheFieldSendsNothingAndTellsTheObserverOnlyOfChanges) {

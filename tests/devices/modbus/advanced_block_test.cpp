@@ -129,5 +129,64 @@ TEST(BlockAddress, FileHoldsHostOrHostAndPort) {
   EXPECT_EQ(block.portAddress("192.168.0.9"), "192.168.0.9:502");
 }
 
+// IPv6: bare, or in brackets when a port follows; what the port opens keeps the brackets so the
+// port stays apart from the address.
+TEST(NetworkAddress, Ipv6BareOrInBracketsWithAPort) {
+  const struct {
+    const char* typed;
+    const char* host;
+    int port;
+    const char* text;
+  } good[] = {
+      {"::1", "::1", 502, "[::1]:502"},
+      {"[::1]:1502", "::1", 1502, "[::1]:1502"},
+      {"[::1]", "::1", 502, "[::1]:502"},
+      {" fe80::1%eth0 ", "fe80::1%eth0", 502, "[fe80::1%eth0]:502"},
+      {"2001:db8::7", "2001:db8::7", 502, "[2001:db8::7]:502"},
+      {"[::ffff:10.0.0.7]:503", "::ffff:10.0.0.7", 503, "[::ffff:10.0.0.7]:503"},
+      {"10.0.0.7:503", "10.0.0.7", 503, "10.0.0.7:503"},
+      {"block-7.lab", "block-7.lab", 502, "block-7.lab:502"},
+  };
+  for (const auto& c : good) {
+    const auto a = parseNetworkAddress(c.typed, kModbusTcpPort);
+    ASSERT_TRUE(a) << c.typed;
+    EXPECT_EQ(a->host, c.host);
+    EXPECT_EQ(a->port, c.port);
+    EXPECT_EQ(a->text(), c.text);
+    // What text() gives reads back as the same address (the TCP port opens it that way).
+    const auto again = parseNetworkAddress(a->text(), 0);
+    ASSERT_TRUE(again) << a->text();
+    EXPECT_EQ(again->host, a->host);
+    EXPECT_EQ(again->port, a->port);
+  }
+  for (const char* bad : {":::1", "::1:502x", "[::1", "[::1]502", "[::1]:", "[::1]:0", "[10.0.0.7]:502", "[]",
+                          "1:2:3:4:5:6:7:8:9", "fe80::1%", "host\x01name", "ho st", "::g"})
+    EXPECT_FALSE(parseNetworkAddress(bad, kModbusTcpPort)) << bad;
+}
+
+TEST(BlockAddress, Ipv6IsStoredAndADamagedFileIsReported) {
+  testing_support::ScratchProgramFolder folder("advanced");
+  std::string message, problem;
+  EXPECT_TRUE(setBlockAddress("[::1]:1502", message));
+  EXPECT_EQ(blockAddress(&problem).text(), "[::1]:1502");
+  EXPECT_EQ(problem, "");
+  EXPECT_TRUE(setBlockAddress("::1", message));
+  EXPECT_EQ(blockAddress().text(), "[::1]:502");
+
+  // A file that holds no address: the default, and a line naming the file and what it held.
+  for (const std::string damaged : {std::string("10.0.0.7:99999\r\n"), std::string("\x01\x02garbage\r\n"),
+                                    std::string("\r\n"), std::string(":::1")}) {
+    std::ofstream(folder.path() / "ipaddress.txt", std::ios::binary) << damaged;
+    EXPECT_EQ(blockAddress(&problem).text(), std::string(kDefaultBlockHost) + ":502") << damaged;
+    EXPECT_NE(problem.find("ipaddress.txt"), std::string::npos) << problem;
+    EXPECT_NE(problem.find("using 192.168.1.200:502"), std::string::npos) << problem;
+  }
+  // The block says so in its log when it starts on "Ethernet".
+  Rig rig;
+  rig.engine.setPortName("Ethernet");
+  rig.start();
+  EXPECT_TRUE(rig.logHas("holds no address"));
+}
+
 }  // namespace
 }  // namespace vantrel::modbus

@@ -184,34 +184,37 @@ TEST(RegisterValues, SetpointsRoundToNearestOrAreRefused) {
   }
 }
 
+// Frames worked out by hand: the block check is the exclusive-or of the bytes after STX up to and
+// including ETX, e.g. S^L = 0x1F, ^'2' = 0x2D, ^'5' = 0x18, ^'.' = 0x36, ^'0' = 0x06, ^'0' = 0x36,
+// ^ETX = 0x35 ('5'). STX and the bytes before it are not part of it.
 TEST(EiBisynch, PollWriteAndBlockCheck) {
   EXPECT_EQ(bisynch::poll(bisynch::unitDigits(0, 1), "PV"), "\x04" "0011PV\x05");
   EXPECT_EQ(bisynch::unitDigits(0, 2), "0022");
-  const std::string body = "SL25.00\x03";
-  const std::string frame = bisynch::write("0011", "SL", bisynch::setpointText(25));
-  EXPECT_EQ(frame, "\x04" "0011\x02" + body + std::string(1, static_cast<char>(bisynch::bcc(body))));
+  EXPECT_EQ(bisynch::write("0011", "SL", bisynch::setpointText(25)), "\x04" "0011\x02" "SL25.00\x03" "5");
+  EXPECT_EQ(bisynch::write("0022", "SL", bisynch::setpointText(1000.6)), "\x04" "0022\x02" "SL1001\x03\x1c");
+  EXPECT_EQ(bisynch::write("0011", "SL", bisynch::setpointText(-3.5)), "\x04" "0011\x02" "SL-3.50\x03\x29");
+  EXPECT_EQ(bisynch::bcc("SL25.00\x03"), 0x35);
+  EXPECT_EQ(bisynch::bcc("PV25.\x03"), 0x2C);
+  EXPECT_EQ(bisynch::bcc("SL-3.5\x03"), 0x19);
+  EXPECT_EQ(bisynch::bcc(""), 0x00);
   EXPECT_EQ(bisynch::setpointText(999.994), "999.99");
   EXPECT_EQ(bisynch::setpointText(1000.6), "1001");  // whole degrees from 1000 up, rounded
   EXPECT_EQ(bisynch::setpointText(-5), "-5.00");
 }
 
-std::string bisynchReply(const std::string& body) {
-  const std::string withEtx = body + "\x03";
-  return "\x02" + withEtx + std::string(1, static_cast<char>(bisynch::bcc(withEtx)));
-}
-
 TEST(EiBisynch, RepliesNeedFramingCheckAndTheMnemonicAsked) {
-  EXPECT_EQ(bisynch::replyValue(bisynchReply("PV25."), "PV"), "25.0");
-  EXPECT_EQ(bisynch::replyValue(bisynchReply("SL-3.5"), "SL"), "-3.5");
-  EXPECT_FALSE(bisynch::replyValue(bisynchReply("SL25.0"), "PV"));  // answers another poll
-  EXPECT_FALSE(bisynch::replyValue(bisynchReply("PV"), "PV"));      // no value
-  std::string bad = bisynchReply("PV25.0");
-  bad.back() ^= 1;
-  EXPECT_FALSE(bisynch::replyValue(bad, "PV"));
+  // STX, mnemonic, value, ETX and the hand-worked check byte.
+  EXPECT_EQ(bisynch::replyValue("\x02" "PV25.\x03,", "PV"), "25.0");
+  EXPECT_EQ(bisynch::replyValue("\x02" "SL-3.5\x03\x19", "SL"), "-3.5");
+  EXPECT_EQ(bisynch::replyValue("\x02" "PV25.0\x03\x1c", "PV"), "25.0");
+  EXPECT_FALSE(bisynch::replyValue("\x02" "SL25.0\x03\x05", "PV"));  // answers another poll
+  EXPECT_FALSE(bisynch::replyValue("\x02" "PV\x03\x05", "PV"));      // no value
+  EXPECT_FALSE(bisynch::replyValue("\x02" "PV25.0\x03\x1d", "PV"));  // one bit of the check wrong
+  EXPECT_FALSE(bisynch::replyValue("\x02" "PV25.0\x03\x1e", "PV"));  // the check counting STX too
   EXPECT_FALSE(bisynch::replyValue("PV25.0\x03x", "PV"));
   EXPECT_FALSE(bisynch::replyValue("", "PV"));
 
-  const std::string reply = bisynchReply("PV25.0");
+  const std::string reply = "\x02" "PV25.0\x03\x1c";
   for (std::size_t n = 1; n < reply.size() - 1; ++n) EXPECT_EQ(bisynch::replyLength(reply.substr(0, n)), 0u) << n;
   EXPECT_EQ(bisynch::replyLength(reply.substr(0, reply.size() - 1)), reply.size());
   EXPECT_EQ(bisynch::replyLength("\x06"), 1u);

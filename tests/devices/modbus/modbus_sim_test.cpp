@@ -121,6 +121,78 @@ TEST(ModbusDetection, SilentPortEndsAfterBothProbes) {
   EXPECT_TRUE(s.port.written.empty());
 }
 
+// The real instrument's replies, the first `count` of them damaged on the way: a bad check byte
+// (a whole frame that fails its CRC) or a frame cut after three bytes (one that never completes).
+class DamagedFirstReplies final : public sim::Profile {
+ public:
+  DamagedFirstReplies(std::unique_ptr<sim::Profile> inner, int count, bool cut)
+      : inner_(std::move(inner)), left_(count), cut_(cut) {}
+  void onInput(std::string_view bytes, sim::Output& out) override {
+    Damaging d{out, *this};
+    inner_->onInput(bytes, d);
+  }
+  void onTick(std::int64_t nowMs, sim::Output& out) override {
+    Damaging d{out, *this};
+    inner_->onTick(nowMs, d);
+  }
+  std::optional<double> sourceTemperature() override { return inner_->sourceTemperature(); }
+
+ private:
+  struct Damaging final : sim::Output {
+    Damaging(sim::Output& o, DamagedFirstReplies& p) : out(o), profile(p) {}
+    void write(std::string bytes, std::int64_t delayMs) override {
+      if (profile.left_ > 0 && !bytes.empty()) {
+        --profile.left_;
+        if (profile.cut_) bytes.resize(std::min<std::size_t>(3, bytes.size()));
+        else bytes.back() = static_cast<char>(bytes.back() ^ 0x5A);
+      }
+      out.write(std::move(bytes), delayMs);
+    }
+    sim::Output& out;
+    DamagedFirstReplies& profile;
+  };
+  std::unique_ptr<sim::Profile> inner_;
+  int left_;
+  bool cut_;
+};
+
+// A damaged answer to the Modbus probe means something answers: the probe is sent again, as the
+// cycle asks again after a refused reply, and the member reads once a whole answer comes.
+TEST(ModbusDetection, DamagedProbeRepliesAreProbedAgain) {
+  for (const char* windowClass : {"TEurotherm2000Window", "TBrenlowLiquidBathWindow", "TBrenlowBathWindow",
+                                  "TBrenlowBathWindowS"}) {
+    for (const bool cut : {false, true}) {
+      SCOPED_TRACE(std::string(windowClass) + (cut ? " cut" : " bad check"));
+      testing_support::ScratchProgramFolder folder("modbus-sim");
+      const ModbusMember& m = member(windowClass);
+      SimulatedModbus s(m, std::make_unique<DamagedFirstReplies>(SimulatedModbus::makeInstrument(m.catalogueName, {}),
+                                                                 kMaxTries - 1, cut));
+      ASSERT_EQ(s.engine.pressStart(), OpenOk);
+      s.run(7000);  // both probes and the retries, before the readings fill the log
+      EXPECT_TRUE(s.logHas("probing again"));
+      EXPECT_TRUE(s.logHas("=> Modbus found - starting interface"));
+      EXPECT_FALSE(s.logHas("interface start failed"));
+      s.run(13000);
+      EXPECT_EQ(s.source().protocol(), Protocol::Modbus);
+      EXPECT_TRUE(s.reads(1, 25.0, 0.05)) << s.value(1);
+    }
+  }
+}
+
+// Bytes after every probe but never a whole answer: the line is not silent, so the cycle starts
+// and meets it as it meets silence, restarting until the instrument answers.
+TEST(ModbusDetection, AProbeThatOnlyEverDrawsDamageStillStartsTheInterface) {
+  testing_support::ScratchProgramFolder folder("modbus-sim");
+  const ModbusMember& m = member("TBrenlowLiquidBathWindow");
+  SimulatedModbus s(m, std::make_unique<DamagedFirstReplies>(SimulatedModbus::makeInstrument(m.catalogueName, {}),
+                                                             kMaxTries + 4, false));
+  ASSERT_EQ(s.engine.pressStart(), OpenOk);
+  s.run(60000);
+  EXPECT_FALSE(s.logHas("interface start failed"));
+  EXPECT_EQ(s.source().protocol(), Protocol::Modbus);
+  EXPECT_TRUE(s.reads(1, 25.0, 0.05)) << s.value(1);
+}
+
 // The echoes of the RKC's two start writes are taken as echoes, so the first set-point shown is
 // the controller's, not bytes of an echo read as a value.
 TEST(ModbusMembers, RkcStartWritesAreAnsweredBeforeTheFirstRead) {
@@ -141,23 +213,43 @@ TEST(ModbusMembers, RkcStartWritesAreAnsweredBeforeTheFirstRead) {
 struct RefusalCase {
   const char* windowClass;
   const char* field;
-  bool refused;
+  const char* why;  // nullptr: sent; otherwise a part of the refusal ("" for any)
 };
 
-TEST(ModbusMembers, SetpointsThatDoNotFitTheRegisterAreRefused) {
+// The register's own limits speak first; within them the controller's temperature range applies.
+TEST(ModbusMembers, SetpointsThatDoNotFitTheRegisterOrTheRangeAreRefused) {
   testing_support::ScratchProgramFolder folder("modbus-sim");
   const RefusalCase cases[] = {
-      {"TRCKFB900Window", "3276.7", false}, {"TRCKFB900Window", "3276.8", true},
-      {"TRCKFB900Window", "-3276.8", false}, {"TRCKFB900Window", "-3277", true},
-      {"TAccuthermFTBWindow", "6553.5", false}, {"TAccuthermFTBWindow", "6553.6", true},
-      {"TAccuthermFTBWindow", "-1", true},    {"TEurotherm2000Window", "1e30", true},
+      {"TRCKFB900Window", "1200", nullptr},       {"TRCKFB900Window", "-200", nullptr},
+      {"TRCKFB900Window", "3276.7", "set-point range"}, {"TRCKFB900Window", "3276.8", "register"},
+      {"TRCKFB900Window", "-3276.8", "set-point range"}, {"TRCKFB900Window", "-3277", "register"},
+      {"TAccuthermFTBWindow", "0", nullptr},      {"TAccuthermFTBWindow", "6553.5", "set-point range"},
+      {"TAccuthermFTBWindow", "6553.6", "register"}, {"TAccuthermFTBWindow", "-1", "register"},
+      {"TEurotherm2000Window", "1e30", ""},       {"TEurotherm2000Window", "99999999", "set-point range"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.windowClass) + " " + c.field);
     SimulatedModbus s(member(c.windowClass));
     ASSERT_EQ(s.engine.pressStart(), OpenOk);
-    EXPECT_EQ(!s.send(c.field).empty(), c.refused) << c.windowClass << " " << c.field;
-    EXPECT_EQ(s.source().writePending(), !c.refused) << c.windowClass << " " << c.field;
+    const std::string refusal = s.send(c.field);
+    if (c.why) {
+      EXPECT_NE(refusal, "");
+      EXPECT_NE(refusal.find(c.why), std::string::npos) << refusal;
+    } else {
+      EXPECT_EQ(refusal, "");
+    }
+    EXPECT_EQ(s.source().writePending(), c.why == nullptr);
   }
+}
+
+// In "Pressure" mode the FFi2's set-point is a pressure: the pressure controllers' range applies.
+TEST(ModbusMembers, PressureModeTakesThePressureRange) {
+  testing_support::ScratchProgramFolder folder("modbus-sim");
+  SimulatedModbus s(member("TTalvickWindow"));
+  ASSERT_NE(s.send("5000"), "");
+  ASSERT_TRUE(s.engine.instrument().setSetting("Mode", "Pressure"));
+  EXPECT_EQ(s.send("5000"), "");
+  EXPECT_NE(s.send("200000").find("-1000 to 100000"), std::string::npos);
 }
 
 TEST(ModbusMembers, CorrectionFileChangesWhatIsSent) {

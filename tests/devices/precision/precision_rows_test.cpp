@@ -100,7 +100,7 @@ TEST(ConfigurationStrings, PrtAndThermocouple) {
   EXPECT_EQ(tcConfiguration("N", t), "CONF:TEMP:TC N,EXT,2");
 }
 
-TEST(ReplyValues, MeasureAndFetchReplies) {
+TEST(ReplyValues, MeasureReplies) {
   const struct {
     const char* reply;
     const char* value;
@@ -117,6 +117,29 @@ TEST(ReplyValues, MeasureAndFetchReplies) {
       {"R,109.7351", "109.7351"},
   };
   for (const auto& c : cases) EXPECT_EQ(parseMeasureReply(c.reply), c.value) << c.reply;
+}
+
+// A FETCH reply may name what it carries or be the bare number, as SCPI instruments answer.
+TEST(ReplyValues, FetchRepliesWithOrWithoutAPrefix) {
+  const struct {
+    const char* reply;
+    const char* value;
+  } cases[] = {
+      {"R,109.7351", "109.7351"},
+      {"109.7312", "109.7312"},
+      {"+109.7312", "+109.7312"},
+      {"V,0.0010234", "0.0010234"},
+      {"0.0010234", "0.0010234"},
+      {"-0.0004", "-0.0004"},
+      {"A0,109.7", "109.7"},
+      {"1.0973E+02", "1.0973E+02"},
+      {"123456789012", kInvalidReading},  // twelve characters
+      {"R,", kInvalidReading},
+      {"OVLD", kInvalidReading},
+      {"R,109.7,OHM", kInvalidReading},
+      {"", kInvalidReading},
+  };
+  for (const auto& c : cases) EXPECT_EQ(parseFetchReply(c.reply), c.value) << c.reply;
 }
 
 TEST(ReplyValues, FieldsAndPlainValues) {

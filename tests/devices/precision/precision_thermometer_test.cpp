@@ -237,6 +237,24 @@ TEST(Rt37Exchange, RepliesAreCutOnlyAtTheLineEndAndProbeRowsFetch) {
   EXPECT_EQ(rig.sent(), "SENSE:TEMP:UNIT C\n\n");
 }
 
+// FETCH answered with the bare number, as SCPI instruments do, or with another prefix: the same
+// probe output.
+TEST(Rt37Exchange, FetchRepliesWithOrWithoutAPrefixAreRead) {
+  for (const char* fetched : {"0.0012\n", "V,0.0012\n", "B0,0.0012\r\n", "+0.0012\n"}) {
+    SCOPED_TRACE(fetched);
+    Rt37Alone rig;
+    rig.startScan();
+    rig.reply("A0,25.123\n");
+    rig.advance(1300);
+    rig.sent();
+    rig.reply("B0, +3.5\r\n");
+    ASSERT_EQ(rig.sent(), "FETCH:VOLT?\n");
+    rig.reply(fetched);
+    EXPECT_EQ(std::stod(rig.value(1)), 0.0012);
+    EXPECT_EQ(rig.units(1), "Probe");
+  }
+}
+
 TEST(Rt37Exchange, AnUnreadableReplyMarksTheMeasuredRowAndTheScanMovesOn) {
   for (const char* bad : {"A0 25.1\n", "A0,twenty\n", "A0,1234567.12345\n", "A0,\n"}) {
     Rt37Alone rig;

@@ -21,9 +21,12 @@ struct ConfScanRig : ProtocolRig {
   ConfScanReadout& readout() { return static_cast<ConfScanReadout&>(engine.instrument()); }
   // Start, then answer the identity query.
   void startAndIdentify() {
+    // "System:Remote", 500 ms, "*IDN?".
     ASSERT_EQ(start(), OpenOk);
-    run(ConfScanReadout::kRemoteToIdentifyMs);
-    ASSERT_EQ(port.takeWritten(), "System:Remote\r\n\n*IDN?\n");
+    run(480);
+    ASSERT_EQ(port.takeWritten(), "System:Remote\r\n\n");
+    run(20);
+    ASSERT_EQ(port.takeWritten(), "*IDN?\n");
     answer("TECHNE,ACCU-TEMP II\r\n");
     EXPECT_EQ(engine.identity(), "TECHNE,ACCU-TEMPII");  // spaces are never stored
   }
@@ -64,6 +67,32 @@ TEST(AccuTemp2, ProbeOutputRowIsMeasuredThenFetched) {
   rig.answer("A0,25.000\n");  // LF only: no digit lost
   EXPECT_EQ(rig.value(0), "25.000");
   EXPECT_EQ(rig.units(0), "C");
+}
+
+// The FETCH reply in every form the instruments may give: with a prefix naming the row or the
+// quantity, or the bare number SCPI instruments send; the row shows the number either way.
+TEST(ConfScanFetch, EveryReplyFormReadsTheProbeOutput) {
+  const struct {
+    const char* reply;
+    const char* shown;
+  } forms[] = {
+      {"B0,1.2951", "1.2951"}, {"V,1.2951", "1.2951"}, {"1.2951", "1.2951"},
+      {"+1.2951", "+1.2951"},  {" 1.2951", "1.2951"},   {"-0.0301", "-0.0301"},
+  };
+  for (const ConfScanModel* model : {&accuTemp2Model(), &cropico3001Model()}) {
+    for (const auto& form : forms) {
+      SCOPED_TRACE(std::string(model->title) + " / " + form.reply);
+      ConfScanRig rig(*model, {{"B0 Probe", "Thermocouple"}});
+      rig.startAndIdentify();
+      rig.run(2500);
+      rig.port.takeWritten();
+      rig.answer("B0,25.050\r\n");
+      ASSERT_EQ(rig.port.takeWritten(), "FETCH:VOLT?\n\n");
+      rig.answer(std::string(form.reply) + "\r\n");
+      EXPECT_EQ(rig.value(1), form.shown);
+      EXPECT_EQ(rig.units(1), "Probe");
+    }
+  }
 }
 
 TEST(AccuTemp2, BadMeasureReplyMarksTheRowBeforeTheChannelAdvances) {

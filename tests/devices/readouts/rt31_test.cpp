@@ -29,12 +29,12 @@ TEST(RT31, StartSequenceIsPacedByteByByte) {
     rig.port.takeWritten();
   }
   EXPECT_EQ(bytes, "HR\rIN A\rUN C\rSE K\rMEASURE\r");
-  for (std::size_t i = 1; i < times.size(); ++i) EXPECT_GE(times[i] - times[i - 1], RT31::kByteGapMs);
+  for (std::size_t i = 1; i < times.size(); ++i) EXPECT_GE(times[i] - times[i - 1], 5);  // 5 ms between bytes
   // "HR" CR ends at 10 ms; "IN A" starts 50 ms later.
-  EXPECT_EQ(times[3] - times[2], RT31::kCommandGapMs);
+  EXPECT_EQ(times[3] - times[2], 50);
   // The sensor settles 1.5 s before the measurement.
   const std::size_t measure = bytes.find("MEASURE");
-  EXPECT_EQ(times[measure] - times[measure - 1], RT31::kSensorSettleMs);
+  EXPECT_EQ(times[measure] - times[measure - 1], 1500);
   EXPECT_TRUE(rig.logHas("HR   1"));
   EXPECT_GE(rig.port.purgeReceiveCount, 1);
 }

@@ -14,15 +14,18 @@ using testing::ProtocolRig;
 struct TwoInputRig : ProtocolRig {
   explicit TwoInputRig(const TwoInputModel& model) : ProtocolRig(std::make_unique<TwoInputThermometer>(model)) {}
   // Runs the cycle up to and including the "MEASURE" of the input A (0) or B (1).
-  void runToMeasure() { run(2 * TwoInputThermometer::kCommandGapMs); }
+  // The command list goes one command every 500 ms.
+  void runToMeasure() { run(2 * 500); }
 };
 
 TEST(TwoInputThermometer, CycleOfSixCommandsWithLfCr) {
   TwoInputRig rig(tempmasterModel());
   ASSERT_TRUE(rig.engine.instrument().setSetting("Input B Units", "Kelvin"));
   ASSERT_EQ(rig.start(), OpenOk);
-  rig.runToMeasure();
-  EXPECT_EQ(rig.port.takeWritten(), "INPUT A\n\rUNITS C\n\rMEASURE\n\r");
+  rig.run(980);
+  EXPECT_EQ(rig.port.takeWritten(), "INPUT A\n\rUNITS C\n\r");
+  rig.run(20);
+  EXPECT_EQ(rig.port.takeWritten(), "MEASURE\n\r") << "one command every 500 ms";
   rig.run(2000);  // the cycle holds while the measurement is unanswered
   EXPECT_EQ(rig.port.takeWritten(), "");
   rig.answer("0 25.001,\n\r");  // spaces, commas and LF are never stored

@@ -38,6 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"t:-10.50C", '.', "-10.50", "C"}, ParseCase{"t:25.00C", ',', "25,00", "C"},
                       ParseCase{"25.00C", '.', "25.00", "C"},  // no colon: from the start
                       ParseCase{"a:b:5F", '.', "b:5", "F"},    // the first colon counts
+                      // Any name before the colon, a sign: the layout leaves them to the instrument.
+                      ParseCase{"SP:25.00C", '.', "25.00", "C"}, ParseCase{"PV:+24.98C", '.', "+24.98", "C"},
                       // Too short for a value: unconvertible, never an index outside the line.
                       ParseCase{"", '.', "-1000", ""}, ParseCase{"t", '.', "-1000", ""},
                       ParseCase{"t:", '.', "-1000", ""}, ParseCase{"t:C", '.', "-1000", ""},
@@ -182,7 +184,10 @@ TEST_P(HartSetpoint, WrittenAfterTheNextReplyThenThePollFollows) {
     EXPECT_EQ(rig.written(), "");  // pending until the cycle serves it
     rig.answer("t: 25.00 C\r\n");
     EXPECT_EQ(rig.written(), c.command);
-    rig.run(HartSource::kSetpointPauseMs);
+    // The window pauses 100 ms after the set-point, then polls.
+    rig.run(80);
+    EXPECT_EQ(rig.written(), "");
+    rig.run(20);
     EXPECT_EQ(rig.written(), m->cycle == HartCycle::Well ? "t\r" : "s\r");
     rig.answer("t: 25.00 C\r\n");
     EXPECT_NE(rig.written().substr(0, 2), "s=");  // served once
@@ -196,7 +201,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, HartSetpoint,
                                            SetpointCase{"25,5", ',', "s=25.5\r"},
                                            SetpointCase{"-40,125", ',', "s=-40.125\r"},
                                            SetpointCase{" +660 ", '.', "s=660\r"},
-                                           SetpointCase{"12345678901234567", '.', "s=12345678901234567\r"}));
+                                           // The longest text the command holds, 17 characters (within range).
+                                           SetpointCase{"1.000000000000000", '.', "s=1.000000000000000\r"}));
 
 TEST(HartSetpoint, TextTooLongForTheCommandIsRefusedWithAMessage) {
   SourceRig rig(hart(hartFurnaceModel(), "Hart Furnace"));
@@ -227,7 +233,7 @@ TEST(HartTimeout, ALostReplyIsAskedForAgainAfterTenSeconds) {
   rig.written();
   rig.answer("set: 25.00 C\r\n");
   EXPECT_EQ(rig.written(), "t\r");
-  rig.run(HartSource::kReplyTimeoutMs - 500);
+  rig.run(10000 - 500);
   EXPECT_EQ(rig.written(), "");
   rig.run(1500);  // the time-out is looked at on the one-second tick
   EXPECT_TRUE(rig.logHas("Restarted: "));
@@ -243,7 +249,7 @@ TEST(HartTimeout, APendingSetpointStillGoesOutWhenTheReplyIsLost) {
     rig.start();
     const std::string lost = rig.written();
     rig.send("42.5");
-    rig.run(HartSource::kReplyTimeoutMs + 1000 + HartSource::kSetpointPauseMs);
+    rig.run(10000 + 1000 + 100);  // the time-out, its one-second tick, the set-point's pause
     EXPECT_EQ(rig.written(), "s=42.5\r" + lost);  // then the lost poll again
   }
 }

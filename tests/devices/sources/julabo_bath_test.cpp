@@ -108,7 +108,9 @@ TEST(JulaboTimeout, ASilentBathStillStepsThroughAllFiveCommands) {
   rig.start();
   std::vector<std::string> commands{rig.written()};
   for (int i = 0; i < 5; ++i) {
-    rig.run(JulaboBath::kReplyTimeoutMs + 200);
+    rig.run(9800);  // one command every 10 s
+    EXPECT_EQ(rig.written(), "") << i;
+    rig.run(400);
     commands.push_back(rig.written());
   }
   EXPECT_EQ(commands, (std::vector<std::string>{"in_pv_00\r", "in_pv_00\r", "out_mode_01 0\r", "in_sp_00\r",

@@ -87,13 +87,13 @@ TEST_P(LaudaSetpoint, PollStopsTheSetpointGoesOutAndPollingResumesFromTheSetpoin
   rig.written();
   EXPECT_EQ(rig.send(c.field), "");
   EXPECT_FALSE(rig.engine.timerEnabled());
-  rig.run(LaudaBath::kPauseBeforeMs - 10);
+  rig.run(500 - 10);  // the poll stops for 500 ms before the set-point
   EXPECT_EQ(rig.written(), "");
   rig.port.receive("025.01\r\n");  // the answer to the last poll is purged, not read
   rig.run(20);
   EXPECT_EQ(rig.written(), c.command);
   EXPECT_TRUE(rig.logHas("Sending setpoint"));
-  rig.run(LaudaBath::kWaitAfterMs);
+  rig.run(1000);
   EXPECT_EQ(rig.written(), "IN_SP_00\r");
   EXPECT_TRUE(rig.engine.timerEnabled());
   EXPECT_EQ(rig.value(1), "");
@@ -111,7 +111,7 @@ TEST(LaudaTimeout, SilenceReopensThePortAndStartsOver) {
   rig.start();
   rig.answer("025.00\r\n");
   EXPECT_EQ(rig.written(), "IN_SP_00\rIN_PV_00\r");
-  rig.run(TwoStepBath::kReplyTimeoutMs + 1100);
+  rig.run(10000 + 1100);  // 10 s of silence, then the next 1 s tick
   EXPECT_TRUE(rig.logHas("Restarted: "));
   EXPECT_EQ(rig.port.openCount, 2);
   EXPECT_EQ(rig.written(), "IN_SP_00\r");
@@ -144,10 +144,13 @@ TEST(HaakeSetpoint, PendingUntilTheNextCommandThenWrittenSlowlyAndTheQueuesPurge
   EXPECT_EQ(rig.written(), "");
   rig.answer("+024.50 C$\r");
   EXPECT_FALSE(rig.engine.timerEnabled());
-  rig.run(8 * HaakeBath::kBytePauseMs + 10);
+  rig.run(8 * 20 + 10);  // one byte every 20 ms
   EXPECT_EQ(rig.written(), "S  -1050\r");
   rig.port.receive("junk");
-  rig.run(HaakeBath::kSettleMs + 100);
+  // 750 ms after the last byte both queues are purged.
+  rig.run(700);
+  EXPECT_FALSE(rig.port.incoming.empty()) << "purged before 750 ms";
+  rig.run(150);
   EXPECT_TRUE(rig.port.incoming.empty());
   EXPECT_EQ(rig.written(), "S\r");  // then the poll of the next step
   EXPECT_TRUE(rig.engine.timerEnabled());
@@ -170,7 +173,7 @@ TEST(HaakeTimeout, TheSameCommandIsWrittenAgain) {
   rig.answer("+024.50 C$\r");
   rig.run(100);
   EXPECT_EQ(rig.written(), "F1\rS\r");
-  rig.run(TwoStepBath::kReplyTimeoutMs + 1000);
+  rig.run(10000 + 1000);
   EXPECT_TRUE(rig.logHas("Restarted: "));
   EXPECT_EQ(rig.written(), "S\r");
 }

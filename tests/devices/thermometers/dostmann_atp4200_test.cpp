@@ -46,7 +46,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"Infinity", kAck + "\x00\x00\x80\x7F"s, "-1000"},
         ReadCase{"MinusInfinity", kAck + "\x00\x00\x80\xFF"s, "-1000"},
         ReadCase{"NoAck", "\x15\x00\x00\xC8\x41"s, "-1000"},
-        ReadCase{"OtherStatusByte", "X\x00\x00\xC8\x41"s, "-1000"},
+        // The first byte is the instrument's: only a NAK there refuses the read.
+        ReadCase{"OtherStatusByte", "X\x00\x00\xC8\x41"s, "25.0000"},
+        ReadCase{"NulStatusByte", "\x00\x00\x00\xC8\x41"s, "25.0000"},
         ReadCase{"JunkReadAsAFloat", kAck + "XXXX"s, "-1000"},               // 9.5e14
         ReadCase{"LargestReading", kAck + "\x80\x96\x18\x4B"s, "10000000.0000"},  // 1e7, a thermistor's ohms
         ReadCase{"BeyondAnyThermometer", kAck + "\x81\x96\x18\x4B"s, "-1000"},
@@ -223,13 +225,22 @@ TEST_F(Atp4200Engine, StrayByteIsPurgedBeforeTheNextCommand) {
   EXPECT_EQ(rig.value(0), "25.0000");
 }
 
-TEST_F(Atp4200Engine, ReadReplyWithoutAckShowsInvalidAndGoesOn) {
+// The first byte of a read reply is the instrument's own; a NAK there refuses the read.
+TEST_F(Atp4200Engine, ReadReplyWithAnotherFirstByteIsReadAndTheCycleGoesOn) {
   ASSERT_EQ(rig.start(), OpenOk);
   walkToRead0();
   rig.answer("\x41\x00\x00\xC8\x41"s);
-  EXPECT_EQ(rig.value(0), "-1000");
-  EXPECT_EQ(rig.engine.history().series(0)[99], -1000.0);
+  EXPECT_EQ(rig.value(0), "25.0000");
+  EXPECT_EQ(rig.engine.history().series(0)[99], 25.0);
   EXPECT_EQ(atp().step(), Step::S1);
+}
+
+TEST_F(Atp4200Engine, ReadReplyLedByNakIsNoReading) {
+  ASSERT_EQ(rig.start(), OpenOk);
+  walkToRead0();
+  rig.answer("\x15\x00\x00\xC8\x41"s);
+  EXPECT_NE(rig.value(0), "25.0000");
+  EXPECT_TRUE(rig.logHas("<NAK>"));
 }
 
 TEST_F(Atp4200Engine, WatchdogReopensAndStartsFromTheSerialNumber) {

@@ -46,20 +46,25 @@ INSTANTIATE_TEST_SUITE_P(
         PairCase{"AbsoluteZero", "b\xC3\x88\x93\x33"s + k25, {"-273.15", "25.00"}},
         PairCase{"NegativeResistance", "a" + k109 + "\xBF\x80\x00\x00"s, {"109.75", "-1000"}},
         PairCase{"Short", "b" + k25, {"-1000", "-1000"}},
-        PairCase{"UnknownStatusByte", "X" + k25 + k25, {"-1000", "-1000"}},
-        PairCase{"NakStatusByte", "\x15" + k25 + k25, {"-1000", "-1000"}},
+        // The first byte is the instrument's: a status byte there leaves the floats standing.
+        PairCase{"StatusByteX", "X" + k25 + k25, {"25.00", "25.00"}},
+        PairCase{"StatusByteNak", "\x15" + k25 + k25, {"25.00", "25.00"}},
+        PairCase{"StatusByteNul", "\x00"s + k25 + k109, {"25.00", "109.75"}},
+        PairCase{"StatusByteHigh", "\xFF"s + k109 + k25, {"109.75", "25.00"}},
         PairCase{"JunkReadAsFloats", "XXXXXXXXX", {"-1000", "-1000"}},  // 9.5e14 each
         PairCase{"BeyondAnyThermometer", "a" + k109 + "\x4B\x18\x96\x81"s, {"109.75", "-1000"}},
         PairCase{"Long", "b" + k25 + k25 + "x", {"-1000", "-1000"}},
         PairCase{"Empty", "", {"-1000", "-1000"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The resistances of an "a" reply that arrives where temperatures were asked for are not
-// temperatures, nor the other way round.
-TEST(JofraPair, StatusByteMustRepeatTheCommand) {
-  const Pair invalid{"-1000", "-1000"};
-  EXPECT_EQ(parseJofraPair("a" + k25 + k25, false), invalid);
-  EXPECT_EQ(parseJofraPair("b" + k25 + k25, true), invalid);
+// The floats are read by the request they answer, whatever the first byte says: an instrument
+// that sends a status byte there must not read "-1000" forever.
+TEST(JofraPair, FirstByteDoesNotDecideTheQuantity) {
+  EXPECT_EQ(parseJofraPair("a" + k25 + k25, false), (Pair{"25.00", "25.00"}));
+  EXPECT_EQ(parseJofraPair("b" + k109 + k25, true), (Pair{"109.75", "25.00"}));
+  // A resistance check still applies to resistances only: -25 is a temperature, not an ohm value.
+  EXPECT_EQ(parseJofraPair("\x01\xC1\xC8\x00\x00"s + k25, true), (Pair{"-1000", "25.00"}));
+  EXPECT_EQ(parseJofraPair("\x01\xC1\xC8\x00\x00"s + k25, false), (Pair{"-25.00", "25.00"}));
 }
 
 class JofraEngine : public ::testing::Test {
@@ -170,7 +175,10 @@ TEST_F(JofraEngine, WatchdogPurgesAndRepeatsTheSendStep) {
   rig.answer(kIdent);
   EXPECT_EQ(nextRequest(), "a");
   rig.answer("a" + k109);  // half a reply, then silence
-  rig.run(JofraDti::kWatchdogMs + 150);
+  // The watchdog is 15 s.
+  rig.run(15000 - 150);
+  EXPECT_FALSE(rig.logHas("Restarted: "));
+  rig.run(300);
   EXPECT_TRUE(rig.logHas("Restarted: "));
   EXPECT_EQ(rig.value(0), "-1000");
   EXPECT_EQ(rig.value(1), "-1000");
@@ -188,9 +196,25 @@ TEST_F(JofraEngine, CloseEmptiesTheInput) {
   EXPECT_FALSE(rig.port.isOpen());
 }
 
-TEST(JofraSimulated, ReadsTemperatureAndResistance) {
+TEST_F(JofraEngine, StatusByteInPlaceOfTheCommandStillReads) {
+  ASSERT_EQ(rig.start(), OpenOk);
+  nextRequest();
+  rig.answer(kIdent);
+  EXPECT_EQ(nextRequest(), "a");
+  rig.answer("\x80"s + k109 + k109);
+  EXPECT_EQ(rig.value(1), "109.75");
+  EXPECT_EQ(nextRequest(), "b");
+  rig.answer("S" + k25 + k25);
+  EXPECT_EQ(rig.value(0), "25.00");
+  EXPECT_EQ(rig.units(0), "Cel");
+}
+
+// The simulator as it answers by default, and with the first byte it is free to vary.
+class JofraSimulated : public ::testing::TestWithParam<bool> {};
+
+TEST_P(JofraSimulated, ReadsTemperatureAndResistance) {
   ProtocolRig rig(std::make_unique<JofraDti>());
-  auto profile = sim::makeProfile("Jofra DTI-1000", {});
+  auto profile = sim::makeProfile("Jofra DTI-1000", {{"vary", GetParam() ? "1" : "0"}});
   ASSERT_NE(profile, nullptr);
   profile->env.noise = 0;
   testing::SimBridge bridge(*profile, rig.port, rig.clock);
@@ -200,6 +224,9 @@ TEST(JofraSimulated, ReadsTemperatureAndResistance) {
   EXPECT_EQ(rig.value(0), "25.00");
   EXPECT_EQ(rig.value(1), "109.74");
 }
+
+INSTANTIATE_TEST_SUITE_P(Forms, JofraSimulated, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Varied" : "Plain"); });
 
 }  // namespace
 }  // namespace vantrel

@@ -56,8 +56,12 @@ class Php601Engine : public ::testing::Test {
     rig.advance(200);
     rig.sent();
     rig.reply("AOIP,PHP601\r\n");
-    rig.advance(PHP601::kMeasureDelayMs);
-    ASSERT_EQ(rig.sent(), "SENSE:TEMP:UNIT C\n\nMEASURE:CHANNEL? A0\n\n");
+    // The row's unit command, then 1 s later (Timer2, one shot) its measure command.
+    ASSERT_EQ(rig.sent(), "SENSE:TEMP:UNIT C\n\n");
+    rig.advance(980);
+    ASSERT_EQ(rig.sent(), "");
+    rig.advance(20);
+    ASSERT_EQ(rig.sent(), "MEASURE:CHANNEL? A0\n\n");
   }
   ScanRig rig;
 };
@@ -96,7 +100,7 @@ TEST_F(Php601Engine, RowsAlternateAndProbeOutputIsFetched) {
   EXPECT_EQ(rig.value(1), "0.109876");
   EXPECT_EQ(rig.units(1), "Probe");
   EXPECT_EQ(rig.engine.activeChannel(), 0);
-  rig.advance(PHP601::kMeasureDelayMs);
+  rig.advance(1000);
   EXPECT_EQ(rig.sent(), "SENSE:TEMP:UNIT C\n\nMEASURE:CHANNEL? A0\n\n");
 }
 
@@ -127,13 +131,13 @@ TEST_F(Php601Engine, StaysOnTheOnlyEnabledRow) {
   rig.engine.pressTickColumn(1);
   rig.reply("A0,25.1\r\n");
   EXPECT_EQ(rig.engine.activeChannel(), 0);
-  rig.advance(PHP601::kMeasureDelayMs);
+  rig.advance(1000);
   EXPECT_EQ(rig.sent(), "SENSE:TEMP:UNIT C\n\nMEASURE:CHANNEL? A0\n\n");
 }
 
 TEST_F(Php601Engine, WatchdogMarksTheRowAlternatesAndMeasuresAgain) {
   startToFirstMeasure();
-  rig.advance(PHP601::kWatchdogMs - 100);
+  rig.advance(15000 - 100);  // the watchdog is 15 s
   EXPECT_FALSE(rig.logHas("Restarted: "));
   rig.advance(1200);
   EXPECT_TRUE(rig.logHas("Restarted: "));

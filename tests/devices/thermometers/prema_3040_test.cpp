@@ -240,7 +240,7 @@ TEST_F(PremaEngine, WatchdogMarksTheActiveRowAndAsksAgain) {
   rig.reply("25.0M\r\n");
   rig.advance(200);
   rig.sent();
-  rig.advance(Prema3040::kWatchdogMs - 300);
+  rig.advance(5000 - 300);  // the watchdog is 5 s
   EXPECT_FALSE(rig.logHas("Restarted: "));
   rig.advance(400);
   EXPECT_TRUE(rig.logHas("Restarted: "));

@@ -1,8 +1,9 @@
 // Hostile input for the thermometer and readout protocols: replies split at every byte,
 // truncated, overlong, a NAK where a value was due, seeded random bytes and the simulator's
 // fault modes. None may crash or hang; a row shows either a value the instrument really sent or
-// the invalid code (binary replies too: their status byte, length and float are checked), and
-// the exchange recovers once the line is sound again.
+// the invalid code, and the exchange recovers once the line is sound again. Binary replies carry
+// no check byte and their first byte is the instrument's own: there random bytes of the right
+// length are a float like any other, and only their length and the float itself are checked.
 #include <functional>
 #include <random>
 #include <set>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "devices/framework/channel_row.h"
+#include "devices/framework/value_text.h"
 #include "devices/thermometers/anville.h"
 #include "devices/thermometers/dostmann_atp4200.h"
 #include "devices/thermometers/dostmann_p600.h"
@@ -39,6 +41,9 @@ struct Member {
   std::vector<std::string> replyValues;     // rows after it ("" = left alone)
   std::string nak;                          // a NAK in the protocol's framing
   std::vector<std::string> simValues;       // rows read from the simulator without noise
+  // Replies without any check (floats after a first byte the protocol leaves open): random bytes
+  // of a reply's length read as whatever float they hold.
+  bool unchecked = false;
 
   friend std::ostream& operator<<(std::ostream& os, const Member& m) { return os << m.name; }
 };
@@ -54,7 +59,7 @@ Member atp4200Member(const Atp4200Model& model) {
             for (const std::string& reply : {"ATP4200 SN123456"s, "\x02"s, "\x06"s, "\x06"s}) r.answer(reply);
           },
           kAtp25, {"25.0000", ""}, "\x15",
-          {"25.0000", "109.7385"}};
+          {"25.0000", "109.7385"}, true};
 }
 
 std::vector<Member> members() {
@@ -80,7 +85,7 @@ std::vector<Member> members() {
          runToNextWrite(r);
        },
        kJofra, {"", "109.75"}, "\x15",
-       {"25.00", "109.74"}},
+       {"25.00", "109.74"}, true},
       {"Hart 1502 Readout", [] { return std::make_unique<Hart1502>(); },
        [](ProtocolRig& r) {
          r.start();
@@ -109,6 +114,7 @@ class ReadoutHostileTest : public ::testing::TestWithParam<Member> {
     for (std::size_t r = 0; r < rig.engine.rows().size(); ++r) {
       const std::string& v = rig.value(static_cast<int>(r));
       if (v.empty() || v == kInvalidReading) continue;
+      if (m.unchecked && parseUserFloat(v)) continue;
       const bool sent = (r < m.replyValues.size() && v == m.replyValues[r]) || (r < m.simValues.size() && v == m.simValues[r]);
       EXPECT_TRUE(sent) << "row " << r << " shows " << v;
     }

@@ -1,6 +1,7 @@
 // What the data viewer writes for a lab to take away: the file as CSV, one test point as CSV, and
 // the plot of a test point as PNG.
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <filesystem>
 #include <sstream>
@@ -46,6 +47,8 @@ TEST_F(ViewerExportTest, CsvIsWhatTheCommandLinePrints) {
   writeCtdCsv(CtdFile::open(ctd), expected);
   EXPECT_EQ(readBytes(csv), expected.str());
   EXPECT_TRUE(boxes_.shown.empty());
+  EXPECT_EQ(viewer_->writtenNote()->text(), QString::fromStdString("Exported CSV to " + csv));
+  EXPECT_FALSE(viewer_->writtenNote()->isHidden());
 }
 
 TEST_F(ViewerExportTest, TestPointIsTheChosenTab) {
@@ -62,6 +65,7 @@ TEST_F(ViewerExportTest, TestPointIsTheChosenTab) {
   EXPECT_EQ(written, expected.str());
   EXPECT_NE(written.find("\n3,Channel 2,"), std::string::npos) << written;
   EXPECT_EQ(written.find("\n1,"), std::string::npos) << written;
+  EXPECT_EQ(viewer_->writtenNote()->text(), QString::fromStdString("Exported test point 3 to " + csv));
 }
 
 TEST_F(ViewerExportTest, PlotFollowsTheChosenTabAndIsSavedAtItsSize) {
@@ -79,6 +83,7 @@ TEST_F(ViewerExportTest, PlotFollowsTheChosenTabAndIsSavedAtItsSize) {
   const QImage image(QString::fromStdString(png), "PNG");
   EXPECT_EQ(image.width(), kSavedPlotWidth);
   EXPECT_EQ(image.height(), kSavedPlotHeight);
+  EXPECT_EQ(viewer_->writtenNote()->text(), QString::fromStdString("Saved the plot of test point 2 to " + png));
 }
 
 TEST_F(ViewerExportTest, CancelWritesNothingAndAFailedWriteIsReported) {
@@ -86,6 +91,7 @@ TEST_F(ViewerExportTest, CancelWritesNothingAndAFailedWriteIsReported) {
   EXPECT_FALSE(viewer_->ExportCsv());  // no answer: cancelled
   EXPECT_FALSE(viewer_->SavePlot());
   EXPECT_TRUE(boxes_.shown.empty());
+  EXPECT_TRUE(viewer_->writtenNote()->isHidden());  // nothing written, nothing said
 
   const struct {
     const char* what;
@@ -101,6 +107,7 @@ TEST_F(ViewerExportTest, CancelWritesNothingAndAFailedWriteIsReported) {
     EXPECT_EQ(boxes_.shown[0].kind, ScriptedMessageBoxes::Kind::Warning) << c.what;
     EXPECT_TRUE(boxes_.shown[0].text.contains("no such folder")) << c.what;
     EXPECT_FALSE(std::filesystem::exists(file)) << c.what;
+    EXPECT_TRUE(viewer_->writtenNote()->isHidden()) << c.what;
   }
 }
 

@@ -26,7 +26,8 @@ class ViewerFormTest : public ::testing::Test {
     FillDefaults();
     guard_ = std::make_unique<ScopedMessageBoxes>(boxes_);
     ViewerFormOptions options;
-    options.chooseFile = [this] {
+    options.chooseFile = [this](const QString& folder) {
+      openFolders_.push_back(folder);
       if (choices_.empty()) return QString();
       const QString next = choices_.front();
       choices_.pop_front();
@@ -76,6 +77,7 @@ class ViewerFormTest : public ::testing::Test {
   ScriptedMessageBoxes boxes_;
   std::unique_ptr<ScopedMessageBoxes> guard_;
   std::deque<QString> choices_;
+  std::vector<QString> openFolders_;  // where each open dialog started
   std::deque<QString> saveChoices_;  // answers of the save dialogs, front first; none: cancelled
   struct SaveAsked {
     QString title, suggested;

@@ -31,7 +31,8 @@ class ViewerInMainWindow : public ::testing::Test {
     form_->setViewerFactory([this](MainFormHost& form) -> QWidget* {
       ++made_;
       ViewerFormOptions options;
-      options.chooseFile = [this] { return chosen_; };
+      options.chooseFile = [this](const QString&) { return chosen_; };
+      options.chooseSaveFile = [this](const QString&, const QString&) { return saveAs_; };
       return viewer_ = new TViewerForm(&form, options);
     });
     form_->resize(1000, 700);
@@ -51,6 +52,7 @@ class ViewerInMainWindow : public ::testing::Test {
   std::unique_ptr<TMainForm> form_;
   TViewerForm* viewer_ = nullptr;
   QString chosen_;
+  QString saveAs_;
   int made_ = 0;
 };
 
@@ -77,6 +79,11 @@ TEST_F(ViewerInMainWindow, OpenResultFileRunsTheViewersOpen) {
   ASSERT_NE(viewer_, nullptr);
   EXPECT_EQ(viewer_->currentFileName(), chosen_);
   EXPECT_EQ(viewer_->recordTabs()->tabText(0), "45.000");
+
+  // An export names the file it wrote in the main window's status panel too.
+  saveAs_ = QString::fromStdString((scratch_->path() / "out.csv").string());
+  ASSERT_TRUE(viewer_->ExportCsv());
+  EXPECT_EQ(form_->statusText(), QStringLiteral("Exported CSV to ") + saveAs_);
 }
 
 }  // namespace
