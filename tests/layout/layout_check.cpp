@@ -38,6 +38,7 @@
 #include "devices/sources/source_registry.h"
 #include "devices/thermometers/thermometer_registry.h"
 #include "interface/qt/interface_window.h"
+#include "link/qt/serving_box.h"
 #include "viewer/qt/record_tabs.h"
 #include "viewer/qt/viewer_form.h"
 #include "webcam/qt/webcam_registration.h"
@@ -327,6 +328,7 @@ int main(int argc, char** argv) {
   registerThermometers();
   registerSources();
   registerWebcamWindow();
+  registerServingBox();
   registerCalibrationViewerCommands();
   form.setDeviceSelectorFactory([](MainFormHost& host) -> QWidget* { return new TInterfaceWindow(host); });
   installDataloggerFactory(form, start);

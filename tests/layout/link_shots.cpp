@@ -37,6 +37,7 @@
 #include "devices/thermometers/thermometer_registry.h"
 #include "interface/qt/interface_window.h"
 #include "link/qt/receiver_window.h"
+#include "link/qt/serving_box.h"
 #include "link/qt/transmitter_window.h"
 #include "link/service_mode_setting.h"
 #include "viewer/qt/viewer_form.h"
@@ -113,6 +114,7 @@ int main(int argc, char** argv) {
   registerModbus();
   registerReadouts();
   registerBridges();
+  registerServingBox();
   form.setDeviceSelectorFactory([link](MainFormHost& host) -> QWidget* {
     InterfaceWindowOptions options;
     options.linkName = link;

@@ -22,6 +22,7 @@
 #include "datalogger/qt/datalogger_window.h"
 #include "devices/framework/qt/device_window.h"
 #include "interface/qt/interface_window.h"
+#include "link/qt/serving_box.h"
 #include "link/service_mode_setting.h"
 #include "support/fake_serial_port.h"
 
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
 
   // Declared before the main window, so the device window on it is gone before the port is.
   testing::FakeSerialPort port;
+  registerServingBox();
   TMainForm form;
   form.setDeviceSelectorFactory([link](MainFormHost& host) -> QWidget* {
     InterfaceWindowOptions options;

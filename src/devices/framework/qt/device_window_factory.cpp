@@ -1,6 +1,7 @@
 #include "devices/framework/qt/device_window_factory.h"
 
 #include <map>
+#include <utility>
 
 #include "devices/framework/instrument_registry.h"
 #include "devices/framework/qt/device_window.h"
@@ -25,6 +26,11 @@ std::map<std::string, PlainWindowFactory>& plainWindows() {
   return factories;
 }
 
+std::vector<std::pair<std::string, DeviceWindowPartFactory>>& windowParts() {
+  static std::vector<std::pair<std::string, DeviceWindowPartFactory>> parts;
+  return parts;
+}
+
 }  // namespace
 
 bool deviceWindowExists(const std::string& windowClass) {
@@ -39,6 +45,22 @@ QWidget* createPlainWindow(const std::string& windowClass, const QString& captio
                            int deviceNumber) {
   const auto it = plainWindows().find(windowClass);
   return it == plainWindows().end() ? nullptr : it->second(caption, portName, deviceNumber);
+}
+
+void registerDeviceWindowPart(const std::string& name, DeviceWindowPartFactory factory) {
+  for (auto& [known, part] : windowParts())
+    if (known == name) {
+      part = std::move(factory);
+      return;
+    }
+  windowParts().emplace_back(name, std::move(factory));
+}
+
+std::vector<QWidget*> createDeviceWindowParts(DeviceWindow& window) {
+  std::vector<QWidget*> widgets;
+  for (const auto& [name, part] : windowParts())
+    if (QWidget* widget = part(window)) widgets.push_back(widget);
+  return widgets;
 }
 
 }  // namespace vantrel

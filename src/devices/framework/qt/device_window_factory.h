@@ -2,6 +2,7 @@
 #include <QString>
 #include <functional>
 #include <string>
+#include <vector>
 
 class QWidget;
 
@@ -25,5 +26,14 @@ void registerPlainWindow(const std::string& windowClass, PlainWindowFactory fact
 // nullptr when no such window class is registered.
 QWidget* createPlainWindow(const std::string& windowClass, const QString& caption, const QString& portName,
                            int deviceNumber);
+
+// Parts that a module built on the framework adds to the device windows it extends (the link's
+// "I am the server" box), registered by that module where the program is wired together. A part
+// is given the window as it is built and returns its widget, placed under the running state, or
+// nullptr for a window it does not extend. Registering a name again replaces its part.
+using DeviceWindowPartFactory = std::function<QWidget*(DeviceWindow& window)>;
+void registerDeviceWindowPart(const std::string& name, DeviceWindowPartFactory factory);
+// The registered parts' widgets for `window`, in the order of registration.
+std::vector<QWidget*> createDeviceWindowParts(DeviceWindow& window);
 
 }  // namespace vantrel
