@@ -35,6 +35,8 @@
 #include "devices/readouts/readout_registry.h"
 #include "devices/sources/source_registry.h"
 #include "devices/thermometers/thermometer_registry.h"
+#include "devices/modbus/qt/calibration_page.h"
+#include "devices/precision/qt/window_switchbox_directory.h"
 #include "interface/qt/interface_window.h"
 #include "link/qt/receiver_window.h"
 #include "link/qt/serving_box.h"
@@ -115,6 +117,8 @@ int main(int argc, char** argv) {
   registerReadouts();
   registerBridges();
   registerServingBox();
+  registerSwitchboxPages();
+  registerCalibrationPage();
   form.setDeviceSelectorFactory([link](MainFormHost& host) -> QWidget* {
     InterfaceWindowOptions options;
     options.linkName = link;

@@ -31,6 +31,22 @@ std::vector<std::pair<std::string, DeviceWindowPartFactory>>& windowParts() {
   return parts;
 }
 
+std::vector<std::pair<std::string, SelectorWindowExtensionFactory>>& selectorExtensions() {
+  static std::vector<std::pair<std::string, SelectorWindowExtensionFactory>> factories;
+  return factories;
+}
+
+// Keeps the first registration's place, so the order of registration stays the order of use.
+template <class Factory>
+void registerNamed(std::vector<std::pair<std::string, Factory>>& table, const std::string& name, Factory factory) {
+  for (auto& [known, entry] : table)
+    if (known == name) {
+      entry = std::move(factory);
+      return;
+    }
+  table.emplace_back(name, std::move(factory));
+}
+
 }  // namespace
 
 bool deviceWindowExists(const std::string& windowClass) {
@@ -48,12 +64,7 @@ QWidget* createPlainWindow(const std::string& windowClass, const QString& captio
 }
 
 void registerDeviceWindowPart(const std::string& name, DeviceWindowPartFactory factory) {
-  for (auto& [known, part] : windowParts())
-    if (known == name) {
-      part = std::move(factory);
-      return;
-    }
-  windowParts().emplace_back(name, std::move(factory));
+  registerNamed(windowParts(), name, std::move(factory));
 }
 
 std::vector<QWidget*> createDeviceWindowParts(DeviceWindow& window) {
@@ -61,6 +72,18 @@ std::vector<QWidget*> createDeviceWindowParts(DeviceWindow& window) {
   for (const auto& [name, part] : windowParts())
     if (QWidget* widget = part(window)) widgets.push_back(widget);
   return widgets;
+}
+
+void registerSelectorWindowExtension(const std::string& name, SelectorWindowExtensionFactory factory) {
+  registerNamed(selectorExtensions(), name, std::move(factory));
+}
+
+std::vector<std::unique_ptr<SelectorWindowExtension>> createSelectorWindowExtensions(
+    const DeviceSelectorServices& services) {
+  std::vector<std::unique_ptr<SelectorWindowExtension>> extensions;
+  for (const auto& [name, factory] : selectorExtensions())
+    if (auto extension = factory(services)) extensions.push_back(std::move(extension));
+  return extensions;
 }
 
 }  // namespace vantrel
