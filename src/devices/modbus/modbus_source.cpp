@@ -148,7 +148,7 @@ void ModbusSource::reopen(const SerialSettings& line) {
 // --- start ---------------------------------------------------------------------------------------
 
 void ModbusSource::begin() {
-  outstanding_.reset();
+  exchange_.clear();
   startWrites_.clear();
   phase_ = 0;
   replies_ = 0;
@@ -180,7 +180,7 @@ void ModbusSource::probeModbus() {
 }
 
 void ModbusSource::retryModbusProbe(const std::string& why) {
-  outstanding_.reset();
+  exchange_.clear();
   if (probeTries_ < kMaxTries) {
     engine().log("=> " + why + " - probing again");
     probeModbus();
@@ -255,13 +255,13 @@ void ModbusSource::queueService(Request request) {
 }
 
 void ModbusSource::scheduleNext() {
-  outstanding_.reset();
+  exchange_.clear();
   const bool paced = pauseMs_ == 0;
   std::int64_t wait = pauseMs_;
   pauseMs_ = 0;
   if (paced) {
     // Readings go out at the member's poll interval, however quickly the instrument answers.
-    wait = std::max<std::int64_t>(0, sentAtMs_ + member_.timerMs - engine().clock().nowMs());
+    wait = std::max<std::int64_t>(0, exchange_.sentAtMs() + member_.timerMs - engine().clock().nowMs());
   }
   engine().after(wait, [this] { sendNext(); });
 }
@@ -298,7 +298,7 @@ void ModbusSource::sendNext() {
       engine().purgeInput();
       engine().send(w.frame);
       engine().log("New setpoint: " + formatGeneral(value) + "  " + logBytes(w.frame));
-      outstanding_.reset();
+      exchange_.clear();
       engine().after(kFtbWriteSettleMs, [this] {
         engine().purgeInput();
         if (engine().port().isOpen()) engine().port().purgeTransmit();
@@ -326,36 +326,24 @@ void ModbusSource::sendNext() {
 }
 
 void ModbusSource::send(Request request) {
-  if (!outstanding_ || outstanding_->frame != request.frame || outstanding_->kind != request.kind) tries_ = 0;
-  // Whatever is left on the line (a late reply, noise) must not be read as this request's reply.
-  engine().purgeInput();
-  engine().setExpectedCount(0);
-  const std::string frame = request.frame;
-  const bool read = request.kind == Kind::Read;
-  outstanding_ = std::move(request);
-  if (read && member_.slowFirstCopy) {
-    // The FTB wants a slow first copy of each read (a byte every 10 ms), then the request again
-    // in one piece; the time-out runs from the second copy.
-    std::int64_t at = 0;
-    for (char c : frame) {
-      engine().sendAfter(at, std::string(1, c));
-      at += kSlowByteMs;
-    }
-    engine().sendAfter(at, frame);
-    sentAtMs_ = engine().clock().nowMs() + at;
-    engine().log(std::string(outstanding_->row == 0 ? "SP" : "PV") + " Out: " + logBytes(frame));
-    return;
-  }
-  // One write call: a gap between bytes longer than 3.5 characters ends an RTU frame.
-  engine().send(frame);
-  sentAtMs_ = engine().clock().nowMs();
-  if (member_.startWrites && protocol_ == Protocol::Modbus) engine().log("Send: " + logBytes(frame));
+  // The FTB wants a slow first copy of each read (a byte every 10 ms), then the request again in
+  // one piece.
+  const bool slow = request.kind == Kind::Read && member_.slowFirstCopy;
+  exchange_.send(engine(), std::move(request), slow ? kSlowByteMs : 0);
+  logSent();
+}
+
+void ModbusSource::logSent() {
+  const Request& sent = *exchange_.outstanding();
+  if (sent.kind == Kind::Read && member_.slowFirstCopy)
+    engine().log(std::string(sent.row == 0 ? "SP" : "PV") + " Out: " + logBytes(sent.frame));
+  else if (member_.startWrites && protocol_ == Protocol::Modbus)
+    engine().log("Send: " + logBytes(sent.frame));
 }
 
 void ModbusSource::refused() {
-  if (++tries_ < kMaxTries) {
-    Request again = *outstanding_;
-    send(std::move(again));
+  if (exchange_.again(engine())) {
+    logSent();
     return;
   }
   // A line that garbles every answer is no better than a silent one.
@@ -363,8 +351,8 @@ void ModbusSource::refused() {
 }
 
 int ModbusSource::timeoutMs() const {
-  if (!outstanding_) return member_.timerMs;
-  switch (outstanding_->kind) {
+  if (!exchange_.outstanding()) return member_.timerMs;
+  switch (exchange_.outstanding()->kind) {
     case Kind::Probe: return kProbeWaitMs;
     case Kind::BisynchPoll:
     case Kind::BisynchWrite: return kBisynchPollMs;
@@ -374,45 +362,47 @@ int ModbusSource::timeoutMs() const {
 
 // --- receiving -----------------------------------------------------------------------------------
 
+bool ModbusSource::bisynchOnLine() const {
+  // Only Modbus requests go out while Modbus runs (start writes and block services included), so
+  // the request on the line decides; with none, a stray reply is cut as the protocol running.
+  const Request* asked = exchange_.outstanding();
+  if (!asked) return protocol_ == Protocol::Bisynch;
+  return asked->kind == Kind::BisynchPoll || asked->kind == Kind::BisynchWrite ||
+         (asked->kind == Kind::Probe && !asked->mnemonic.empty());
+}
+
 bool ModbusSource::beforeDrain(std::size_t waiting) {
-  if (waiting > 0 || !outstanding_) return true;
-  if (engine().clock().nowMs() - sentAtMs_ >= timeoutMs()) handleSilence(false);
+  if (waiting > 0 || !exchange_.outstanding()) return true;
+  if (exchange_.timedOut(engine(), timeoutMs())) handleSilence(false);
   return true;
 }
 
 void ModbusSource::onByte(std::uint8_t byte) {
-  if (outstanding_ && outstanding_->kind == Kind::Probe && outstanding_->mnemonic.empty()) probeHeard_ = true;
-  std::string prefix(engine().buffer().view());
-  prefix.push_back(static_cast<char>(byte));
-  const bool bisynchFrames = protocol_ == Protocol::Bisynch ||
-                             (outstanding_ && (outstanding_->kind == Kind::BisynchPoll ||
-                                               outstanding_->kind == Kind::BisynchWrite ||
-                                               (outstanding_->kind == Kind::Probe && !outstanding_->mnemonic.empty())));
-  std::size_t length = bisynchFrames ? bisynch::replyLength(prefix) : rtuReplyLength(prefix);
+  const Request* asked = exchange_.outstanding();
+  if (asked && asked->kind == Kind::Probe && asked->mnemonic.empty()) probeHeard_ = true;
+  const std::string prefix = Exchange<Request>::prefixWith(engine(), byte);
+  std::size_t length = bisynchOnLine() ? bisynch::replyLength(prefix) : rtuReplyLength(prefix);
   if (length == 0 && prefix.size() >= kMaxRtuFrame) length = prefix.size();
   engine().setExpectedCount(length);
 }
 
 void ModbusSource::onReply(std::string_view frame) {
   engine().setExpectedCount(0);
-  if (!outstanding_) {
+  if (!exchange_.outstanding()) {
     engine().log("Unexpected reply dropped:" + logBytes(frame));
     return;
   }
-  const Kind kind = outstanding_->kind;
-  const bool bisynchReply = kind == Kind::BisynchPoll || kind == Kind::BisynchWrite ||
-                            (kind == Kind::Probe && !outstanding_->mnemonic.empty());
-  if (bisynchReply) handleBisynchReply(frame);
+  if (bisynchOnLine()) handleBisynchReply(frame);
   else handleModbusReply(frame);
 }
 
 void ModbusSource::handleBisynchReply(std::string_view frame) {
-  Request& req = *outstanding_;
+  Request& req = *exchange_.outstanding();
   if (req.kind == Kind::Probe) {
     engine().log(shownBisynch(frame));
     if (!bisynch::replyValue(frame, req.mnemonic)) return;  // noise: the probe waits on
     engine().log("=> BiSync found - starting interface");
-    outstanding_.reset();
+    exchange_.clear();
     startBisynch();
     return;
   }
@@ -440,7 +430,7 @@ void ModbusSource::handleBisynchReply(std::string_view frame) {
 }
 
 void ModbusSource::handleModbusReply(std::string_view frame) {
-  Request& req = *outstanding_;
+  Request& req = *exchange_.outstanding();
   const Reply reply = checkRtuReply(req.frame, frame);
   engine().log(logBytes(frame));
   if (req.kind == Kind::Probe) {
@@ -449,7 +439,7 @@ void ModbusSource::handleModbusReply(std::string_view frame) {
       return;
     }
     engine().log("=> Modbus found - starting interface");
-    outstanding_.reset();
+    exchange_.clear();
     startModbus();
     return;
   }
@@ -514,10 +504,10 @@ void ModbusSource::markRowsInvalid(int address) {
 // --- silence -------------------------------------------------------------------------------------
 
 void ModbusSource::handleSilence(bool givenUp) {
-  Request req = *outstanding_;
-  const std::int64_t elapsed = engine().clock().nowMs() - sentAtMs_;
+  Request req = *exchange_.outstanding();
+  const std::int64_t elapsed = engine().clock().nowMs() - exchange_.sentAtMs();
   if (req.kind == Kind::Probe) {
-    outstanding_.reset();
+    exchange_.clear();
     if (!req.mnemonic.empty()) {
       engine().log("=> BiSync not found - checking for Modbus");
       engine().log("Checking protocols");
@@ -575,7 +565,7 @@ void ModbusSource::handleSilence(bool givenUp) {
 }
 
 void ModbusSource::restart(const std::string& logLine) {
-  outstanding_.reset();
+  exchange_.clear();
   markRowsInvalid(-1);
   engine().log(logLine + engine().nowTimeText());
   engine().after(kRestartPauseMs, [this] {
@@ -586,7 +576,7 @@ void ModbusSource::restart(const std::string& logLine) {
 }
 
 void ModbusSource::onClose() {
-  outstanding_.reset();
+  exchange_.clear();
   services_.clear();
 }
 

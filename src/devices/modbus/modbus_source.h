@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "devices/framework/instrument.h"
+#include "devices/modbus/modbus_exchange.h"
 #include "devices/modbus/modbus_frames.h"
 #include "devices/modbus/modbus_members.h"
 #include "devices/modbus/setpoint_correction.h"
@@ -107,9 +108,13 @@ class ModbusSource : public Instrument {
   void scheduleNext();
   void sendNext();
   void send(Request request);
+  void logSent();
   // A reply failed its check: asked again, or after kMaxTries met as silence.
   void refused();
   void handleSilence(bool givenUp);
+  // Whether the bytes on the line are EI-Bisynch: the answer to a Bisynch poll, write or
+  // detection probe. Both the cutting of a reply and its reading ask this one question.
+  bool bisynchOnLine() const;
   void handleModbusReply(std::string_view frame);
   void handleBisynchReply(std::string_view frame);
   void publishValue(int row, std::optional<double> value);
@@ -132,9 +137,7 @@ class ModbusSource : public Instrument {
   std::vector<Poll> polls_;
   std::vector<BisynchPoll> bisynchPolls_;
   std::size_t phase_ = 0;
-  std::optional<Request> outstanding_;
-  std::int64_t sentAtMs_ = 0;
-  int tries_ = 0;
+  Exchange<Request> exchange_;
   int probeTries_ = 0;      // Modbus probes sent in this detection
   bool probeHeard_ = false;  // bytes arrived since the last Modbus probe
   std::deque<Request> startWrites_;
