@@ -1,9 +1,10 @@
 #pragma once
 // The precision thermometers that drive switchboxes: RT-37, RT-32, RT-52 and Martel 3001. One
-// implementation configured by a model row. Each reads its rows in turn: it selects the row's box
-// channel (when the row has one), configures the input, lets it settle, measures, and publishes
-// only the reply to that measurement. Waits are scheduled engine steps, which Start, Remove and
-// Close cancel.
+// implementation configured by a model row, speaking its model's protocol through a dialect
+// (precision_dialects.h). Each reads its rows in turn: it selects the row's box channel (when the
+// row has one), configures the input, lets it settle, measures, and publishes only the reply to
+// that measurement. Waits are scheduled engine steps, which Start, Remove and Close cancel.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,7 @@ struct PrecisionTimings {
 class PrecisionThermometer final : public Instrument, public SwitchboxUser {
  public:
   explicit PrecisionThermometer(const PrecisionModel& model, PrecisionTimings timings = {});
+  ~PrecisionThermometer() override;
 
   void attached() override;
   void begin() override;
@@ -85,11 +87,16 @@ class PrecisionThermometer final : public Instrument, public SwitchboxUser {
  private:
   enum class Step { Idle, Identity, ConfA, ConfB, Settling, Measure, Fetch };
 
+  class Dialect;
+  class ScpiDialect;
+  class GetDataDialect;
+  class MartelDialect;
+  static std::unique_ptr<Dialect> makeDialect(PrecisionProtocol protocol, PrecisionThermometer& owner);
+
   void rebuildRows();
   void command(const std::string& text);
   void startScan();
   void measure(int row);
-  void configureAndMeasure(int row, SwitchboxControl* box);
   void sendMeasure(int row);
   void advance(int row);
   void publishReading(int row, const std::string& value, const std::string& units);
@@ -97,12 +104,12 @@ class PrecisionThermometer final : public Instrument, public SwitchboxUser {
   BoxKind probeOf(const RowPlan& plan, const SwitchboxControl* box) const;
   std::string configurationOf(const RowPlan& plan, const SwitchboxControl* box) const;
   const InputSettings& inputSettings(const RowPlan& plan) const;
-  std::vector<std::string> martelCommands(const RowPlan& plan, const SwitchboxControl* box) const;
   void logBoxSwitch(const RowPlan& plan, SwitchboxControl* box);
   bool setInputSetting(const std::string& name, const std::string& value);
 
   const PrecisionModel& model_;
   PrecisionTimings timings_;
+  std::unique_ptr<Dialect> dialect_;
   SwitchboxChoices choices_;
   SwitchboxDirectory* directory_ = nullptr;
   std::vector<RowPlan> plans_;
@@ -115,14 +122,6 @@ class PrecisionThermometer final : public Instrument, public SwitchboxUser {
   bool expansionPlusBoxes_ = false;
   bool tcExpansion_ = false;
   BoxKind probeA_ = BoxKind::PRT, probeB_ = BoxKind::PRT;  // from the "CONF?" replies
-
-  // Martel 3001.
-  std::string sensor_ = "RTD";  // "RTD", "Thermocouple", "Isolated"
-  std::string resistanceInput_ = "PT385_100";
-  std::string tcType_ = "K";
-  std::string isolatedInput_ = "DC10V";
-  bool externalCj_ = false;
-  std::string cjcTemperature_ = "22.123";
 };
 
 }  // namespace vantrel
