@@ -44,28 +44,64 @@ bool isOneOf(const std::vector<std::string>& list, const std::string& value) {
 }  // namespace
 
 const PrecisionModel& rt37Model() {
-  static const PrecisionModel m{"Brenlow RT-37", "TRT37Window", "Brenlow RT-37 Thermometer", PrecisionProtocol::Scpi,
-                                8, Parity::None, '\n', {"A", "B"}, {"None", "Thermocouple", "Pt100"}, true, "", 0,
-                                "SYSTEM:LOCAL", 29};
+  static const PrecisionModel m{.catalogueName = "Brenlow RT-37",
+                                .windowClass = "TRT37Window",
+                                .title = "Brenlow RT-37 Thermometer",
+                                .protocol = PrecisionProtocol::Scpi,
+                                .dataBits = 8,
+                                .parity = Parity::None,
+                                .terminator = '\n',
+                                .boxInputs = {"A", "B"},
+                                .slaveChoices = {"None", "Thermocouple", "Pt100"},
+                                .expansion = true,
+                                .closeCommand = "SYSTEM:LOCAL",
+                                .restartMessage = 29};
   return m;
 }
 
 const PrecisionModel& rt32Model() {
-  static const PrecisionModel m{"Brenlow RT-32", "TRT32Window", "Brenlow RT-32 Thermometer", PrecisionProtocol::GetData,
-                                7, Parity::Even, '\n', {"B"}, {"None", "Pt100"}, false, "GET DATA", 0, "", 29};
+  static const PrecisionModel m{.catalogueName = "Brenlow RT-32",
+                                .windowClass = "TRT32Window",
+                                .title = "Brenlow RT-32 Thermometer",
+                                .protocol = PrecisionProtocol::GetData,
+                                .dataBits = 7,
+                                .parity = Parity::Even,
+                                .terminator = '\n',
+                                .boxInputs = {"B"},
+                                .slaveChoices = {"None", "Pt100"},
+                                .startCommand = "GET DATA",
+                                .restartMessage = 29};
   return m;
 }
 
 const PrecisionModel& rt52Model() {
-  static const PrecisionModel m{"Brenlow RT-52", "TRT52Window", "Brenlow RT-52 Thermometer", PrecisionProtocol::GetData,
-                                7, Parity::Even, '\n', {"B"}, {"None", "Pt100"}, false, "GET CONFIG", 5000, "", 29};
+  static const PrecisionModel m{.catalogueName = "Brenlow RT-52",
+                                .windowClass = "TRT52Window",
+                                .title = "Brenlow RT-52 Thermometer",
+                                .protocol = PrecisionProtocol::GetData,
+                                .dataBits = 7,
+                                .parity = Parity::Even,
+                                .terminator = '\n',
+                                .boxInputs = {"B"},
+                                .slaveChoices = {"None", "Pt100"},
+                                .startCommand = "GET CONFIG",
+                                .startReplyMs = 5000,
+                                .restartMessage = 29};
   return m;
 }
 
 const PrecisionModel& martel3001Model() {
-  static const PrecisionModel m{"Martel 3001", "TMartel3001Window", "Martel 3001 Calibrator", PrecisionProtocol::Martel,
-                                8, Parity::None, '\r', {"A", "B"}, {"None", "PRT", "Thermocouple"}, false, "", 0,
-                                "SYSTEM:LOCAL", 29};
+  static const PrecisionModel m{.catalogueName = "Martel 3001",
+                                .windowClass = "TMartel3001Window",
+                                .title = "Martel 3001 Calibrator",
+                                .protocol = PrecisionProtocol::Martel,
+                                .dataBits = 8,
+                                .parity = Parity::None,
+                                .terminator = '\r',
+                                .boxInputs = {"A", "B"},
+                                .slaveChoices = {"None", "PRT", "Thermocouple"},
+                                .closeCommand = "SYSTEM:LOCAL",
+                                .restartMessage = 29};
   return m;
 }
 

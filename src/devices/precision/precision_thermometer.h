@@ -22,21 +22,22 @@ enum class PrecisionProtocol {
   Martel,   // Martel 3001: sensor, reference and measure commands, then "VAL?"
 };
 
+// Rows are written with designated initializers; a field left out takes the default here.
 struct PrecisionModel {
-  const char* catalogueName;
-  const char* windowClass;
-  const char* title;
-  PrecisionProtocol protocol;
-  int dataBits;
-  Parity parity;
-  char terminator;                        // end of a reply
+  const char* catalogueName = nullptr;
+  const char* windowClass = nullptr;
+  const char* title = nullptr;
+  PrecisionProtocol protocol = PrecisionProtocol::Scpi;
+  int dataBits = 8;
+  Parity parity = Parity::None;
+  char terminator = '\n';                 // end of a reply
   std::vector<std::string> boxInputs;     // inputs that can carry switchboxes ("A", "B")
   std::vector<std::string> slaveChoices;  // the slave list; the first means no slave
-  bool expansion;                         // expansion options and per-input PRT/TC settings
-  const char* startCommand;               // GetData: sent at start, its reply is the identity
-  int startReplyMs;                       // reply timer until the start command is answered; 0: as usual
-  const char* closeCommand;               // sent on close; "" for none
-  int restartMessage;                     // shown after a box choice changed
+  bool expansion = false;                 // expansion options and per-input PRT/TC settings
+  const char* startCommand = "";          // GetData: sent at start, its reply is the identity
+  int startReplyMs = 0;                   // reply timer until the start command is answered; 0: as usual
+  const char* closeCommand = "";          // sent on close; "" for none
+  int restartMessage = 29;                // shown after a box choice changed
 };
 
 const PrecisionModel& rt37Model();
