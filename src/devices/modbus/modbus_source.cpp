@@ -15,9 +15,7 @@ namespace vantrel::modbus {
 
 namespace {
 
-constexpr std::uint16_t kProbeRegister = 0x8004;
 constexpr int kStartWritePauseMs = 100;
-const char* const kCoeffNames[4] = {"Coeff A", "Coeff B", "Coeff C", "Coeff D"};
 
 InstrumentInfo memberInfo(const ModbusMember& m) {
   InstrumentInfo info;
@@ -41,13 +39,6 @@ InstrumentInfo memberInfo(const ModbusMember& m) {
   return info;
 }
 
-// The comms log form of a Bisynch reply: a NUL shows as "K".
-std::string shownBisynch(std::string_view bytes) {
-  std::string s(bytes);
-  std::replace(s.begin(), s.end(), '\0', 'K');
-  return s;
-}
-
 const char* rangeText(ValueKind kind) {
   switch (kind) {
     case ValueKind::Signed16Tenths: return "-3276.8 to 3276.7";
@@ -58,14 +49,12 @@ const char* rangeText(ValueKind kind) {
 
 }  // namespace
 
-ModbusSource::ModbusSource(const ModbusMember& member) : Instrument(memberInfo(member)), member_(member) {
+ModbusSource::ModbusSource(const ModbusMember& member)
+    : Instrument(memberInfo(member)), member_(member), correction_(member.correctionFile) {
   if (member_.maxAddress > 0) {
     addressTicked_.assign(static_cast<std::size_t>(member_.maxAddress), false);
     addressTicked_[0] = true;
   }
-  if (member_.correctionFile) correction_ = loadCorrection(member_.correctionFile);
-  const double c[4] = {correction_.a, correction_.b, correction_.c, correction_.d};
-  for (int i = 0; i < 4; ++i) coeffFields_[i] = coefficientText(c[i]);
 }
 
 // --- rows and plans ------------------------------------------------------------------------------
@@ -154,42 +143,9 @@ void ModbusSource::begin() {
   replies_ = 0;
   pauseMs_ = 0;
   buildPlans();
-  if (protocol_ == Protocol::Undetected && member_.detects) startDetection();
+  if (protocol_ == Protocol::Undetected && member_.detects) detection_.start();
   else if (protocol_ == Protocol::Bisynch) startBisynch();
   else startModbus();
-}
-
-void ModbusSource::startDetection() {
-  probeTries_ = 0;
-  engine().log("=> Checking for BiSync");
-  reopen(bisynchLine());
-  Request probe;
-  probe.kind = Kind::Probe;
-  probe.mnemonic = "SL";
-  probe.frame = bisynch::poll(bisynch::unitDigits(0, 1), "SL");
-  send(std::move(probe));
-}
-
-void ModbusSource::probeModbus() {
-  ++probeTries_;
-  probeHeard_ = false;
-  Request probe;
-  probe.kind = Kind::Probe;
-  probe.frame = rtuRead(1, kReadInput, kProbeRegister, 2);
-  send(std::move(probe));
-}
-
-void ModbusSource::retryModbusProbe(const std::string& why) {
-  exchange_.clear();
-  if (probeTries_ < kMaxTries) {
-    engine().log("=> " + why + " - probing again");
-    probeModbus();
-    return;
-  }
-  // Every probe drew bytes, none a whole answer: something speaks on the line. The cycle starts
-  // and meets a line that keeps garbling as it meets silence, restarting until replies come.
-  engine().log("=> " + why + " - starting interface");
-  startModbus();
 }
 
 void ModbusSource::startModbus() {
@@ -229,7 +185,7 @@ ModbusSource::Request ModbusSource::readRequest(const Poll& poll) const {
 double ModbusSource::valueSent(double setpoint) const {
   const bool corrected = member_.corrected == Corrected::Always ||
                          (member_.corrected == Corrected::ModbusOnly && protocol_ != Protocol::Bisynch);
-  return corrected ? correction_.apply(setpoint) : setpoint;
+  return corrected ? correction().apply(setpoint) : setpoint;
 }
 
 ModbusSource::Request ModbusSource::modbusWrite(double value) const {
@@ -379,7 +335,7 @@ bool ModbusSource::beforeDrain(std::size_t waiting) {
 
 void ModbusSource::onByte(std::uint8_t byte) {
   const Request* asked = exchange_.outstanding();
-  if (asked && asked->kind == Kind::Probe && asked->mnemonic.empty()) probeHeard_ = true;
+  if (asked && asked->kind == Kind::Probe && asked->mnemonic.empty()) detection_.heard();
   const std::string prefix = Exchange<Request>::prefixWith(engine(), byte);
   std::size_t length = bisynchOnLine() ? bisynch::replyLength(prefix) : rtuReplyLength(prefix);
   if (length == 0 && prefix.size() >= kMaxRtuFrame) length = prefix.size();
@@ -398,25 +354,18 @@ void ModbusSource::onReply(std::string_view frame) {
 
 void ModbusSource::handleBisynchReply(std::string_view frame) {
   Request& req = *exchange_.outstanding();
-  if (req.kind == Kind::Probe) {
-    engine().log(shownBisynch(frame));
-    if (!bisynch::replyValue(frame, req.mnemonic)) return;  // noise: the probe waits on
-    engine().log("=> BiSync found - starting interface");
-    exchange_.clear();
-    startBisynch();
-    return;
-  }
+  if (req.kind == Kind::Probe) return detection_.bisynchReply(frame, req.mnemonic);
   if (req.kind == Kind::BisynchWrite) {
     if (frame[0] == bisynch::kAck) engine().log("<ACK>");
     else if (frame[0] == bisynch::kNak) engine().log("<NAK>");
-    else engine().log("SP Response " + shownBisynch(frame));
+    else engine().log("SP Response " + bisynch::shown(frame));
     pauseNext(1);
     scheduleNext();
     return;
   }
   const auto value = bisynch::replyValue(frame, req.mnemonic);
   if (!value) {
-    engine().log("Reply refused (not " + req.mnemonic + " with a valid check): " + shownBisynch(frame));
+    engine().log("Reply refused (not " + req.mnemonic + " with a valid check): " + bisynch::shown(frame));
     refused();
     return;
   }
@@ -433,16 +382,7 @@ void ModbusSource::handleModbusReply(std::string_view frame) {
   Request& req = *exchange_.outstanding();
   const Reply reply = checkRtuReply(req.frame, frame);
   engine().log(logBytes(frame));
-  if (req.kind == Kind::Probe) {
-    if (!reply.ok() && reply.status != ReplyStatus::Exception) {
-      retryModbusProbe(std::string("Probe reply refused (") + statusText(reply.status) + ")");
-      return;
-    }
-    engine().log("=> Modbus found - starting interface");
-    exchange_.clear();
-    startModbus();
-    return;
-  }
+  if (req.kind == Kind::Probe) return detection_.modbusReply(reply);
   if (!reply.ok() && reply.status != ReplyStatus::Exception) {
     engine().log(std::string("Reply refused (") + statusText(reply.status) + ")");
     refused();
@@ -506,21 +446,7 @@ void ModbusSource::markRowsInvalid(int address) {
 void ModbusSource::handleSilence(bool givenUp) {
   Request req = *exchange_.outstanding();
   const std::int64_t elapsed = engine().clock().nowMs() - exchange_.sentAtMs();
-  if (req.kind == Kind::Probe) {
-    exchange_.clear();
-    if (!req.mnemonic.empty()) {
-      engine().log("=> BiSync not found - checking for Modbus");
-      engine().log("Checking protocols");
-      engine().log("=> MODBUS");
-      reopen(modbusLine());
-      probeModbus();
-    } else if (probeHeard_) {
-      retryModbusProbe("Probe reply incomplete");
-    } else {
-      engine().log("=> Modbus not found - interface start failed");
-    }
-    return;
-  }
+  if (req.kind == Kind::Probe) return detection_.silence(!req.mnemonic.empty());
   if (req.kind == Kind::Service) {
     if (req.done) req.done(nullptr, {});
     scheduleNext();
@@ -606,8 +532,7 @@ std::vector<SettingDescriptor> ModbusSource::settings() const {
   std::vector<SettingDescriptor> s;
   if (member_.variantRegisters[0] && member_.maxAddress == 0)
     s.push_back({kVariant, "Model Variant 35xx", K::Check, {}, variant_ ? "TRUE" : "FALSE", true});
-  if (member_.correctionFile)
-    for (int i = 0; i < 4; ++i) s.push_back({kCoeffNames[i], kCoeffNames[i], K::Text, {}, coeffFields_[i], true});
+  correction_.addSettings(s);
   if (member_.maxAddress > 0) {
     if (member_.variantRegisters[0])
       s.push_back({kMode, kMode, K::Choice, {"Temperature", "Pressure"}, pressure_ ? "Pressure" : "Temperature", true});
@@ -627,11 +552,7 @@ bool ModbusSource::setSetting(const std::string& name, const std::string& value)
     variant_ = value == "TRUE";
     return true;
   }
-  for (int i = 0; i < 4; ++i)
-    if (member_.correctionFile && name == kCoeffNames[i]) {
-      coeffFields_[i] = value;
-      return true;
-    }
+  if (correction_.set(name, value)) return true;
   if (member_.maxAddress == 0) return false;
   if (name == kMode && member_.variantRegisters[0]) {
     if (value != "Temperature" && value != "Pressure") return false;
@@ -655,25 +576,8 @@ bool ModbusSource::setSetting(const std::string& name, const std::string& value)
 }
 
 void ModbusSource::applySettings() {
-  if (member_.correctionFile) {
-    std::optional<double> v[4];
-    bool all = true;
-    for (int i = 0; i < 4; ++i) {
-      v[i] = coefficientField(coeffFields_[i]);
-      if (!v[i]) {
-        coeffFields_[i].clear();  // shown empty: nothing is saved
-        all = false;
-      }
-    }
-    const Correction wanted{v[0].value_or(0), v[1].value_or(0), v[2].value_or(1), v[3].value_or(0)};
-    const bool changed = wanted.a != correction_.a || wanted.b != correction_.b || wanted.c != correction_.c ||
-                         wanted.d != correction_.d;
-    if (all && changed) {
-      std::string error;
-      if (saveCorrection(member_.correctionFile, wanted, &error)) correction_ = loadCorrection(member_.correctionFile);
-      else engine().log(error);
-    }
-  }
+  std::string error;
+  if (!correction_.apply(&error)) engine().log(error);
   if (member_.maxAddress > 0) {
     engine().setRows(rowNames());
     const auto on = defaultEnabled(engine().rows().size());
