@@ -89,15 +89,14 @@ void AdvancedBlock::logSent() {
 
 void AdvancedBlock::sendNext() {
   if (!engine().portOpen()) return;
-  // Each request its own transaction id, so a late reply to an earlier one is never taken.
-  ++transaction_;
+  const std::uint16_t transaction = exchange_.nextTransaction();
   if (pending_) {
     const std::string data = floatRegisters(*pending_);
     pending_.reset();
-    send(tcpFrame(transaction_, unit(), writeMultiplePdu(kSetpointRegister, data)), true);
+    send(tcpFrame(transaction, unit(), writeMultiplePdu(kSetpointRegister, data)), true);
     return;
   }
-  send(tcpFrame(transaction_, unit(), readPdu(kReadHolding, kBlocks[poll_], kBlockRegisters)), false);
+  send(tcpFrame(transaction, unit(), readPdu(kReadHolding, kBlocks[poll_], kBlockRegisters)), false);
 }
 
 bool AdvancedBlock::beforeDrain(std::size_t waiting) {

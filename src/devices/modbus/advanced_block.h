@@ -56,7 +56,6 @@ class AdvancedBlock final : public Instrument {
 
   int poll_ = 0;
   bool unitFF_ = false;
-  std::uint16_t transaction_ = 0;
   Exchange<Request> exchange_;
   std::int64_t lastDataMs_ = 0;
   std::optional<float> pending_;

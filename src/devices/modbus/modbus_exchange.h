@@ -2,7 +2,7 @@
 // One Modbus exchange on a device engine's line, shared by the serial controllers (RTU) and the
 // TCP block: a single request outstanding, sent after whatever was left on the line is dropped,
 // its reply awaited until its time-out, and asked again when the reply fails its check, up to
-// kMaxTries times. `Request` is the caller's own record of what it asked; it carries the bytes
+// kMaxTries times. Over TCP each request carries its own transaction id. `Request` is the caller's own record of what it asked; it carries the bytes
 // in `frame`.
 #include <cstdint>
 #include <optional>
@@ -23,6 +23,9 @@ class Exchange {
   // Nothing awaited any more; the time of the last request is kept (the poll interval runs from it).
   void clear() { outstanding_.reset(); }
   std::int64_t sentAtMs() const { return sentAtMs_; }
+  // The transaction id of the next TCP request: each its own, so a late reply to an earlier one
+  // is never taken.
+  std::uint16_t nextTransaction() { return ++transaction_; }
 
   // A new request, written in one call: a gap between bytes longer than 3.5 characters ends an
   // RTU frame. With `slowByteMs` it goes out first byte by byte at that spacing, then at once;
@@ -81,6 +84,7 @@ class Exchange {
   std::int64_t sentAtMs_ = 0;
   int tries_ = 0;
   int slowByteMs_ = 0;
+  std::uint16_t transaction_ = 0;
 };
 
 }  // namespace vantrel::modbus
