@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # screenshots.sh BIN_DIR [--offscreen] [OUT_DIR]: the main window with simulated instruments
 # reading, the datalogger logging, the data viewer and the help viewer, at 800x600, then enlarged
-# to 1600x1000, then back to 800x600. vantrel-layout-check shows every view at each size, checks
-# that every button is whole, reachable and uncovered, and saves OUT_DIR/<size>-<view>.png
+# to 1600x1000, then back to 800x600; then the link windows of a serving and a client copy.
+# vantrel-layout-check shows every view at each size, checks that every button is whole,
+# reachable and uncovered, and saves OUT_DIR/<size>-<view>.png
 # (default OUT_DIR: BIN_DIR/../screenshots). Runs under Xvfb, or with --offscreen without any
 # display (the ctest). Exits non-zero when a check fails.
 set -euo pipefail
@@ -44,4 +45,43 @@ else
   for _ in $(seq 100); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.05; done
   DISPLAY="$display" QT_QPA_PLATFORM=xcb "$bin/vantrel-layout-check" "$work" "$out" "${sizes[@]}"
 fi
+
+# --- The link windows ----------------------------------------------------------------------------
+# Two copies in calibration-service mode, each with a program folder of its own, on a link of their
+# own: a serving copy reading a simulated RT-37 with its "I am the server" box ticked and "Server"
+# pressed, and a client copy with "Client" pressed. vantrel-link-shots shows the Interface view
+# over each link window, presses the link button again and checks that the window comes back in
+# front; it saves OUT_DIR/<n>-<size>-link-server.png and -link-client.png.
+link_dir="$work/link"
+mkdir -p "$link_dir/server" "$link_dir/client"
+for copy in server client; do
+  printf 'TRUE\r\n' > "$link_dir/$copy/servicemode.txt"
+  ln -s "$bin/HelpHTML" "$link_dir/$copy/HelpHTML"
+done
+"$bin/vantrel-sim" --temp 25.0 --noise 0.003 "Brenlow RT-37@$link_dir/ttyRT37" >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [ -e "$link_dir/ttyRT37" ] && break; sleep 0.05; done
+printf '%s\r\n' "$link_dir/ttyRT37" > "$link_dir/server/comports.txt"
+"$bin/vantrel-cli" make-interface "$link_dir/server/default.int" "$link_dir/ttyRT37=Brenlow RT-37" >/dev/null
+link_name="screens-$$-$RANDOM"
+link_copy() {
+  if [ "$offscreen" = 1 ]; then QT_QPA_PLATFORM=offscreen "$bin/vantrel-link-shots" "$@"
+  else DISPLAY="$display" QT_QPA_PLATFORM=xcb "$bin/vantrel-link-shots" "$@"; fi
+}
+rm -f "$out/link-server.ready" "$out/link-client.done"
+link_copy server "$link_dir/server" "$out" "$link_name" 800x600 1600x1000 &
+server_copy=$!
+pids+=($server_copy)
+for _ in $(seq 400); do
+  { [ -e "$out/link-server.ready" ] || ! kill -0 "$server_copy" 2>/dev/null; } && break
+  sleep 0.1
+done
+link_failed=0
+link_copy client "$link_dir/client" "$out" "$link_name" 800x600 1600x1000 || link_failed=1
+touch "$out/link-client.done"
+wait "$server_copy" || link_failed=1
+rm -f "$out/link-server.ready" "$out/link-client.done"
+[ "$link_failed" = 0 ] || { echo "link windows: a check failed" >&2; exit 1; }
+# -------------------------------------------------------------------------------------------------
+
 echo "screenshots in $out"

@@ -102,7 +102,7 @@ TEST(FrameworkOverPty, MissingPortReportsTheSystemReason) {
 namespace vantrel {
 namespace {
 
-TEST(FrameworkOverPty, APortThatVanishesStopsPollingAndMarksTheRows) {
+TEST(FrameworkOverPty, APortThatVanishesStopsPollingMarksTheRowsAndIsReopened) {
   auto sim = std::make_unique<SimThread>();
   const std::string path = sim->add("test-line");
   sim->start();
@@ -115,6 +115,8 @@ TEST(FrameworkOverPty, APortThatVanishesStopsPollingAndMarksTheRows) {
   EXPECT_EQ(engine.rows()[0].value, "-1000");
   EXPECT_FALSE(engine.timerEnabled());
   EXPECT_EQ(engine.commsLog().lines().back().rfind("Port lost: ", 0), 0u);
+  EXPECT_TRUE(engine.reopening());  // until it is back or the window closes
+  engine.close();
 }
 
 }  // namespace

@@ -217,6 +217,8 @@ void TMainForm::buildMenus() {
   every->setChecked(viewSettings().showEveryInstrument);
   connect(every, &QAction::toggled, this, [this](bool on) { ShowEveryInstrumentCommand(on); });
 
+  buildWindowMenu();
+
   QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
   help->setObjectName(QStringLiteral("Help1"));
   addItem(help, "HelpItem1", windowTitle() + QStringLiteral(" Help"), [this] { HelpCommand(); });
@@ -229,6 +231,56 @@ void TMainForm::buildMenus() {
   translator->setVisible(false);
   auto* shortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+T")), this);
   connect(shortcut, &QShortcut::activated, this, [this] { TranslatorCommand(); });
+}
+
+// Every child window, by caption, the active one checked: a window that others cover (a link
+// window behind the device selector, a device window behind the datalogger) is one click away.
+// The list is made each time the menu opens, so it never names a closed window.
+void TMainForm::buildWindowMenu() {
+  QMenu* windows = menuBar()->addMenu(QStringLiteral("&Window"));
+  windows->setObjectName(QStringLiteral("Window1"));
+  connect(windows, &QMenu::aboutToShow, this, [this, windows] { fillWindowMenu(windows); });
+  fillWindowMenu(windows);
+}
+
+void TMainForm::fillWindowMenu(QMenu* menu) {
+  menu->clear();
+  const QMdiSubWindow* active = mdi_->activeSubWindow();
+  int number = 0;
+  const QList<QMdiSubWindow*> open = childWindows();
+  for (QMdiSubWindow* child : mdi_->subWindowList(QMdiArea::CreationOrder)) {
+    // The panel behind the device windows is a backdrop, not a window to work in; a closed
+    // window waits in the area's list until it is deleted.
+    if (child->windowTitle() == kNoDevices || !open.contains(child)) continue;
+    ++number;
+    const QString caption = child->windowTitle();
+    // Access keys 1 to 9, as the desktop's own window lists give them; "&" in a caption is text.
+    QString text = QString(caption).replace(QLatin1Char('&'), QStringLiteral("&&"));
+    if (number <= 9) text = QStringLiteral("&%1 ").arg(number) + text;
+    // Unnamed: a window's caption is no text of the program's to translate.
+    QAction* item = menu->addAction(text);
+    item->setData(caption);
+    item->setCheckable(true);
+    item->setChecked(child == active);
+    QPointer<QMdiSubWindow> target(child);
+    connect(item, &QAction::triggered, this, [this, target] {
+      if (target) bringToFront(target);
+    });
+  }
+  if (number == 0) menu->addAction(QStringLiteral("(no windows)"))->setEnabled(false);
+}
+
+void TMainForm::bringToFront(QMdiSubWindow* child) {
+  // The main windows come forward through their commands, which also leave their views as the
+  // tool bar does.
+  const QString caption = child->windowTitle();
+  if (caption == kDeviceSelector) return InterfaceCommand();
+  if (caption == kDatalogger) return DataloggerCommand();
+  if (caption == kDataViewer) return ViewerCommand();
+  if (caption == kHelpWindow) return HelpCommand();
+  if (child->isMinimized() || child->isHidden()) child->showNormal();
+  showChild(child);
+  if (QWidget* widget = child->widget()) widget->setFocus(Qt::OtherFocusReason);
 }
 
 void TMainForm::buildToolBar() {

@@ -104,6 +104,10 @@ class TMainForm : public QMainWindow, public MainFormHost {
   // Interface commands. Public so that tests need not wait for the timer.
   void StartupTimer();
 
+  // The Window menu's choice: brings a child window to the front, active, as its own command
+  // would (the device selector, datalogger, viewer and help viewer through their commands).
+  void bringToFront(QMdiSubWindow* child);
+
   // Menu items and tool buttons by object name (tests and translation tooling).
   QAction* menuItem(const QString& objectName) const;
   QToolButton* toolButton(const QString& objectName) const override;
@@ -114,6 +118,8 @@ class TMainForm : public QMainWindow, public MainFormHost {
 
  private:
   void buildMenus();
+  void buildWindowMenu();
+  void fillWindowMenu(class QMenu* menu);
   void buildToolBar();
   void buildStatusPanel();
   QAction* addItem(class QMenu* menu, const QString& name, const QString& caption, std::function<void()> command);

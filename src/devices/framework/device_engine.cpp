@@ -7,6 +7,7 @@
 #include "base/app_state.h"
 #include "base/text_tables.h"
 #include "devices/framework/date_time.h"
+#include "devices/framework/running_state.h"
 #include "devices/framework/setpoint_text.h"
 #include "devices/framework/value_text.h"
 
@@ -43,6 +44,9 @@ int DeviceEngine::pressStart() {
 }
 
 int DeviceEngine::start() {
+  // A port lost under the poll is tried again until it opens (a reopen attempt, or Start pressed
+  // meanwhile). Instruments that restart themselves keep their own rhythm of attempts.
+  const bool keepTrying = reopening_;
   cancelScheduled();
   history_.resize(rows_.size());
   const std::vector<bool> defaults = instrument_->defaultEnabled(rows_.size());
@@ -53,13 +57,24 @@ int DeviceEngine::start() {
 
   if (port_.isOpen()) port_.close();
   if (info().cycle == CycleKind::Scan) setStatusLine(portName_ + " Port CLOSED");
-  const int result = port_.open(instrument_->portAddress(portName_));
+  const std::string address = instrument_->portAddress(portName_);
+  const int result = port_.open(address);
   if (result != OpenOk) {
     const std::string reason = port_.lastErrorText();
-    if (!reason.empty()) log("Cannot open " + portName_ + ": " + reason);
+    // While reopening, a reason is logged once, not at every attempt.
+    if (!reason.empty() && (!reopening_ || reason != openFailureReason_)) log("Cannot open " + portName_ + ": " + reason);
+    openFailurePort_ = address == portName_ || address.empty() ? portName_ : portName_ + " (" + address + ")";
+    openFailureReason_ = reason;
     if (info().cycle == CycleKind::Scan) setStatusLine(portName_ + " Port Open FAILED");
+    if (keepTrying) scheduleReopen();
     notify([](EngineListener& l) { l.rowsChanged(); });
     return result;
+  }
+  openFailurePort_.clear();
+  openFailureReason_.clear();
+  if (reopening_) {
+    log("Reopened " + portName_ + ": " + nowTimeText());
+    reopening_ = false;
   }
   const SerialSettings& s = info().serial;
   if (port_.readSettings()) {
@@ -77,6 +92,8 @@ int DeviceEngine::start() {
   if (info().cycle == CycleKind::Scan) setStatusLine(portName_ + " Port OPEN");
   timerMs_ = info().timerMs;
   touchWatchdog();
+  restartSilenceClock();
+  setSilent(false);
   notify([](EngineListener& l) { l.rowsChanged(); });
   instrument_->begin();
   setTimerEnabled(true);
@@ -87,14 +104,17 @@ void DeviceEngine::tick() {
   if (appState().ClosingFlag || !portOpen_ || ticking_) return;
   // A scanning window with no channel list, or none enabled, waits instead of polling.
   if (info().cycle == CycleKind::Scan &&
-      std::find(enabled_.begin(), enabled_.end(), true) == enabled_.end())
+      std::find(enabled_.begin(), enabled_.end(), true) == enabled_.end()) {
+    restartSilenceClock();  // nothing is asked, so nothing is missed
     return;
+  }
   ticking_ = true;
   struct Reset {
     bool& flag;
     ~Reset() { flag = false; }
   } reset{ticking_};
 
+  checkSilence();
   const int watchdog = info().watchdogMs;
   if (watchdog > 0 && clock_.nowMs() - lastCommandMs_ > watchdog) {
     log("Restarted: " + nowTimeText());
@@ -120,15 +140,53 @@ void DeviceEngine::tick() {
 }
 
 void DeviceEngine::portLost() {
-  // The port vanished under the poll (an adapter unplugged): stop, and show no reading as current.
+  // The port vanished under the poll (an adapter unplugged, a USB reset): show no reading as
+  // current, and open it again until it is back, so that a run goes on without anyone there.
   portOpen_ = false;
   cancelScheduled();
   setTimerEnabled(false);
   const std::string reason = port_.lastErrorText();
-  log("Port lost: " + portName_ + (reason.empty() ? "" : ": " + reason) + "  (press Start to reconnect)");
+  log("Port lost: " + portName_ + (reason.empty() ? "" : ": " + reason) + "  (reopening every " +
+      std::to_string(kReopenEveryMs / 1000) + " s)");
   if (info().cycle == CycleKind::Scan) setStatusLine(portName_ + " Port Open FAILED");
   for (std::size_t r = 0; r < rows_.size(); ++r)
     if (enabled_[r]) publish(static_cast<int>(r), kInvalidReading, "");
+  scheduleReopen();
+}
+
+void DeviceEngine::scheduleReopen() {
+  after(kReopenEveryMs, [this] { reopen(); });
+  if (reopening_ && silent_) return;
+  reopening_ = true;
+  silent_ = true;  // a lost port answers nothing
+  notify([](EngineListener& l) { l.silenceChanged(); });
+}
+
+void DeviceEngine::reopen() {
+  if (reopening_) start();
+}
+
+int DeviceEngine::silenceLimitMs() const {
+  const int watchdog = info().watchdogMs;
+  return watchdog > 0 ? watchdog : std::max(kSilenceWithoutWatchdogMs, 3 * timerMs_);
+}
+
+PollState DeviceEngine::pollState() const {
+  if (reopening_) return PollState::Reopening;
+  if (!timerEnabled_) return PollState::Stopped;
+  return silent_ ? PollState::Silent : PollState::Polling;
+}
+
+void DeviceEngine::restartSilenceClock() { lastGoodMs_ = clock_.nowMs(); }
+
+void DeviceEngine::checkSilence() {
+  if (timerEnabled_ && clock_.nowMs() - lastGoodMs_ > silenceLimitMs()) setSilent(true);
+}
+
+void DeviceEngine::setSilent(bool on) {
+  if (on == silent_) return;
+  silent_ = on;
+  notify([](EngineListener& l) { l.silenceChanged(); });
 }
 
 void DeviceEngine::feed(std::uint8_t byte) {
@@ -192,6 +250,11 @@ std::optional<std::int64_t> DeviceEngine::msUntilNextAction() const {
 
 void DeviceEngine::close() {
   cancelScheduled();
+  if (reopening_ || silent_) {
+    reopening_ = false;
+    silent_ = false;
+    notify([](EngineListener& l) { l.silenceChanged(); });
+  }
   setTimerEnabled(false);
   if (portOpen_) instrument_->onClose();
   if (port_.isOpen()) port_.close();
@@ -281,6 +344,11 @@ void DeviceEngine::publish(int row, const std::string& value, const std::string&
   r.units = units;
   r.time = longTimeText(now);
   r.date = shortDateText(now);
+  if (isGoodReading(value)) {
+    lastGoodMs_ = clock_.nowMs();
+    lastGoodTime_ = r.time;
+    if (!reopening_) setSilent(false);
+  }
   notify([row](EngineListener& l) { l.readingPublished(row); });
   if (info().hasGraph && info().shiftOnPublish) shiftHistory();
 }

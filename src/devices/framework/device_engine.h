@@ -33,10 +33,22 @@ class EngineListener {
   virtual void timerChanged() {}   // interval, enabled state or scheduled actions changed
   virtual void statusChanged() {}  // identity, status line or title suffix changed
   virtual void replyShown(const std::string& reply) {}
+  virtual void silenceChanged() {}  // the engine became silent or heard a good reply again
+};
+
+// What the engine is doing, as the window's running-state line shows it.
+enum class PollState {
+  Stopped,    // not polling (never started, closed, or paused by the instrument)
+  Polling,    // polling, with a good reply within the silence limit
+  Silent,     // polling, but no good reply for longer than the silence limit
+  Reopening,  // the port was lost; the engine tries to open it again until it can
 };
 
 class DeviceEngine {
  public:
+  static constexpr int kReopenEveryMs = 3000;
+  static constexpr int kSilenceWithoutWatchdogMs = 10000;
+
   DeviceEngine(std::unique_ptr<Instrument> instrument, SerialPort& port, const Clock& clock);
   ~DeviceEngine();
 
@@ -92,6 +104,23 @@ class DeviceEngine {
   const std::string& statusLine() const { return status_; }
   const std::string& titleSuffix() const { return titleSuffix_; }
   const std::string& lastCommand() const { return lastCommand_; }
+  // --- silence and recovery -------------------------------------------------------------------
+  // How long polling may go without a good reply before the engine counts as silent: the
+  // instrument's watchdog time, or kSilenceWithoutWatchdogMs for instruments without one.
+  int silenceLimitMs() const;
+  // Polling (or reopening a lost port) with no good reply for longer than silenceLimitMs(). The
+  // datalogger names such devices; the listener hears silenceChanged() when this flips.
+  bool silent() const { return silent_; }
+  // The port went away while polling: every kReopenEveryMs the engine opens it again, and polling
+  // resumes by itself once it can. A successful Start or close ends the attempts.
+  bool reopening() const { return reopening_; }
+  PollState pollState() const;
+  // Time of the last good reply (a reading that is a number and no invalid-reading mark), in
+  // the user's long time format; empty before the first.
+  const std::string& lastGoodReplyTime() const { return lastGoodTime_; }
+  // The port and the system's reason for the last failed open (empty reason: none given).
+  const std::string& openFailurePort() const { return openFailurePort_; }
+  const std::string& openFailureReason() const { return openFailureReason_; }
   const Clock& clock() const { return clock_; }
   SerialPort& port() { return port_; }
   const ReceiveBuffer& buffer() const { return buffer_; }
@@ -135,6 +164,12 @@ class DeviceEngine {
  private:
   void feed(std::uint8_t byte);
   void portLost();
+  void reopen();
+  void scheduleReopen();
+  // Counts silence from now (polling starts, or nothing is being asked).
+  void restartSilenceClock();
+  void checkSilence();
+  void setSilent(bool on);
   void completeReply(std::string reply);
   template <typename F> void notify(F&& f);
 
@@ -160,6 +195,11 @@ class DeviceEngine {
   std::string lastCommand_;
   std::int64_t lastCommandMs_ = 0;
   std::string identity_, status_, titleSuffix_;
+  std::int64_t lastGoodMs_ = 0;
+  std::string lastGoodTime_;
+  bool silent_ = false;
+  bool reopening_ = false;
+  std::string openFailurePort_, openFailureReason_;
   std::string setpointField_;
   std::function<void()> setpointObserver_;
 

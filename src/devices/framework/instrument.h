@@ -126,6 +126,9 @@ class Instrument {
   virtual std::vector<SettingDescriptor> settings() const { return {}; }
   virtual bool setSetting(const std::string& name, const std::string& value) { return false; }
   virtual void applySettings() {}
+  // What a text setting's field shows while it is empty (the value in use when the setting is
+  // left at its default); empty for none.
+  virtual std::string settingHint(const std::string& name) const { return {}; }
   // Caption of the settings page ("Settings", "Expansions", ...), empty when none.
   virtual std::string settingsPageCaption() const { return settings().empty() ? "" : "Settings"; }
 

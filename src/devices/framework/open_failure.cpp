@@ -19,3 +19,13 @@ std::string openFailureText(int code) {
 }
 
 }  // namespace vantrel
+
+namespace vantrel {
+
+std::string openFailureMessage(const std::string& text, const std::string& port, const std::string& reason) {
+  std::string message = text + "\n\nPort: " + port;
+  message += "\nReason: " + (reason.empty() ? std::string("the system gave none") : reason);
+  return message;
+}
+
+}  // namespace vantrel

@@ -195,6 +195,13 @@ std::vector<SettingDescriptor> AdvancedBlock::settings() const {
           {kIpAddress, "Set IP Address", K::Text, {}, saved ? *saved : std::string(), true}};
 }
 
+std::string AdvancedBlock::settingHint(const std::string& name) const {
+  if (name != kIpAddress) return {};
+  const auto saved = savedBlockAddress();
+  const bool usable = saved && parseNetworkAddress(*saved, kModbusTcpPort);
+  return "In use: " + blockAddress().text() + (usable ? "" : " (default)");
+}
+
 bool AdvancedBlock::setSetting(const std::string& name, const std::string& value) {
   if (name == kUnitFF) {
     if (value != "TRUE" && value != "FALSE") return false;

@@ -38,6 +38,9 @@ class AdvancedBlock final : public Instrument {
 
   std::vector<SettingDescriptor> settings() const override;
   bool setSetting(const std::string& name, const std::string& value) override;
+  // The address field, while no address is saved, shows the default address the block is
+  // reached at.
+  std::string settingHint(const std::string& name) const override;
 
   int pollIndex() const { return poll_; }
   std::uint8_t unit() const { return unitFF_ ? 255 : 1; }

@@ -6,6 +6,8 @@
 #include <QHeaderView>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyledItemDelegate>
 
 #include "interface/qt/device_palette.h"
 #include "interface/qt/palette_icons.h"
@@ -14,6 +16,31 @@ namespace vantrel {
 namespace {
 
 constexpr int kNodeRole = Qt::UserRole + 1;
+constexpr int kElideRole = Qt::UserRole + 2;
+
+// A narrow tree cannot show long names whole. Port paths keep their end ("…/by-id/…-port0",
+// "…/ttyUSB1"), the part that tells ports apart; device names keep their start and end, since
+// every catalogue name of a maker starts alike. The tooltip has the whole name.
+class ElidingDelegate final : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  void prepare(QStyleOptionViewItem* option, const QModelIndex& index) const { initStyleOption(option, index); }
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    const QVariant mode = index.data(kElideRole);
+    if (mode.isValid()) option->textElideMode = static_cast<Qt::TextElideMode>(mode.toInt());
+  }
+};
+
+Qt::TextElideMode elideModeOf(NodeKind kind) { return kind == NodeKind::Port ? Qt::ElideLeft : Qt::ElideMiddle; }
+
+QString toolTipOf(const TreeNode& node) {
+  const QString name = QString::fromLatin1(node.name.c_str());
+  return node.hint.empty() ? name : name + QLatin1Char('\n') + QString::fromLocal8Bit(node.hint.c_str());
+}
 // Space the style leaves between the icon and the text, and after the text.
 constexpr int kDecorationGap = 6;
 
@@ -34,6 +61,8 @@ ConnectedDevicesView::ConnectedDevicesView(DeviceTree& tree, QWidget* parent) : 
   setDragDropMode(QAbstractItemView::DropOnly);
   setMouseTracking(true);
   setIconSize(QSize(16, 16));
+  setIndentation(14);  // room for the names in a narrow tree
+  setItemDelegate(new ElidingDelegate(this));
   header()->setSectionResizeMode(QHeaderView::ResizeToContents);
   header()->setStretchLastSection(true);
   connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
@@ -54,7 +83,8 @@ QTreeWidgetItem* ConnectedDevicesView::makeItem(const TreeNode& node) {
   auto* item = new QTreeWidgetItem(QStringList{QString::fromLatin1(node.name.c_str())});
   item->setData(0, kNodeRole, node.id);
   item->setIcon(0, QIcon(treeIcon(node.icon)));
-  if (!node.hint.empty()) item->setToolTip(0, QString::fromLocal8Bit(node.hint.c_str()));
+  item->setToolTip(0, toolTipOf(node));
+  item->setData(0, kElideRole, static_cast<int>(elideModeOf(node.kind)));
   item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDropEnabled);
   items_.insert(node.id, item);
   return item;
@@ -102,7 +132,10 @@ void ConnectedDevicesView::nodeRemoving(NodeId id) {
 
 void ConnectedDevicesView::nodeRenamed(NodeId id) {
   if (QTreeWidgetItem* item = itemOf(id))
-    if (const TreeNode* node = tree_.node(id)) item->setText(0, QString::fromLatin1(node->name.c_str()));
+    if (const TreeNode* node = tree_.node(id)) {
+      item->setText(0, QString::fromLatin1(node->name.c_str()));
+      item->setToolTip(0, toolTipOf(*node));
+    }
 }
 
 QRect ConnectedDevicesView::itemArea(const QTreeWidgetItem* item) const {
@@ -130,6 +163,21 @@ void ConnectedDevicesView::showSelected(NodeId node) {
   QTreeWidgetItem* item = itemOf(node);
   setCurrentItem(item);
   if (!item) clearSelection();
+}
+
+QString ConnectedDevicesView::shownText(NodeId node) const {
+  const QTreeWidgetItem* item = itemOf(node);
+  const auto* delegate = dynamic_cast<const ElidingDelegate*>(itemDelegate());
+  if (!item || !delegate) return {};
+  const QModelIndex index = indexFromItem(item);
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  option.rect = visualRect(index);
+  delegate->prepare(&option, index);
+  // As the style lays out and elides the text of a row.
+  const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+  const QRect text = style()->subElementRect(QStyle::SE_ItemViewItemText, &option, this);
+  return option.fontMetrics.elidedText(option.text, option.textElideMode, text.width() - 2 * margin);
 }
 
 QStringList ConnectedDevicesView::outline() const {

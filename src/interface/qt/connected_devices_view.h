@@ -25,6 +25,9 @@ class ConnectedDevicesView : public QTreeWidget, public TreeObserver {
   QPoint textCentre(NodeId node) const;
   // Marks `node` as the selected node (kNoNode: none) without reporting a click.
   void showSelected(NodeId node);
+  // A node's text as the row shows it at the view's present width: a long port path keeps its
+  // end, a long name its start and end (the tooltip has the whole name).
+  QString shownText(NodeId node) const;
   // Node names in tree order, indented two spaces per level (what the user sees).
   QStringList outline() const;
 

@@ -89,7 +89,9 @@ TInterfaceWindow::TInterfaceWindow(MainFormHost& form, InterfaceWindowOptions op
   palette_ = new DevicePalette(options_.windowExists, this, viewSettings().showEveryInstrument);
   paletteSide->addWidget(paletteHeader_);
   paletteSide->addWidget(palette_, 1);
-  layout->addLayout(paletteSide, 3);
+  // Palette and tree share the room alike: a narrow selector still shows which port and device
+  // each node is.
+  layout->addLayout(paletteSide, 1);
 
   auto* treeSide = new QVBoxLayout;
   treeHeader_ = panelHeader(QStringLiteral("Connected Devices"), QStringLiteral("TreeHeader"), this);
@@ -109,7 +111,7 @@ TInterfaceWindow::TInterfaceWindow(MainFormHost& form, InterfaceWindowOptions op
   treeSide->addWidget(treeHeader_);
   treeSide->addWidget(tree_, 1);
   treeSide->addLayout(linkButtons);
-  layout->addLayout(treeSide, 2);
+  layout->addLayout(treeSide, 1);
 
   connect(palette_, &DevicePalette::hovered, this, [this](const QString& hint) {
     form_.setStatusText(QString());

@@ -1,6 +1,6 @@
 #pragma once
 // The device selector's "Client" and "Server" buttons: each shows its link window, creating it
-// the first time.
+// the first time, and brings it in front of the other child windows, active.
 #include "link/link_keys.h"
 
 namespace vantrel {

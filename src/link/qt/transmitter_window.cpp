@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -45,14 +46,16 @@ TCorvellTransmitterWindow::TCorvellTransmitterWindow(MainFormHost* host, int dev
 
   auto* group = new QGroupBox(QStringLiteral("Transmitting Device"), this);
   group->setEnabled(false);  // set by the serving device windows, not by the user
-  auto* groupLayout = new QVBoxLayout(group);
+  // Two columns, so that the window fits an 800x600 screen whole.
+  auto* groupLayout = new QGridLayout(group);
   options_ = new QButtonGroup(this);
   options_->setExclusive(false);  // so that an unticked box can clear every option
+  const int rows = (static_cast<int>(ServingOptionCaptions().size()) + 1) / 2;
   int slot = 0;
   for (std::string_view caption : ServingOptionCaptions()) {
     auto* option = new QRadioButton(latin1Text(std::string(caption)), group);
+    groupLayout->addWidget(option, slot % rows, slot / rows);
     options_->addButton(option, slot++);
-    groupLayout->addWidget(option);
   }
   layout->addWidget(group);
 
@@ -67,6 +70,8 @@ TCorvellTransmitterWindow::TCorvellTransmitterWindow(MainFormHost* host, int dev
   handles_ = new QPlainTextEdit(this);
   handles_->setReadOnly(true);
   handles_->setObjectName(QStringLiteral("ReceiverHandles"));
+  // Ten short lines: a few show, the rest scroll, and the grid keeps the room.
+  handles_->setMaximumHeight(6 * handles_->fontMetrics().lineSpacing() + 2 * handles_->frameWidth() + 8);
   layout->addWidget(handles_);
 
   if (!transmitter_.open(&openError_)) servingLabel_->setText(openError_);

@@ -47,17 +47,65 @@ TEST_F(MainFormTest, MenusHoldTheirItemsWithAccessKeysInOrder) {
         "L&oad Test Setup", "Load De&fault Test Setup", "Save as Default &Test Setup", "Save T&est Setup",
         "&Clear ALL Devices from Interface", "Open &Result File", "-", "Run Vantrel Builder", "-", "E&xit"}},
       {"&View", {"&Interface", "&Datalogger", "&Viewer", "-", "Show &every instrument"}},
+      {"&Window", {"(no windows)"}},
       {"&Help",
        {"Brenlow Vantrel Help", "View PDF Manual Part 1", "View PDF Manual Part 2", "About Brenlow Vantrel",
         "&Translator"}}};
   const QList<QAction*> bar = form_->menuBar()->actions();
-  ASSERT_EQ(bar.size(), 3);
-  for (int m = 0; m < 3; ++m) {
+  ASSERT_EQ(bar.size(), 4);
+  for (int m = 0; m < 4; ++m) {
     EXPECT_EQ(bar[m]->text(), menus[m].first);
     QStringList items;
     for (QAction* a : bar[m]->menu()->actions()) items.append(a->isSeparator() ? QStringLiteral("-") : a->text());
     EXPECT_EQ(items, menus[m].second);
   }
+}
+
+// Every child window can be reached from the Window menu, whatever covers it: the list is the
+// child area's, in creation order, with the active window checked; choosing one brings it in
+// front, active, and a main window through its own command.
+TEST_F(MainFormTest, WindowMenuListsEveryChildWindowAndBringsTheChosenOneForward) {
+  provideAllWindows();
+  form_->StartupTimer();
+  addStandIn("Dostmann 600 on COM1");
+  addStandIn("CorvellReceiver1");
+  form_->InterfaceCommand();  // the selector in front, the datalogger parked behind
+  QMenu* menu = form_->menuBar()->actions()[2]->menu();
+  ASSERT_EQ(menu->title(), "&Window");
+  const auto listed = [menu] {
+    emit menu->aboutToShow();
+    QStringList items;
+    for (QAction* a : menu->actions()) items << a->text() + (a->isChecked() ? "*" : "");
+    return items;
+  };
+  const auto choose = [menu](const QString& caption) {
+    for (QAction* a : menu->actions())
+      if (a->data().toString() == caption) return a->trigger();
+    FAIL() << caption.toStdString();
+  };
+  QMdiArea* area = form_->childArea();
+  const auto onTop = [area] { return area->subWindowList(QMdiArea::StackingOrder).last()->windowTitle(); };
+
+  EXPECT_EQ(listed(), (QStringList{"&1 Device Selector*", "&2 Datalogger", "&3 Dostmann 600 on COM1",
+                                   "&4 CorvellReceiver1"}));
+  choose("CorvellReceiver1");
+  EXPECT_EQ(onTop(), "CorvellReceiver1");
+  EXPECT_EQ(area->activeSubWindow()->windowTitle(), "CorvellReceiver1");
+  EXPECT_EQ(listed().last(), "&4 CorvellReceiver1*");
+
+  form_->findChildWindow("Dostmann 600 on COM1")->showMinimized();
+  choose("Dostmann 600 on COM1");
+  EXPECT_FALSE(form_->findChildWindow("Dostmann 600 on COM1")->isMinimized());
+  EXPECT_EQ(onTop(), "Dostmann 600 on COM1");
+
+  const int refreshes = datalogger_->refreshes;
+  choose("Datalogger");  // as its own command: out of its strip, table rebuilt
+  EXPECT_EQ(onTop(), "Datalogger");
+  EXPECT_EQ(form_->findChildWindow("Datalogger")->width(), area->width());
+  EXPECT_EQ(datalogger_->refreshes, refreshes + 1);
+
+  form_->findChildWindow("CorvellReceiver1")->close();
+  EXPECT_EQ(listed().size(), 3);
 }
 
 TEST_F(MainFormTest, StartupWithoutOtherWindowsPlacesNoDevicesAtTheLeftEdge) {

@@ -53,8 +53,9 @@ TEST_F(BoxesPageTest, AddPlacesABoxAndChoosesIt) {
   EXPECT_EQ(choices().input("A")->master, box.toStdString());
   EXPECT_EQ(combo("SBoxA")->currentText(), box);
   EXPECT_TRUE(shownTexts().contains(QString::fromLatin1(Message(29).c_str())));
-  // The box's port was tried at once (it has no instrument behind it here): nothing is selected.
-  EXPECT_TRUE(shownTexts().contains(QString::fromLatin1(Message(14).c_str())));
+  // The box's port was tried at once (it has no instrument behind it here): nothing is selected,
+  // and the message names the port.
+  EXPECT_EQ(shownTexts().filter(QString::fromLatin1(Message(14).c_str()) + "\n\nPort: COM10\nReason: ").size(), 1);
   auto* display = boxWindow->findChild<SwitchboxDisplay*>();
   ASSERT_NE(display, nullptr);
   EXPECT_EQ(display->squareColour(1), QColor(Qt::red));

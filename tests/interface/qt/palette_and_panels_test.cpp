@@ -2,6 +2,7 @@
 // panel, balloon tips, the link buttons and the port list.
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
@@ -221,17 +222,52 @@ TEST_F(SelectorWindowTest, PortsAreTheSystemsThenComportsTxtThenTheTwoFixedOnes)
   EXPECT_NE(deviceWindow("Brenlow RT -40 on /tmp/demo/ttyRT40"), nullptr);
 }
 
-// A port listed by its by-id link shows its kernel name when the pointer rests on it; a node
-// without a hint has no tip.
-TEST(ConnectedDevicesTree, APortsHintIsItsToolTip) {
+// The pointer resting on a node shows its whole name, and a port listed by its by-id link its
+// kernel name under it.
+TEST(ConnectedDevicesTree, EveryNodeTipsItsWholeNameAndAPortItsHint) {
   testing_support::qtTestApp();
   DeviceTree model;
   ConnectedDevicesView view(model);
   model.rebuild({"/dev/serial/by-id/usb-FTDI_FT232R_A10KQ3ZX-if00-port0", "COM1"}, {"ttyUSB0"});
   const std::vector<NodeId> ports = model.portNodes();
   ASSERT_EQ(ports.size(), 2u);
-  EXPECT_EQ(view.itemOf(ports[0])->toolTip(0), QStringLiteral("ttyUSB0"));
-  EXPECT_EQ(view.itemOf(ports[1])->toolTip(0), QString());
+  EXPECT_EQ(view.itemOf(ports[0])->toolTip(0),
+            QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_A10KQ3ZX-if00-port0\nttyUSB0"));
+  EXPECT_EQ(view.itemOf(ports[1])->toolTip(0), QStringLiteral("COM1"));
+  const NodeId device = model.addChild(ports[1], "Brenlow Advanced Calibration Block", NodeKind::Device);
+  EXPECT_EQ(view.itemOf(device)->toolTip(0), QStringLiteral("Brenlow Advanced Calibration Block"));
+  model.rename(device, "Brenlow RT -40");
+  EXPECT_EQ(view.itemOf(device)->toolTip(0), QStringLiteral("Brenlow RT -40"));
+  model.setObserver(nullptr);
+}
+
+// At 800x600 the tree is narrow. Ports that differ only at the end of a long path still look
+// different, and device names of one maker are not all cut to the maker's name.
+TEST(ConnectedDevicesTree, ANarrowTreeKeepsTheEndOfPortPathsAndBothEndsOfNames) {
+  testing_support::qtTestApp();
+  DeviceTree model;
+  ConnectedDevicesView view(model);
+  const std::string folder = "/tmp/vantrel-screens.Xq81Lz/serial-adapters/";
+  model.rebuild({folder + "tty0", folder + "tty1"});
+  const std::vector<NodeId> ports = model.portNodes();
+  const NodeId device = model.addChild(ports[0], "Brenlow Advanced Calibration Block", NodeKind::Device);
+  view.resize(150, 200);
+  view.show();
+  QCoreApplication::processEvents();
+
+  const QString first = view.shownText(ports[0]), second = view.shownText(ports[1]);
+  EXPECT_TRUE(first.startsWith(QChar(0x2026))) << first.toStdString();
+  EXPECT_TRUE(first.endsWith("/tty0")) << first.toStdString();
+  EXPECT_TRUE(second.endsWith("/tty1")) << second.toStdString();
+  const QString name = view.shownText(device);
+  EXPECT_TRUE(name.contains(QChar(0x2026))) << name.toStdString();
+  EXPECT_TRUE(name.startsWith("Br")) << name.toStdString();
+  EXPECT_TRUE(name.endsWith("ock")) << name.toStdString();
+
+  view.resize(700, 200);  // room enough: everything whole
+  QCoreApplication::processEvents();
+  EXPECT_EQ(view.shownText(ports[0]), QString::fromStdString(folder + "tty0"));
+  EXPECT_EQ(view.shownText(device), "Brenlow Advanced Calibration Block");
   model.setObserver(nullptr);
 }
 

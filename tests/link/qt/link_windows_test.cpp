@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <gtest/gtest.h>
@@ -251,6 +253,54 @@ TEST_F(LinkWindows, ServerButtonAsksOnceAndRefusesASecondServingCopy) {
   ASSERT_TRUE(serveEventsUntil([&] { return shownTexts().size() == 2; }));
   EXPECT_EQ(shownTexts()[1], "Brenlow Vantrel is already running.");
   EXPECT_TRUE(second.childWindows().isEmpty());
+}
+
+// The device selector covers the link windows whenever the Interface view is shown: "Client" and
+// "Server" on an existing window bring it back in front, active, also from minimised, and make
+// no second window.
+TEST_F(LinkWindows, ClientAndServerBringTheirExistingWindowsBackInFront) {
+  LinkTestHost host;
+  host.hostWidget()->resize(1000, 700);
+  host.hostWidget()->show();
+  QMdiArea* area = host.childArea();
+  QMdiSubWindow* selector = host.addChild(new QWidget, QStringLiteral("Device Selector"));
+  selector->setGeometry(0, 0, 900, 600);
+  selector->show();
+  const auto onTop = [area] { return area->subWindowList(QMdiArea::StackingOrder).last(); };
+  const auto cover = [&] {
+    selector->raise();
+    area->setActiveSubWindow(selector);
+    ASSERT_EQ(onTop(), selector);
+  };
+
+  ShowLinkReceiver(host, 4, keys);
+  ASSERT_EQ(host.childWindows().size(), 2);
+  QMdiSubWindow* receiver = host.childWindows()[1];
+  ASSERT_TRUE(qobject_cast<TCorvellReceiverWindow*>(receiver->widget()));
+  EXPECT_EQ(onTop(), receiver);
+  cover();
+  ShowLinkReceiver(host, 4, keys);
+  EXPECT_EQ(host.childWindows().size(), 2);
+  EXPECT_EQ(onTop(), receiver);
+  EXPECT_EQ(area->activeSubWindow(), receiver);
+  receiver->showMinimized();
+  cover();
+  ShowLinkReceiver(host, 4, keys);
+  EXPECT_FALSE(receiver->isMinimized());
+  EXPECT_EQ(onTop(), receiver);
+
+  boxes_.answers = {true};
+  ShowLinkTransmitter(host, 4, keys);
+  ASSERT_TRUE(serveEventsUntil([&] { return host.childWindows().size() == 3; }));
+  QMdiSubWindow* transmitter = host.childWindows()[2];
+  ASSERT_TRUE(qobject_cast<TCorvellTransmitterWindow*>(transmitter->widget()));
+  EXPECT_EQ(onTop(), transmitter);
+  cover();
+  ShowLinkTransmitter(host, 4, keys);  // exists: brought forward at once, nothing asked
+  EXPECT_EQ(onTop(), transmitter);
+  EXPECT_EQ(area->activeSubWindow(), transmitter);
+  EXPECT_EQ(shownTexts().size(), 1);
+  EXPECT_EQ(host.childWindows().size(), 3);
 }
 
 }  // namespace

@@ -83,6 +83,7 @@ DeviceWindow::DeviceWindow(std::unique_ptr<Instrument> instrument, const QString
   logRefresh_ = new CoalescedRefresh(log_, [this] { appendLog(); });
   connect(driver_.get(), &EngineDriver::logUpdated, this, [this] { logRefresh_->request(); });
   connect(driver_.get(), &EngineDriver::statusUpdated, this, &DeviceWindow::refreshStatus);
+  connect(driver_.get(), &EngineDriver::silenceUpdated, this, [this] { emit silenceChanged(this); });
   connect(driver_.get(), &EngineDriver::replyReceived, this, [this](const QString& r) { lastReply_->setText(r); });
   refreshGrid();
   refreshStatus();
@@ -270,6 +271,7 @@ void DeviceWindow::refreshSettingsPage() {
       check->setChecked(d.value == "TRUE");
     } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
       if (!edit->hasFocus()) edit->setText(latin1(d.value));
+      showSettingHint(edit, d.name);
     }
   }
 }
@@ -301,6 +303,7 @@ QWidget* DeviceWindow::buildSettingsForm(const std::vector<SettingDescriptor>& s
       auto* edit = new QLineEdit(latin1(d.value), page);
       connect(edit, &QLineEdit::editingFinished, this,
               [store, name, edit] { store(name, edit->text().toLatin1().toStdString()); });
+      showSettingHint(edit, d.name);
       editor = edit;
     }
     editor->setObjectName(name);
@@ -315,6 +318,13 @@ QWidget* DeviceWindow::buildSettingsForm(const std::vector<SettingDescriptor>& s
   });
   form->addRow(apply);
   return page;
+}
+
+// An empty field says what is in use instead (a default address, say), also as its tooltip.
+void DeviceWindow::showSettingHint(QLineEdit* edit, const std::string& name) {
+  const QString hint = latin1(engine().instrument().settingHint(name));
+  edit->setPlaceholderText(hint);
+  edit->setToolTip(hint);
 }
 
 QString DeviceWindow::pageTitle(const char* suffix) const {
@@ -353,10 +363,11 @@ void DeviceWindow::pressStart() {
     if (!engine().titleSuffix().empty()) title_->setText(pageTitle(engine().titleSuffix().c_str()));
     return;
   }
-  if (engine().info().cycle == CycleKind::Block)
-    messageBoxes().information(this, latin1(Message(14)));
+  const DeviceEngine& e = engine();
+  if (e.info().cycle == CycleKind::Block)
+    messageBoxes().information(this, latin1(openFailureMessage(Message(14), e.openFailurePort(), e.openFailureReason())));
   else
-    messageBoxes().warning(this, latin1(openFailureText(result)));
+    messageBoxes().warning(this, latin1(openFailureMessage(openFailureText(result), e.openFailurePort(), e.openFailureReason())));
 }
 
 void DeviceWindow::pressRemove() {

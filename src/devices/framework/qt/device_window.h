@@ -50,6 +50,9 @@ class DeviceWindow : public QWidget {
   void pressStart();
   // The "Remove" button: asks, then closes.
   void pressRemove();
+  // No good reply for the engine's silence limit, or its lost port is being reopened: the
+  // datalogger names such devices. silenceChanged() tells when this flips.
+  bool silent() const { return engine().silent(); }
   // Channel rows as the datalogger reads them.
   const std::vector<ChannelRow>& channelRows() const { return engine().rows(); }
   // Page switching: 0 comms, 1 channel data, 2 graph, 3 settings.
@@ -73,6 +76,8 @@ class DeviceWindow : public QWidget {
   void closing(vantrel::DeviceWindow* window);
   // A reading was published (the datalogger rebuilds its channel table).
   void readingPublished(vantrel::DeviceWindow* window);
+  // The window became silent or heard a good reply again (see silent()).
+  void silenceChanged(vantrel::DeviceWindow* window);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -82,6 +87,7 @@ class DeviceWindow : public QWidget {
   void buildUi();
   void refreshSettingsPage();
   QWidget* buildSettingsForm(const std::vector<SettingDescriptor>& settings);
+  void showSettingHint(QLineEdit* edit, const std::string& name);
   void refreshGrid();
   void refreshStatus();
   void appendLog();

@@ -31,6 +31,8 @@ class EngineDriver final : public QObject, private EngineListener {
   void replyReceived(const QString& reply);
   // Polling started or stopped.
   void pollingChanged();
+  // The engine went silent, heard a good reply again, or began or ended reopening its port.
+  void silenceUpdated();
 
  private:
   void rowsChanged() override { emit rowsUpdated(); }
@@ -42,6 +44,7 @@ class EngineDriver final : public QObject, private EngineListener {
     emit replyReceived(QString::fromLatin1(reply.data(), static_cast<qsizetype>(reply.size())));
   }
   void timerChanged() override;
+  void silenceChanged() override { emit silenceUpdated(); }
 
   SystemClock clock_;
   std::unique_ptr<SerialPort> ownPort_;

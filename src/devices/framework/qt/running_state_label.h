@@ -1,6 +1,7 @@
 #pragma once
-// The line under a device window's buttons that says whether the window polls and when its last
-// good reply came, green while polling, grey when stopped.
+// The line under a device window's buttons that says whether the window polls, whether the
+// instrument answers and when its last good reply came: green while it answers, amber while it
+// is silent, red while its lost port is being reopened, grey when stopped.
 #include <QLabel>
 
 namespace vantrel {
@@ -15,7 +16,6 @@ class RunningStateLabel final : public QLabel {
 
  private:
   EngineDriver& driver_;
-  std::string lastGood_;
 };
 
 }  // namespace vantrel

@@ -62,25 +62,28 @@ struct Window {
       : window(std::move(instrument), "TTestWindow", caption, portName, 1, nullptr, &port) {}
 };
 
-TEST(DeviceWindow, BlockCycleOpenFailureShowsMessage14) {
+// The fixed text of a failed open, then which port and the system's reason.
+TEST(DeviceWindow, BlockCycleOpenFailureShowsMessage14WithThePortAndTheReason) {
   Boxes boxes;
-  Window w(std::make_unique<testing::LineTestInstrument>(), "Line on COM1");
+  Window w(std::make_unique<testing::LineTestInstrument>(), "Line on /dev/ttyUSB1", "/dev/ttyUSB1");
   w.port.openResult = OpenInvalidIdentifier;
+  w.port.errorText = "No such file or directory";
   w.window.pressStart();
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].kind, Kind::Information);
-  EXPECT_EQ(boxes.shown[0].text, QString::fromLatin1(Message(14).c_str()));
+  EXPECT_EQ(boxes.shown[0].text, "Serial Port cannot be opened.\n\nPort: /dev/ttyUSB1\nReason: No such file or directory");
   EXPECT_FALSE(w.window.engine().timerEnabled());
 }
 
-TEST(DeviceWindow, ScanCycleOpenFailureWarnsWithTheFailureText) {
+TEST(DeviceWindow, ScanCycleOpenFailureWarnsWithTheFailureTextThePortAndTheReason) {
   Boxes boxes;
   Window w(std::make_unique<testing::ScanTestInstrument>(), "Scan on COM1");
   w.port.openResult = OpenAlreadyOpen;
+  w.port.errorText = "Permission denied";
   w.window.pressStart();
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].kind, Kind::Warning);
-  EXPECT_EQ(boxes.shown[0].text, "The serial port is already open. ");
+  EXPECT_EQ(boxes.shown[0].text, "The serial port is already open. \n\nPort: COM1\nReason: Permission denied");
   EXPECT_EQ(w.window.engine().statusLine(), "COM1 Port Open FAILED");
 }
 

@@ -12,6 +12,7 @@
 #include "devices/framework/qt/device_window.h"
 #include "devices/framework/qt/device_window_factory.h"
 #include "base/app_state.h"
+#include "devices/modbus/advanced_block.h"
 #include "devices/modbus/calibration_block.h"
 #include "devices/modbus/qt/calibration_page.h"
 #include "devices/modbus/modbus_members.h"
@@ -58,6 +59,29 @@ TEST(ModbusWindows, EurothermSettingsOfferTheVariantAndTheCorrection) {
   std::vector<std::string> names;
   for (const auto& s : window->engine().instrument().settings()) names.push_back(s.name + "=" + s.value);
   EXPECT_EQ(names, (std::vector<std::string>{"35xx=FALSE", "Coeff A=0", "Coeff B=0", "Coeff C=1", "Coeff D=0"}));
+}
+
+// While no address is saved the block is reached at the default address, and its empty address
+// field says so; a saved address is the field's text and the one in use.
+TEST(ModbusWindows, AdvancedBlocksAddressFieldShowsTheAddressInUse) {
+  testing_support::qtTestApp();
+  testing_support::ScratchProgramFolder folder("modbus-windows");
+  static const bool registered = (registerModbus(), true);
+  (void)registered;
+  std::unique_ptr<DeviceWindow> window(createDeviceWindow(
+      "TBrenlowAdvancedWindow", "Brenlow Advanced", "Brenlow Advanced on Ethernet", "Ethernet", 4));
+  ASSERT_NE(window, nullptr);
+  auto* field = window->findChild<QLineEdit*>(modbus::AdvancedBlock::kIpAddress);
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->text(), "");
+  EXPECT_EQ(field->placeholderText(), "In use: 192.168.1.200:502 (default)");
+
+  field->setText("127.0.0.1:1502");
+  emit field->editingFinished();
+  window->engine().notifyRowsChanged();  // the page follows the instrument
+  EXPECT_EQ(field->text(), "127.0.0.1:1502");
+  EXPECT_EQ(field->placeholderText(), "In use: 127.0.0.1:1502");
+  EXPECT_EQ(window->engine().instrument().portAddress("Ethernet"), "127.0.0.1:1502");
 }
 
 // The "Cal" page exists only in calibration-service mode; its boxes set the block's request flags,
