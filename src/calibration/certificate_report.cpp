@@ -60,17 +60,6 @@ std::string fitTitle(const FitResult& fit, const FitOptions& options) {
   return title;
 }
 
-std::string unitOf(const FitResult* fit) {
-  if (!fit) return "°C";
-  switch (fit->model) {
-    case FitModel::Its90:
-    case FitModel::Cvd: return "Ω";
-    case FitModel::Thermocouple: return "mV";
-    case FitModel::Poly: break;
-  }
-  return "°C";
-}
-
 // Decimals for a temperature that came from readings with `decimals` decimals: the fitted
 // temperatures and residuals get two more, so a residual below the last digit still shows.
 int residualDecimals(const FitPairs& pairs) {
@@ -232,7 +221,7 @@ CertificateReport BuildCertificate(const FitPairs& pairs, const std::vector<std:
       budgetFit = &f.fit;
     }
   }
-  report.unitReadingUnit = unitOf(budgetFit);
+  report.unitReadingUnit = ReadingUnit(budgetFit);
   report.headings = CertificateHeadings(report.unitReadingUnit);
   const bool convertedError = report.unitReadingUnit != "°C";
   if (budgetFit && convertedError)

@@ -599,6 +599,17 @@ double coefficient(const FitResult& fit, std::size_t i) {
 
 }  // namespace
 
+std::string ReadingUnit(const FitResult* fit) {
+  if (!fit || !fit->ok) return "°C";
+  switch (fit->model) {
+    case FitModel::Its90:
+    case FitModel::Cvd: return "Ω";
+    case FitModel::Thermocouple: return "mV";
+    case FitModel::Poly: break;
+  }
+  return "°C";
+}
+
 std::string_view FitModelName(FitModel model) {
   switch (model) {
     case FitModel::Poly: return "poly";

@@ -84,6 +84,10 @@ struct FitResult {
   std::optional<ReferenceStandard> referenceStandard;
 };
 
+// The unit of the readings a made fit takes: ohms for its90 and cvd, mV for a thermocouple, °C
+// for a correction polynomial and when no fit was made.
+std::string ReadingUnit(const FitResult* fit);
+
 // The fit of the used points of `pairs`. Refusals (ok false, message set): fewer points than
 // coefficients; readings that do not suit the model (the record's device type says otherwise,
 // or the values cannot be ohms or emf of that kind); a singular matrix; options out of range.

@@ -135,17 +135,6 @@ BudgetComponent repeatability(std::string name, const ReadingSpread& s, double s
   return c;
 }
 
-std::string unitOfReadings(const FitResult* fit) {
-  if (!fit || !fit->ok) return "°C";
-  switch (fit->model) {
-    case FitModel::Its90:
-    case FitModel::Cvd: return "Ω";
-    case FitModel::Thermocouple: return "mV";
-    case FitModel::Poly: break;
-  }
-  return "°C";
-}
-
 }  // namespace
 
 std::string_view DistributionName(Distribution d) {
@@ -284,7 +273,7 @@ PointBudget PointUncertainty(const FitPairs& pairs, std::size_t point, const Bud
       b.problem = "the fit gives no sensitivity at the unit's reading " + p.unitMeanText;
     }
   }
-  const std::string unit = unitOfReadings(fit);
+  const std::string unit = ReadingUnit(fit);
   b.components.push_back(repeatability("Unit repeatability", p.unitReadings, sensitivity, unit));
   b.components.push_back(component("Unit resolution", 'B', Distribution::Rectangular, p.unitReadings.halfDigit(),
                                    sensitivity, kInfiniteDof, unit));

@@ -60,8 +60,7 @@ void AdvancedBlock::begin() {
   engine().setRows({PropertyCaption(32), PropertyCaption(31), "Chan 1", "Chan 2", "Chan 3"});
   for (int r = 0; r < 5; ++r) engine().setEnabled(r, true);
   poll_ = 0;
-  outstanding_.clear();
-  tries_ = 0;
+  exchange_.clear();
   lastDataMs_ = engine().clock().nowMs();
   engine().setStatusLine("Status: Connecting.");
   const std::string& port = engine().portName();
@@ -80,26 +79,24 @@ void AdvancedBlock::scheduleNext(int ms) {
 }
 
 void AdvancedBlock::send(std::string frame, bool write) {
-  engine().purgeInput();
-  engine().setExpectedCount(0);
-  outstanding_ = std::move(frame);
-  outstandingWrite_ = write;
-  sentAtMs_ = engine().clock().nowMs();
-  engine().send(outstanding_);
-  engine().log(std::to_string(outstanding_.size()) + " bytes sent");
+  exchange_.send(engine(), {std::move(frame), write});
+  logSent();
+}
+
+void AdvancedBlock::logSent() {
+  engine().log(std::to_string(exchange_.outstanding()->frame.size()) + " bytes sent");
 }
 
 void AdvancedBlock::sendNext() {
   if (!engine().portOpen()) return;
-  // Each request its own transaction id, so a late reply to an earlier one is never taken.
-  ++transaction_;
+  const std::uint16_t transaction = exchange_.nextTransaction();
   if (pending_) {
     const std::string data = floatRegisters(*pending_);
     pending_.reset();
-    send(tcpFrame(transaction_, unit(), writeMultiplePdu(kSetpointRegister, data)), true);
+    send(tcpFrame(transaction, unit(), writeMultiplePdu(kSetpointRegister, data)), true);
     return;
   }
-  send(tcpFrame(transaction_, unit(), readPdu(kReadHolding, kBlocks[poll_], kBlockRegisters)), false);
+  send(tcpFrame(transaction, unit(), readPdu(kReadHolding, kBlocks[poll_], kBlockRegisters)), false);
 }
 
 bool AdvancedBlock::beforeDrain(std::size_t waiting) {
@@ -113,58 +110,51 @@ bool AdvancedBlock::beforeDrain(std::size_t waiting) {
       engine().log(std::string(kUnitFF) + " selected");
     }
     engine().log("Restarted: " + engine().nowTimeText());
-    outstanding_.clear();
+    exchange_.clear();
     engine().after(0, [this] { engine().start(); });
     return false;
   }
-  if (!outstanding_.empty() && now - sentAtMs_ >= kReplyTimeoutMs) silence();
+  if (exchange_.timedOut(engine(), kReplyTimeoutMs)) silence();
   return true;
 }
 
 void AdvancedBlock::silence() {
   // No reading shown may be older than the request that went unanswered.
-  if (!outstandingWrite_) {
+  if (!exchange_.outstanding()->write) {
     const int rows[] = {poll_ == 0 ? 1 : poll_ + 1, poll_ == 0 ? 0 : -1};
     for (int r : rows)
       if (r >= 0) engine().publish(r, kInvalidReading, "");
   }
   engine().log("No reply");
-  outstanding_.clear();
+  exchange_.clear();
   scheduleNext(0);
 }
 
 void AdvancedBlock::onByte(std::uint8_t byte) {
-  std::string prefix(engine().buffer().view());
-  prefix.push_back(static_cast<char>(byte));
-  engine().setExpectedCount(tcpReplyLength(prefix));
+  engine().setExpectedCount(tcpReplyLength(Exchange<Request>::prefixWith(engine(), byte)));
 }
 
 void AdvancedBlock::onReply(std::string_view frame) {
   engine().setExpectedCount(0);
   lastDataMs_ = engine().clock().nowMs();
   if (engine().statusLine() != "Status: Connected") engine().setStatusLine("Status: Connected");
-  if (outstanding_.empty()) {
+  const Request* asked = exchange_.outstanding();
+  if (!asked) {
     engine().log("Unexpected reply dropped:" + logBytes(frame));
     return;
   }
-  const Reply reply = checkTcpReply(outstanding_, frame);
+  const Reply reply = checkTcpReply(asked->frame, frame);
   engine().log(logBytes(frame));
   if (!reply.ok() && reply.status != ReplyStatus::Exception) {
     engine().log(std::string("Reply refused (") + statusText(reply.status) + ")");
-    if (++tries_ < kMaxTries) {
-      std::string again = outstanding_;
-      send(std::move(again), outstandingWrite_);
-    } else {
-      tries_ = 0;
-      silence();
-    }
+    if (exchange_.again(engine())) logSent();
+    else silence();
     return;
   }
-  tries_ = 0;
   if (reply.status == ReplyStatus::Exception)
     engine().log("Exception " + std::to_string(reply.exceptionCode) + " from unit " + std::to_string(unit()));
-  const bool wasWrite = outstandingWrite_;
-  outstanding_.clear();
+  const bool wasWrite = asked->write;
+  exchange_.clear();
   if (wasWrite) {
     // The read this write went before follows at once, in the same chain.
     scheduleNext(0);

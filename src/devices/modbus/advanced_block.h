@@ -10,6 +10,7 @@
 #include <string>
 
 #include "devices/framework/instrument.h"
+#include "devices/modbus/modbus_exchange.h"
 
 namespace vantrel::modbus {
 
@@ -31,7 +32,7 @@ class AdvancedBlock final : public Instrument {
   bool beforeDrain(std::size_t waiting) override;
   void onByte(std::uint8_t byte) override;
   void onReply(std::string_view reply) override;
-  void onClose() override { outstanding_.clear(); }
+  void onClose() override { exchange_.clear(); }
   std::string refuseSetpoint(double value, const std::string& text) const override;
   void sendSetpoint(const std::string& text) override;
 
@@ -45,18 +46,20 @@ class AdvancedBlock final : public Instrument {
   std::uint8_t unit() const { return unitFF_ ? 255 : 1; }
 
  private:
+  struct Request {
+    std::string frame;
+    bool write = false;
+  };
+
   void sendNext();
   void send(std::string frame, bool write);
+  void logSent();
   void scheduleNext(int ms);
   void silence();
 
   int poll_ = 0;
   bool unitFF_ = false;
-  std::uint16_t transaction_ = 0;
-  std::string outstanding_;      // the request awaiting its reply ("" for none)
-  bool outstandingWrite_ = false;
-  int tries_ = 0;
-  std::int64_t sentAtMs_ = 0;
+  Exchange<Request> exchange_;
   std::int64_t lastDataMs_ = 0;
   std::optional<float> pending_;
   int replies_ = 0;

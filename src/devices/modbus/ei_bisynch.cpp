@@ -1,5 +1,6 @@
 #include "devices/modbus/ei_bisynch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -49,6 +50,12 @@ std::size_t replyLength(std::string_view prefix) {
   const auto etx = prefix.find(kEtx, 1);
   if (etx != std::string_view::npos) return etx + 2;
   return prefix.size() >= kMaxReply ? prefix.size() : 0;
+}
+
+std::string shown(std::string_view bytes) {
+  std::string s(bytes);
+  std::replace(s.begin(), s.end(), '\0', 'K');
+  return s;
 }
 
 std::optional<std::string> replyValue(std::string_view reply, std::string_view mnemonic) {

@@ -29,6 +29,9 @@ std::string setpointText(double value);
 // before STX; STX..ETX plus the check byte; 0 while it cannot tell.
 std::size_t replyLength(std::string_view prefix);
 
+// The comms log form of a reply: a NUL shows as "K".
+std::string shown(std::string_view bytes);
+
 // The value text of a complete reply to a poll for `mnemonic`, or nullopt when the reply is not
 // STX, that mnemonic, a value, ETX and the right BCC.
 std::optional<std::string> replyValue(std::string_view reply, std::string_view mnemonic);

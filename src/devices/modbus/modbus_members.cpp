@@ -9,35 +9,115 @@ namespace vantrel::modbus {
 namespace {
 
 using V = ValueKind;
-using S = SilenceRule;
-using C = Corrected;
 
-const ModbusMember kEurotherm{"TEurotherm2000Window", "Eurotherm PID", "Eurotherm Controller - Generic PID",
-                              true, true, Parity::None, false, 500, kReadInput, {0x8004, 0x8002}, {0x58CA, 0x58C7},
-                              V::Float, 7, "C", 0x8004, "EuroCoeffs.txt", C::Always, S::Restart, false, false, 0, 0, false};
+const ModbusMember kEurotherm{.windowClass = "TEurotherm2000Window",
+                              .catalogueName = "Eurotherm PID",
+                              .title = "Eurotherm Controller - Generic PID",
+                              .detects = true,
+                              .hasBisynch = true,
+                              .timerMs = 500,
+                              .readFunction = kReadInput,
+                              .readRegisters = {0x8004, 0x8002},
+                              .variantRegisters = {0x58CA, 0x58C7},
+                              .kind = V::Float,
+                              .decimals = 7,
+                              .setpointRegister = 0x8004,
+                              .correctionFile = "EuroCoeffs.txt",
+                              .corrected = Corrected::Always,
+                              .silence = SilenceRule::Restart};
 // The RKC keeps tenths in a signed register; the FTB's register holds 0..6553.5 (it never runs
 // below ambient), so it is read unsigned.
-const ModbusMember kRkc{"TRCKFB900Window", "RKC-FB900", "RKC FB", false, true, Parity::None, false, 1000,
-                        kReadHolding, {0x0003, 0x0000}, {0, 0}, V::Signed16Tenths, 7, "C", 0x002C,
-                        "RCKCoeffs.txt", C::ModbusOnly, S::Restart, true, false, 0, 0, false};
-const ModbusMember kFtb{"TAccuthermFTBWindow", "Accurate Thermal FTB", "Accurate Thermal Systems", false, false,
-                        Parity::Even, true, 500, kReadHolding, {0x1001, 0x1000}, {0, 0}, V::Unsigned16Tenths, 1,
-                        "C", 0x1001, "AccuthermCoeffs.txt", C::Never, S::Restart, false, true, 0, 0, false};
-const ModbusMember kLiquidBath{"TBrenlowLiquidBathWindow", "Brenlow Liquid Bath", "Brenlow Liquid Calibration Bath",
-                               true, true, Parity::None, false, 500, kReadInput, {0x8004, 0x8002}, {0, 0},
-                               V::Float, 2, "C", 0x8004, nullptr, C::Never, S::Watchdog10s, false, false, 0, 0, false};
-const ModbusMember kFfi2{"TTalvickWindow", "FFi2", "FFi2 - Interface", false, false, Parity::None, false, 500,
-                         kReadInput, {80, 82}, {38, 40}, V::Float, 7, "C", 0x8004, nullptr, C::Never, S::NextAddress,
-                         false, false, 20, 0, false};
-const ModbusMember kFfi3{"TTalvickFFi3Window", "FFi3", "FFi3 - Interface", false, false, Parity::None, false, 500,
-                         kReadInput, {80, 82}, {0, 0}, V::Float, 7, "C", 0x8004, nullptr, C::Never, S::NextAddress,
-                         false, false, 20, 0, false};
-const ModbusMember kMBlock{"TBrenlowBathWindow", "Brenlow M-Block", "Brenlow Calibration Block", true, true,
-                           Parity::None, false, 500, kReadInput, {0x8004, 0x8002}, {0, 0}, V::Float, 2, "C",
-                           0x8004, nullptr, C::Never, S::Watchdog10s, false, false, 0, 0, true};
-const ModbusMember kNBlock{"TBrenlowBathWindowS", "Brenlow N-Block", "Brenlow Calibration Block", true, true,
-                           Parity::None, false, 500, kReadInput, {0x8004, 0x8002}, {0, 0}, V::Float, 2, "C",
-                           0x8004, nullptr, C::Never, S::Watchdog10s, false, false, 0, 2, true};
+const ModbusMember kRkc{.windowClass = "TRCKFB900Window",
+                        .catalogueName = "RKC-FB900",
+                        .title = "RKC FB",
+                        .hasBisynch = true,
+                        .timerMs = 1000,
+                        .readFunction = kReadHolding,
+                        .readRegisters = {0x0003, 0x0000},
+                        .kind = V::Signed16Tenths,
+                        .decimals = 7,
+                        .setpointRegister = 0x002C,
+                        .correctionFile = "RCKCoeffs.txt",
+                        .corrected = Corrected::ModbusOnly,
+                        .silence = SilenceRule::Restart,
+                        .startWrites = true};
+const ModbusMember kFtb{.windowClass = "TAccuthermFTBWindow",
+                        .catalogueName = "Accurate Thermal FTB",
+                        .title = "Accurate Thermal Systems",
+                        .parity = Parity::Even,
+                        .raiseDtr = true,
+                        .timerMs = 500,
+                        .readFunction = kReadHolding,
+                        .readRegisters = {0x1001, 0x1000},
+                        .kind = V::Unsigned16Tenths,
+                        .decimals = 1,
+                        .setpointRegister = 0x1001,
+                        .correctionFile = "AccuthermCoeffs.txt",
+                        .corrected = Corrected::Never,
+                        .silence = SilenceRule::Restart,
+                        .slowFirstCopy = true};
+const ModbusMember kLiquidBath{.windowClass = "TBrenlowLiquidBathWindow",
+                               .catalogueName = "Brenlow Liquid Bath",
+                               .title = "Brenlow Liquid Calibration Bath",
+                               .detects = true,
+                               .hasBisynch = true,
+                               .timerMs = 500,
+                               .readFunction = kReadInput,
+                               .readRegisters = {0x8004, 0x8002},
+                               .kind = V::Float,
+                               .decimals = 2,
+                               .setpointRegister = 0x8004,
+                               .silence = SilenceRule::Watchdog10s};
+const ModbusMember kFfi2{.windowClass = "TTalvickWindow",
+                         .catalogueName = "FFi2",
+                         .title = "FFi2 - Interface",
+                         .timerMs = 500,
+                         .readFunction = kReadInput,
+                         .readRegisters = {80, 82},
+                         .variantRegisters = {38, 40},
+                         .kind = V::Float,
+                         .decimals = 7,
+                         .setpointRegister = 0x8004,
+                         .silence = SilenceRule::NextAddress,
+                         .maxAddress = 20};
+const ModbusMember kFfi3{.windowClass = "TTalvickFFi3Window",
+                         .catalogueName = "FFi3",
+                         .title = "FFi3 - Interface",
+                         .timerMs = 500,
+                         .readFunction = kReadInput,
+                         .readRegisters = {80, 82},
+                         .kind = V::Float,
+                         .decimals = 7,
+                         .setpointRegister = 0x8004,
+                         .silence = SilenceRule::NextAddress,
+                         .maxAddress = 20};
+const ModbusMember kMBlock{.windowClass = "TBrenlowBathWindow",
+                           .catalogueName = "Brenlow M-Block",
+                           .title = "Brenlow Calibration Block",
+                           .detects = true,
+                           .hasBisynch = true,
+                           .timerMs = 500,
+                           .readFunction = kReadInput,
+                           .readRegisters = {0x8004, 0x8002},
+                           .kind = V::Float,
+                           .decimals = 2,
+                           .setpointRegister = 0x8004,
+                           .silence = SilenceRule::Watchdog10s,
+                           .block = true};
+const ModbusMember kNBlock{.windowClass = "TBrenlowBathWindowS",
+                           .catalogueName = "Brenlow N-Block",
+                           .title = "Brenlow Calibration Block",
+                           .detects = true,
+                           .hasBisynch = true,
+                           .timerMs = 500,
+                           .readFunction = kReadInput,
+                           .readRegisters = {0x8004, 0x8002},
+                           .kind = V::Float,
+                           .decimals = 2,
+                           .setpointRegister = 0x8004,
+                           .silence = SilenceRule::Watchdog10s,
+                           .indicatorAddress = 2,
+                           .block = true};
 
 }  // namespace
 

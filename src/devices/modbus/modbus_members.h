@@ -19,30 +19,31 @@ enum class SilenceRule {
 // Which set-points the correction polynomial changes.
 enum class Corrected { Never, ModbusOnly, Always };
 
+// Rows are written with designated initializers; a field left out takes the default here.
 struct ModbusMember {
-  const char* windowClass;
-  const char* catalogueName;
-  const char* title;
-  bool detects;              // tries EI-Bisynch, then Modbus, at Start
-  bool hasBisynch;           // EI-Bisynch cycle when detection finds it
-  Parity parity;             // Modbus line: 9600 baud, 8 data bits, 1 stop bit, RTS
-  bool raiseDtr;
-  int timerMs;               // Modbus poll interval, also the reply time-out
-  std::uint8_t readFunction;
-  std::uint16_t readRegisters[2];      // phase 1 (set-point row), phase 2 (process-value row)
-  std::uint16_t variantRegisters[2];   // with "35xx" ticked (0: no such variant)
-  ValueKind kind;
-  int decimals;              // row format; -1: whole number
-  const char* units;
-  std::uint16_t setpointRegister;      // written at address 1 (variant: readRegisters' variant)
-  const char* correctionFile;          // nullptr: no correction file
-  Corrected corrected;                 // where the correction is applied to what is sent
-  SilenceRule silence;
-  bool startWrites;          // RKC: registers 0x0021 and 0x0022 set to 0 at every start
-  bool slowFirstCopy;        // FTB: each read goes out byte by byte first, then at once
-  int maxAddress;            // FFi: addresses 1..20 polled in turn; 0 for a single controller
-  int indicatorAddress;      // N-Block: the indicator's address (third row); 0 for none
-  bool block;                // serves the calibration requests of the blocks
+  const char* windowClass = nullptr;
+  const char* catalogueName = nullptr;
+  const char* title = nullptr;
+  bool detects = false;                // tries EI-Bisynch, then Modbus, at Start
+  bool hasBisynch = false;             // EI-Bisynch cycle when detection finds it
+  Parity parity = Parity::None;        // Modbus line: 9600 baud, 8 data bits, 1 stop bit, RTS
+  bool raiseDtr = false;
+  int timerMs = 500;                   // Modbus poll interval, also the reply time-out
+  std::uint8_t readFunction = 0;
+  std::uint16_t readRegisters[2] = {0, 0};     // phase 1 (set-point row), phase 2 (process-value row)
+  std::uint16_t variantRegisters[2] = {0, 0};  // with "35xx" ticked (0: no such variant)
+  ValueKind kind = ValueKind::Float;
+  int decimals = 2;                    // row format; -1: whole number
+  const char* units = "C";
+  std::uint16_t setpointRegister = 0;  // written at address 1 (variant: readRegisters' variant)
+  const char* correctionFile = nullptr;  // nullptr: no correction file
+  Corrected corrected = Corrected::Never;  // where the correction is applied to what is sent
+  SilenceRule silence = SilenceRule::Restart;
+  bool startWrites = false;            // RKC: registers 0x0021 and 0x0022 set to 0 at every start
+  bool slowFirstCopy = false;          // FTB: each read goes out byte by byte first, then at once
+  int maxAddress = 0;                  // FFi: addresses 1..20 polled in turn; 0 for a single controller
+  int indicatorAddress = 0;            // N-Block: the indicator's address (third row); 0 for none
+  bool block = false;                  // serves the calibration requests of the blocks
 };
 
 const std::vector<const ModbusMember*>& modbusMembers();

@@ -15,9 +15,7 @@ namespace vantrel::modbus {
 
 namespace {
 
-constexpr std::uint16_t kProbeRegister = 0x8004;
 constexpr int kStartWritePauseMs = 100;
-const char* const kCoeffNames[4] = {"Coeff A", "Coeff B", "Coeff C", "Coeff D"};
 
 InstrumentInfo memberInfo(const ModbusMember& m) {
   InstrumentInfo info;
@@ -41,13 +39,6 @@ InstrumentInfo memberInfo(const ModbusMember& m) {
   return info;
 }
 
-// The comms log form of a Bisynch reply: a NUL shows as "K".
-std::string shownBisynch(std::string_view bytes) {
-  std::string s(bytes);
-  std::replace(s.begin(), s.end(), '\0', 'K');
-  return s;
-}
-
 const char* rangeText(ValueKind kind) {
   switch (kind) {
     case ValueKind::Signed16Tenths: return "-3276.8 to 3276.7";
@@ -58,14 +49,12 @@ const char* rangeText(ValueKind kind) {
 
 }  // namespace
 
-ModbusSource::ModbusSource(const ModbusMember& member) : Instrument(memberInfo(member)), member_(member) {
+ModbusSource::ModbusSource(const ModbusMember& member)
+    : Instrument(memberInfo(member)), member_(member), correction_(member.correctionFile) {
   if (member_.maxAddress > 0) {
     addressTicked_.assign(static_cast<std::size_t>(member_.maxAddress), false);
     addressTicked_[0] = true;
   }
-  if (member_.correctionFile) correction_ = loadCorrection(member_.correctionFile);
-  const double c[4] = {correction_.a, correction_.b, correction_.c, correction_.d};
-  for (int i = 0; i < 4; ++i) coeffFields_[i] = coefficientText(c[i]);
 }
 
 // --- rows and plans ------------------------------------------------------------------------------
@@ -148,48 +137,15 @@ void ModbusSource::reopen(const SerialSettings& line) {
 // --- start ---------------------------------------------------------------------------------------
 
 void ModbusSource::begin() {
-  outstanding_.reset();
+  exchange_.clear();
   startWrites_.clear();
   phase_ = 0;
   replies_ = 0;
   pauseMs_ = 0;
   buildPlans();
-  if (protocol_ == Protocol::Undetected && member_.detects) startDetection();
+  if (protocol_ == Protocol::Undetected && member_.detects) detection_.start();
   else if (protocol_ == Protocol::Bisynch) startBisynch();
   else startModbus();
-}
-
-void ModbusSource::startDetection() {
-  probeTries_ = 0;
-  engine().log("=> Checking for BiSync");
-  reopen(bisynchLine());
-  Request probe;
-  probe.kind = Kind::Probe;
-  probe.mnemonic = "SL";
-  probe.frame = bisynch::poll(bisynch::unitDigits(0, 1), "SL");
-  send(std::move(probe));
-}
-
-void ModbusSource::probeModbus() {
-  ++probeTries_;
-  probeHeard_ = false;
-  Request probe;
-  probe.kind = Kind::Probe;
-  probe.frame = rtuRead(1, kReadInput, kProbeRegister, 2);
-  send(std::move(probe));
-}
-
-void ModbusSource::retryModbusProbe(const std::string& why) {
-  outstanding_.reset();
-  if (probeTries_ < kMaxTries) {
-    engine().log("=> " + why + " - probing again");
-    probeModbus();
-    return;
-  }
-  // Every probe drew bytes, none a whole answer: something speaks on the line. The cycle starts
-  // and meets a line that keeps garbling as it meets silence, restarting until replies come.
-  engine().log("=> " + why + " - starting interface");
-  startModbus();
 }
 
 void ModbusSource::startModbus() {
@@ -229,7 +185,7 @@ ModbusSource::Request ModbusSource::readRequest(const Poll& poll) const {
 double ModbusSource::valueSent(double setpoint) const {
   const bool corrected = member_.corrected == Corrected::Always ||
                          (member_.corrected == Corrected::ModbusOnly && protocol_ != Protocol::Bisynch);
-  return corrected ? correction_.apply(setpoint) : setpoint;
+  return corrected ? correction().apply(setpoint) : setpoint;
 }
 
 ModbusSource::Request ModbusSource::modbusWrite(double value) const {
@@ -255,13 +211,13 @@ void ModbusSource::queueService(Request request) {
 }
 
 void ModbusSource::scheduleNext() {
-  outstanding_.reset();
+  exchange_.clear();
   const bool paced = pauseMs_ == 0;
   std::int64_t wait = pauseMs_;
   pauseMs_ = 0;
   if (paced) {
     // Readings go out at the member's poll interval, however quickly the instrument answers.
-    wait = std::max<std::int64_t>(0, sentAtMs_ + member_.timerMs - engine().clock().nowMs());
+    wait = std::max<std::int64_t>(0, exchange_.sentAtMs() + member_.timerMs - engine().clock().nowMs());
   }
   engine().after(wait, [this] { sendNext(); });
 }
@@ -298,7 +254,7 @@ void ModbusSource::sendNext() {
       engine().purgeInput();
       engine().send(w.frame);
       engine().log("New setpoint: " + formatGeneral(value) + "  " + logBytes(w.frame));
-      outstanding_.reset();
+      exchange_.clear();
       engine().after(kFtbWriteSettleMs, [this] {
         engine().purgeInput();
         if (engine().port().isOpen()) engine().port().purgeTransmit();
@@ -326,36 +282,24 @@ void ModbusSource::sendNext() {
 }
 
 void ModbusSource::send(Request request) {
-  if (!outstanding_ || outstanding_->frame != request.frame || outstanding_->kind != request.kind) tries_ = 0;
-  // Whatever is left on the line (a late reply, noise) must not be read as this request's reply.
-  engine().purgeInput();
-  engine().setExpectedCount(0);
-  const std::string frame = request.frame;
-  const bool read = request.kind == Kind::Read;
-  outstanding_ = std::move(request);
-  if (read && member_.slowFirstCopy) {
-    // The FTB wants a slow first copy of each read (a byte every 10 ms), then the request again
-    // in one piece; the time-out runs from the second copy.
-    std::int64_t at = 0;
-    for (char c : frame) {
-      engine().sendAfter(at, std::string(1, c));
-      at += kSlowByteMs;
-    }
-    engine().sendAfter(at, frame);
-    sentAtMs_ = engine().clock().nowMs() + at;
-    engine().log(std::string(outstanding_->row == 0 ? "SP" : "PV") + " Out: " + logBytes(frame));
-    return;
-  }
-  // One write call: a gap between bytes longer than 3.5 characters ends an RTU frame.
-  engine().send(frame);
-  sentAtMs_ = engine().clock().nowMs();
-  if (member_.startWrites && protocol_ == Protocol::Modbus) engine().log("Send: " + logBytes(frame));
+  // The FTB wants a slow first copy of each read (a byte every 10 ms), then the request again in
+  // one piece.
+  const bool slow = request.kind == Kind::Read && member_.slowFirstCopy;
+  exchange_.send(engine(), std::move(request), slow ? kSlowByteMs : 0);
+  logSent();
+}
+
+void ModbusSource::logSent() {
+  const Request& sent = *exchange_.outstanding();
+  if (sent.kind == Kind::Read && member_.slowFirstCopy)
+    engine().log(std::string(sent.row == 0 ? "SP" : "PV") + " Out: " + logBytes(sent.frame));
+  else if (member_.startWrites && protocol_ == Protocol::Modbus)
+    engine().log("Send: " + logBytes(sent.frame));
 }
 
 void ModbusSource::refused() {
-  if (++tries_ < kMaxTries) {
-    Request again = *outstanding_;
-    send(std::move(again));
+  if (exchange_.again(engine())) {
+    logSent();
     return;
   }
   // A line that garbles every answer is no better than a silent one.
@@ -363,8 +307,8 @@ void ModbusSource::refused() {
 }
 
 int ModbusSource::timeoutMs() const {
-  if (!outstanding_) return member_.timerMs;
-  switch (outstanding_->kind) {
+  if (!exchange_.outstanding()) return member_.timerMs;
+  switch (exchange_.outstanding()->kind) {
     case Kind::Probe: return kProbeWaitMs;
     case Kind::BisynchPoll:
     case Kind::BisynchWrite: return kBisynchPollMs;
@@ -374,59 +318,54 @@ int ModbusSource::timeoutMs() const {
 
 // --- receiving -----------------------------------------------------------------------------------
 
+bool ModbusSource::bisynchOnLine() const {
+  // Only Modbus requests go out while Modbus runs (start writes and block services included), so
+  // the request on the line decides; with none, a stray reply is cut as the protocol running.
+  const Request* asked = exchange_.outstanding();
+  if (!asked) return protocol_ == Protocol::Bisynch;
+  return asked->kind == Kind::BisynchPoll || asked->kind == Kind::BisynchWrite ||
+         (asked->kind == Kind::Probe && !asked->mnemonic.empty());
+}
+
 bool ModbusSource::beforeDrain(std::size_t waiting) {
-  if (waiting > 0 || !outstanding_) return true;
-  if (engine().clock().nowMs() - sentAtMs_ >= timeoutMs()) handleSilence(false);
+  if (waiting > 0 || !exchange_.outstanding()) return true;
+  if (exchange_.timedOut(engine(), timeoutMs())) handleSilence(false);
   return true;
 }
 
 void ModbusSource::onByte(std::uint8_t byte) {
-  if (outstanding_ && outstanding_->kind == Kind::Probe && outstanding_->mnemonic.empty()) probeHeard_ = true;
-  std::string prefix(engine().buffer().view());
-  prefix.push_back(static_cast<char>(byte));
-  const bool bisynchFrames = protocol_ == Protocol::Bisynch ||
-                             (outstanding_ && (outstanding_->kind == Kind::BisynchPoll ||
-                                               outstanding_->kind == Kind::BisynchWrite ||
-                                               (outstanding_->kind == Kind::Probe && !outstanding_->mnemonic.empty())));
-  std::size_t length = bisynchFrames ? bisynch::replyLength(prefix) : rtuReplyLength(prefix);
+  const Request* asked = exchange_.outstanding();
+  if (asked && asked->kind == Kind::Probe && asked->mnemonic.empty()) detection_.heard();
+  const std::string prefix = Exchange<Request>::prefixWith(engine(), byte);
+  std::size_t length = bisynchOnLine() ? bisynch::replyLength(prefix) : rtuReplyLength(prefix);
   if (length == 0 && prefix.size() >= kMaxRtuFrame) length = prefix.size();
   engine().setExpectedCount(length);
 }
 
 void ModbusSource::onReply(std::string_view frame) {
   engine().setExpectedCount(0);
-  if (!outstanding_) {
+  if (!exchange_.outstanding()) {
     engine().log("Unexpected reply dropped:" + logBytes(frame));
     return;
   }
-  const Kind kind = outstanding_->kind;
-  const bool bisynchReply = kind == Kind::BisynchPoll || kind == Kind::BisynchWrite ||
-                            (kind == Kind::Probe && !outstanding_->mnemonic.empty());
-  if (bisynchReply) handleBisynchReply(frame);
+  if (bisynchOnLine()) handleBisynchReply(frame);
   else handleModbusReply(frame);
 }
 
 void ModbusSource::handleBisynchReply(std::string_view frame) {
-  Request& req = *outstanding_;
-  if (req.kind == Kind::Probe) {
-    engine().log(shownBisynch(frame));
-    if (!bisynch::replyValue(frame, req.mnemonic)) return;  // noise: the probe waits on
-    engine().log("=> BiSync found - starting interface");
-    outstanding_.reset();
-    startBisynch();
-    return;
-  }
+  Request& req = *exchange_.outstanding();
+  if (req.kind == Kind::Probe) return detection_.bisynchReply(frame, req.mnemonic);
   if (req.kind == Kind::BisynchWrite) {
     if (frame[0] == bisynch::kAck) engine().log("<ACK>");
     else if (frame[0] == bisynch::kNak) engine().log("<NAK>");
-    else engine().log("SP Response " + shownBisynch(frame));
+    else engine().log("SP Response " + bisynch::shown(frame));
     pauseNext(1);
     scheduleNext();
     return;
   }
   const auto value = bisynch::replyValue(frame, req.mnemonic);
   if (!value) {
-    engine().log("Reply refused (not " + req.mnemonic + " with a valid check): " + shownBisynch(frame));
+    engine().log("Reply refused (not " + req.mnemonic + " with a valid check): " + bisynch::shown(frame));
     refused();
     return;
   }
@@ -440,19 +379,10 @@ void ModbusSource::handleBisynchReply(std::string_view frame) {
 }
 
 void ModbusSource::handleModbusReply(std::string_view frame) {
-  Request& req = *outstanding_;
+  Request& req = *exchange_.outstanding();
   const Reply reply = checkRtuReply(req.frame, frame);
   engine().log(logBytes(frame));
-  if (req.kind == Kind::Probe) {
-    if (!reply.ok() && reply.status != ReplyStatus::Exception) {
-      retryModbusProbe(std::string("Probe reply refused (") + statusText(reply.status) + ")");
-      return;
-    }
-    engine().log("=> Modbus found - starting interface");
-    outstanding_.reset();
-    startModbus();
-    return;
-  }
+  if (req.kind == Kind::Probe) return detection_.modbusReply(reply);
   if (!reply.ok() && reply.status != ReplyStatus::Exception) {
     engine().log(std::string("Reply refused (") + statusText(reply.status) + ")");
     refused();
@@ -514,23 +444,9 @@ void ModbusSource::markRowsInvalid(int address) {
 // --- silence -------------------------------------------------------------------------------------
 
 void ModbusSource::handleSilence(bool givenUp) {
-  Request req = *outstanding_;
-  const std::int64_t elapsed = engine().clock().nowMs() - sentAtMs_;
-  if (req.kind == Kind::Probe) {
-    outstanding_.reset();
-    if (!req.mnemonic.empty()) {
-      engine().log("=> BiSync not found - checking for Modbus");
-      engine().log("Checking protocols");
-      engine().log("=> MODBUS");
-      reopen(modbusLine());
-      probeModbus();
-    } else if (probeHeard_) {
-      retryModbusProbe("Probe reply incomplete");
-    } else {
-      engine().log("=> Modbus not found - interface start failed");
-    }
-    return;
-  }
+  Request req = *exchange_.outstanding();
+  const std::int64_t elapsed = engine().clock().nowMs() - exchange_.sentAtMs();
+  if (req.kind == Kind::Probe) return detection_.silence(!req.mnemonic.empty());
   if (req.kind == Kind::Service) {
     if (req.done) req.done(nullptr, {});
     scheduleNext();
@@ -575,7 +491,7 @@ void ModbusSource::handleSilence(bool givenUp) {
 }
 
 void ModbusSource::restart(const std::string& logLine) {
-  outstanding_.reset();
+  exchange_.clear();
   markRowsInvalid(-1);
   engine().log(logLine + engine().nowTimeText());
   engine().after(kRestartPauseMs, [this] {
@@ -586,7 +502,7 @@ void ModbusSource::restart(const std::string& logLine) {
 }
 
 void ModbusSource::onClose() {
-  outstanding_.reset();
+  exchange_.clear();
   services_.clear();
 }
 
@@ -616,8 +532,7 @@ std::vector<SettingDescriptor> ModbusSource::settings() const {
   std::vector<SettingDescriptor> s;
   if (member_.variantRegisters[0] && member_.maxAddress == 0)
     s.push_back({kVariant, "Model Variant 35xx", K::Check, {}, variant_ ? "TRUE" : "FALSE", true});
-  if (member_.correctionFile)
-    for (int i = 0; i < 4; ++i) s.push_back({kCoeffNames[i], kCoeffNames[i], K::Text, {}, coeffFields_[i], true});
+  correction_.addSettings(s);
   if (member_.maxAddress > 0) {
     if (member_.variantRegisters[0])
       s.push_back({kMode, kMode, K::Choice, {"Temperature", "Pressure"}, pressure_ ? "Pressure" : "Temperature", true});
@@ -637,11 +552,7 @@ bool ModbusSource::setSetting(const std::string& name, const std::string& value)
     variant_ = value == "TRUE";
     return true;
   }
-  for (int i = 0; i < 4; ++i)
-    if (member_.correctionFile && name == kCoeffNames[i]) {
-      coeffFields_[i] = value;
-      return true;
-    }
+  if (correction_.set(name, value)) return true;
   if (member_.maxAddress == 0) return false;
   if (name == kMode && member_.variantRegisters[0]) {
     if (value != "Temperature" && value != "Pressure") return false;
@@ -665,25 +576,8 @@ bool ModbusSource::setSetting(const std::string& name, const std::string& value)
 }
 
 void ModbusSource::applySettings() {
-  if (member_.correctionFile) {
-    std::optional<double> v[4];
-    bool all = true;
-    for (int i = 0; i < 4; ++i) {
-      v[i] = coefficientField(coeffFields_[i]);
-      if (!v[i]) {
-        coeffFields_[i].clear();  // shown empty: nothing is saved
-        all = false;
-      }
-    }
-    const Correction wanted{v[0].value_or(0), v[1].value_or(0), v[2].value_or(1), v[3].value_or(0)};
-    const bool changed = wanted.a != correction_.a || wanted.b != correction_.b || wanted.c != correction_.c ||
-                         wanted.d != correction_.d;
-    if (all && changed) {
-      std::string error;
-      if (saveCorrection(member_.correctionFile, wanted, &error)) correction_ = loadCorrection(member_.correctionFile);
-      else engine().log(error);
-    }
-  }
+  std::string error;
+  if (!correction_.apply(&error)) engine().log(error);
   if (member_.maxAddress > 0) {
     engine().setRows(rowNames());
     const auto on = defaultEnabled(engine().rows().size());

@@ -13,9 +13,11 @@
 #include <vector>
 
 #include "devices/framework/instrument.h"
+#include "devices/modbus/correction_settings.h"
+#include "devices/modbus/modbus_detection.h"
+#include "devices/modbus/modbus_exchange.h"
 #include "devices/modbus/modbus_frames.h"
 #include "devices/modbus/modbus_members.h"
-#include "devices/modbus/setpoint_correction.h"
 
 namespace vantrel::modbus {
 
@@ -43,7 +45,7 @@ class ModbusSource : public Instrument {
 
   const ModbusMember& member() const { return member_; }
   Protocol protocol() const { return protocol_; }
-  const Correction& correction() const { return correction_; }
+  const Correction& correction() const { return correction_.correction(); }
   bool writePending() const { return pending_.has_value(); }
   // The address the cycle reads now (FFi "Currently Reading:").
   int currentAddress() const;
@@ -80,6 +82,8 @@ class ModbusSource : public Instrument {
   ValueKind readKind() const;
 
  private:
+  friend class ProtocolDetection;
+
   struct Poll {
     int address;
     std::uint16_t reg;
@@ -97,19 +101,18 @@ class ModbusSource : public Instrument {
   std::vector<std::string> rowNames() const;
   void buildPlans();
 
-  void startDetection();
-  // The Modbus probe again, after a reply that failed its check or bytes that never made a whole
-  // frame: something answers, so the detection goes on as after silence in the cycle.
-  void probeModbus();
-  void retryModbusProbe(const std::string& why);
   void startModbus();
   void startBisynch();
   void scheduleNext();
   void sendNext();
   void send(Request request);
+  void logSent();
   // A reply failed its check: asked again, or after kMaxTries met as silence.
   void refused();
   void handleSilence(bool givenUp);
+  // Whether the bytes on the line are EI-Bisynch: the answer to a Bisynch poll, write or
+  // detection probe. Both the cutting of a reply and its reading ask this one question.
+  bool bisynchOnLine() const;
   void handleModbusReply(std::string_view frame);
   void handleBisynchReply(std::string_view frame);
   void publishValue(int row, std::optional<double> value);
@@ -121,8 +124,7 @@ class ModbusSource : public Instrument {
   Request readRequest(const Poll& poll) const;
 
   const ModbusMember& member_;
-  Correction correction_;
-  std::string coeffFields_[4];
+  CorrectionSettings correction_;
   bool variant_ = false;        // "35xx"
   bool pressure_ = false;       // FFi2 "Pressure" mode
   int highestAddress_ = 1;
@@ -132,11 +134,8 @@ class ModbusSource : public Instrument {
   std::vector<Poll> polls_;
   std::vector<BisynchPoll> bisynchPolls_;
   std::size_t phase_ = 0;
-  std::optional<Request> outstanding_;
-  std::int64_t sentAtMs_ = 0;
-  int tries_ = 0;
-  int probeTries_ = 0;      // Modbus probes sent in this detection
-  bool probeHeard_ = false;  // bytes arrived since the last Modbus probe
+  Exchange<Request> exchange_;
+  ProtocolDetection detection_{*this};
   std::deque<Request> startWrites_;
   std::deque<Request> services_;
   std::optional<double> pending_;  // set-point to write, as typed (corrected when written)

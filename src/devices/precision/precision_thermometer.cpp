@@ -6,6 +6,7 @@
 #include "devices/framework/channel_row.h"
 #include "devices/framework/device_engine.h"
 #include "devices/framework/value_text.h"
+#include "devices/precision/precision_dialects.h"
 
 namespace vantrel {
 
@@ -15,12 +16,6 @@ using K = SettingDescriptor::Kind;
 
 const std::vector<std::string> kBoxKinds = {"PRT", "Thermocouple"};
 const std::vector<std::string> kExpansionKinds = {"PRT Expansion", "TC Expansion"};
-const std::vector<std::string> kMartelSensors = {"RTD", "Thermocouple", "Isolated"};
-const std::vector<std::string> kMartelResistance = {"PT385_100", "PT385_200", "PT385_500", "PT385_1000",
-                                                    "PT392_100", "PTJIS_100", "CU10",      "NI120",
-                                                    "YSI_400",   "OHMS_HIGH", "OHMS_LOW"};
-const std::vector<std::string> kMartelTcTypes = {"B", "C", "D", "E", "J", "K", "N", "R", "S", "T", "Thermocouple mV"};
-const std::vector<std::string> kMartelIsolated = {"DC10V", "DC100V", "DCI"};
 
 InstrumentInfo precisionInfo(const PrecisionModel& m) {
   InstrumentInfo info;
@@ -37,11 +32,7 @@ InstrumentInfo precisionInfo(const PrecisionModel& m) {
   info.tickColumn = 6;
   info.selectableUnits = true;
   info.framing.terminator = static_cast<std::uint8_t>(m.terminator);
-  // Only a trailing CR or LF is cut, never a digit: the other line-end byte is not stored. The
-  // RT-37 also drops NUL and blanks; "GET DATA" replies keep blanks, which separate their fields.
-  const char other = m.terminator == '\n' ? '\r' : '\n';
-  info.framing.dropped = m.protocol == PrecisionProtocol::GetData ? std::string(1, other) + '\0'
-                                                                  : std::string(1, other) + std::string("\0 ", 2);
+  // Only a trailing CR or LF is cut, never a digit; the dialect names the bytes dropped besides.
   info.framing.cut = 1;
   return info;
 }
@@ -50,48 +41,67 @@ bool isOneOf(const std::vector<std::string>& list, const std::string& value) {
   return std::find(list.begin(), list.end(), value) != list.end();
 }
 
-std::string unitText(int code) {
-  static const char* kUnits[] = {"C", "F", "K", "Probe"};
-  return kUnits[std::clamp(code, 0, 3)];
-}
-
-// What a "CONF?" reply tells about an input.
-BoxKind probeOfConfiguration(std::string_view reply, BoxKind current) {
-  if (reply.find("TC") != std::string_view::npos) return BoxKind::TC;
-  if (reply.find("PT100") != std::string_view::npos) return BoxKind::PRT;
-  return current;
-}
-
-std::string withoutLineEnd(std::string text) {
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-  return text;
-}
-
 }  // namespace
 
 const PrecisionModel& rt37Model() {
-  static const PrecisionModel m{"Brenlow RT-37", "TRT37Window", "Brenlow RT-37 Thermometer", PrecisionProtocol::Scpi,
-                                8, Parity::None, '\n', {"A", "B"}, {"None", "Thermocouple", "Pt100"}, true, "", 0,
-                                "SYSTEM:LOCAL", 29};
+  static const PrecisionModel m{.catalogueName = "Brenlow RT-37",
+                                .windowClass = "TRT37Window",
+                                .title = "Brenlow RT-37 Thermometer",
+                                .protocol = PrecisionProtocol::Scpi,
+                                .dataBits = 8,
+                                .parity = Parity::None,
+                                .terminator = '\n',
+                                .boxInputs = {"A", "B"},
+                                .slaveChoices = {"None", "Thermocouple", "Pt100"},
+                                .expansion = true,
+                                .closeCommand = "SYSTEM:LOCAL",
+                                .restartMessage = 29};
   return m;
 }
 
 const PrecisionModel& rt32Model() {
-  static const PrecisionModel m{"Brenlow RT-32", "TRT32Window", "Brenlow RT-32 Thermometer", PrecisionProtocol::GetData,
-                                7, Parity::Even, '\n', {"B"}, {"None", "Pt100"}, false, "GET DATA", 0, "", 29};
+  static const PrecisionModel m{.catalogueName = "Brenlow RT-32",
+                                .windowClass = "TRT32Window",
+                                .title = "Brenlow RT-32 Thermometer",
+                                .protocol = PrecisionProtocol::GetData,
+                                .dataBits = 7,
+                                .parity = Parity::Even,
+                                .terminator = '\n',
+                                .boxInputs = {"B"},
+                                .slaveChoices = {"None", "Pt100"},
+                                .startCommand = "GET DATA",
+                                .restartMessage = 29};
   return m;
 }
 
 const PrecisionModel& rt52Model() {
-  static const PrecisionModel m{"Brenlow RT-52", "TRT52Window", "Brenlow RT-52 Thermometer", PrecisionProtocol::GetData,
-                                7, Parity::Even, '\n', {"B"}, {"None", "Pt100"}, false, "GET CONFIG", 5000, "", 29};
+  static const PrecisionModel m{.catalogueName = "Brenlow RT-52",
+                                .windowClass = "TRT52Window",
+                                .title = "Brenlow RT-52 Thermometer",
+                                .protocol = PrecisionProtocol::GetData,
+                                .dataBits = 7,
+                                .parity = Parity::Even,
+                                .terminator = '\n',
+                                .boxInputs = {"B"},
+                                .slaveChoices = {"None", "Pt100"},
+                                .startCommand = "GET CONFIG",
+                                .startReplyMs = 5000,
+                                .restartMessage = 29};
   return m;
 }
 
 const PrecisionModel& martel3001Model() {
-  static const PrecisionModel m{"Martel 3001", "TMartel3001Window", "Martel 3001 Calibrator", PrecisionProtocol::Martel,
-                                8, Parity::None, '\r', {"A", "B"}, {"None", "PRT", "Thermocouple"}, false, "", 0,
-                                "SYSTEM:LOCAL", 29};
+  static const PrecisionModel m{.catalogueName = "Martel 3001",
+                                .windowClass = "TMartel3001Window",
+                                .title = "Martel 3001 Calibrator",
+                                .protocol = PrecisionProtocol::Martel,
+                                .dataBits = 8,
+                                .parity = Parity::None,
+                                .terminator = '\r',
+                                .boxInputs = {"A", "B"},
+                                .slaveChoices = {"None", "PRT", "Thermocouple"},
+                                .closeCommand = "SYSTEM:LOCAL",
+                                .restartMessage = 29};
   return m;
 }
 
@@ -106,10 +116,18 @@ const char* PrecisionThermometer::boxesHelp() {
 }
 
 PrecisionThermometer::PrecisionThermometer(const PrecisionModel& model, PrecisionTimings timings)
-    : Instrument(precisionInfo(model)), model_(model), timings_(timings), choices_(model.boxInputs) {
+    : Instrument(precisionInfo(model)),
+      model_(model),
+      timings_(timings),
+      dialect_(makeDialect(model.protocol, *this)),
+      choices_(model.boxInputs) {
+  // The other line-end byte is not stored.
+  mutableInfo().framing.dropped = dialect_->droppedBytes(model.terminator == '\n' ? '\r' : '\n');
   for (const char* who : {"Channel A", "Channel A Slave", "Channel B", "Channel B Slave"})
     inputs_.push_back({who, InputSettings{}});
 }
+
+PrecisionThermometer::~PrecisionThermometer() = default;
 
 void PrecisionThermometer::attached() { rebuildRows(); }
 
@@ -137,14 +155,11 @@ void PrecisionThermometer::rebuildRows() {
 }
 
 void PrecisionThermometer::command(const std::string& text) {
-  const std::string bytes = model_.protocol == PrecisionProtocol::GetData ? text + "\r\n" : text + "\n";
-  engine().send(bytes);
-  // "GET DATA: " and the time; the SCPI members show the command itself.
-  engine().log(model_.protocol == PrecisionProtocol::GetData ? text + ": " + engine().nowTimeText() : withoutLineEnd(text));
+  engine().send(dialect_->bytes(text));
+  engine().log(dialect_->logLine(text));
 }
 
 void PrecisionThermometer::begin() {
-  DeviceEngine& e = engine();
   step_ = Step::Idle;
   measuring_ = -1;
   rebuildRows();
@@ -152,23 +167,7 @@ void PrecisionThermometer::begin() {
     for (const auto& in : choices_.inputs())
       if (in.master != kNoBox)
         if (SwitchboxControl* box = directory_->find(in.master)) box->startBox();
-  switch (model_.protocol) {
-    case PrecisionProtocol::Scpi:
-      command("System:Remote\r\n");
-      e.after(timings_.remoteGapMs, [this] {
-        step_ = Step::Identity;
-        command("*IDN?");
-      });
-      return;
-    case PrecisionProtocol::GetData:
-      if (model_.startReplyMs > 0) e.setTimerInterval(model_.startReplyMs);
-      step_ = Step::Identity;
-      command(model_.startCommand);
-      return;
-    case PrecisionProtocol::Martel:
-      startScan();
-      return;
-  }
+  dialect_->start();
 }
 
 void PrecisionThermometer::startScan() { measure(engine().nextEnabledRow(-1)); }
@@ -238,57 +237,7 @@ void PrecisionThermometer::measure(int row) {
     }
     logBoxSwitch(plan, box);
   }
-  configureAndMeasure(row, box);
-}
-
-void PrecisionThermometer::configureAndMeasure(int row, SwitchboxControl* box) {
-  DeviceEngine& e = engine();
-  const RowPlan& plan = plans_[static_cast<std::size_t>(row)];
-  switch (model_.protocol) {
-    case PrecisionProtocol::Scpi: {
-      command("CONF:CHAN " + plan.confChannel);
-      const std::string configuration = configurationOf(plan, box);
-      e.after(timings_.confGapMs, [this, row, configuration] {
-        if (configuration.empty()) return sendMeasure(row);
-        command(configuration);
-        // The configuration query's answer arrives while the input settles; it is not a reading.
-        step_ = Step::Settling;
-        engine().after(timings_.settleMs, [this, row] { sendMeasure(row); });
-      });
-      return;
-    }
-    case PrecisionProtocol::GetData:
-      if (!box) return sendMeasure(row);
-      step_ = Step::Settling;
-      e.after(timings_.settleMs, [this, row] { sendMeasure(row); });
-      return;
-    case PrecisionProtocol::Martel: {
-      const std::vector<std::string> commands = martelCommands(plan, box);
-      step_ = Step::Settling;
-      std::int64_t at = 0;
-      for (const std::string& c : commands) {
-        e.after(at, [this, c] { command(c); });
-        at += timings_.commandGapMs;
-      }
-      e.after(at + (box ? timings_.settleMs : 0), [this, row] { sendMeasure(row); });
-      return;
-    }
-  }
-}
-
-std::vector<std::string> PrecisionThermometer::martelCommands(const RowPlan& plan, const SwitchboxControl* box) const {
-  std::string sensor = sensor_;
-  std::string type = tcType_;
-  if (box) {
-    sensor = probeOf(plan, box) == BoxKind::PRT ? "RTD" : "Thermocouple";
-    type = box->channelType(plan.boxPosition);
-  }
-  if (sensor == "Isolated") return {"ISO_MEAS " + isolatedInput_};
-  if (sensor == "RTD") return {"TSENS_TYPE RTD", "RTD_TYPE " + resistanceInput_, "RTD_MEAS"};
-  std::vector<std::string> list = {"TSENS_TYPE TC", "TC_TYPE " + type, externalCj_ ? "TC_REF EXT" : "TC_REF INT"};
-  if (externalCj_) list.push_back("CJC_REF_TEMP " + cjcTemperature_);
-  list.push_back("TC_MEAS CEL");
-  return list;
+  dialect_->configure(row, box);
 }
 
 void PrecisionThermometer::sendMeasure(int row) {
@@ -298,17 +247,7 @@ void PrecisionThermometer::sendMeasure(int row) {
   e.purgeInput();
   step_ = Step::Measure;
   measuring_ = row;
-  switch (model_.protocol) {
-    case PrecisionProtocol::Scpi:
-      command("MEASURE:CHANNEL? " + plans_[static_cast<std::size_t>(row)].measured);
-      return;
-    case PrecisionProtocol::GetData:
-      command("GET DATA");
-      return;
-    case PrecisionProtocol::Martel:
-      command("VAL?");
-      return;
-  }
+  command(dialect_->measureCommand(plans_[static_cast<std::size_t>(row)]));
 }
 
 void PrecisionThermometer::publishReading(int row, const std::string& value, const std::string& units) {
@@ -320,10 +259,7 @@ void PrecisionThermometer::advance(int row) {
   step_ = Step::Idle;
   measuring_ = -1;
   const int next = e.nextEnabledRow(row);
-  if (model_.protocol == PrecisionProtocol::Scpi && next >= 0) {
-    const int code = plans_[static_cast<std::size_t>(next)].unitCode;
-    if (code >= 0 && code <= 2) command(std::string("SENSE:TEMP:UNIT ") + "CFK"[code] + "\n");
-  }
+  if (next >= 0) dialect_->beforeNext(plans_[static_cast<std::size_t>(next)]);
   e.after(timings_.nextMs, [this, next] { measure(next); });
 }
 
@@ -333,54 +269,15 @@ void PrecisionThermometer::onReply(std::string_view reply) {
   switch (step_) {
     case Step::Identity:
       e.setIdentity(std::string(reply));
-      if (model_.protocol != PrecisionProtocol::Scpi) {
-        if (model_.startReplyMs > 0) e.setTimerInterval(info().timerMs);
-        return startScan();
-      }
-      step_ = Step::ConfA;
-      command("CONF:CHAN A0");
-      e.after(timings_.confGapMs, [this] { command("CONF?"); });
-      return;
+      return dialect_->identified();
     case Step::ConfA:
-    case Step::ConfB: {
-      const bool a = step_ == Step::ConfA;
-      (a ? probeA_ : probeB_) = probeOfConfiguration(reply, a ? probeA_ : probeB_);
-      if (!a) return startScan();
-      step_ = Step::ConfB;
-      command("CONF:CHAN B0");
-      e.after(timings_.confGapMs, [this] { command("CONF?"); });
-      return;
-    }
+    case Step::ConfB:
+    case Step::Fetch:
+      return dialect_->reply(reply);
     case Step::Measure: {
       const int row = measuring_;
       if (row < 0 || row != e.activeChannel() || row >= static_cast<int>(plans_.size())) return;
-      const RowPlan& plan = plans_[static_cast<std::size_t>(row)];
-      if (model_.protocol == PrecisionProtocol::GetData) {
-        const bool a = plan.input == "A";
-        const std::string marker = plan.unitCode == 3 ? (a ? "R1=" : "R2=") : (a ? "T1=" : "T2=");
-        publishReading(row, parseFieldValue(reply, marker), plan.unitCode == 3 ? "Probe" : unitText(plan.unitCode));
-        return advance(row);
-      }
-      if (model_.protocol == PrecisionProtocol::Martel) {
-        publishReading(row, parsePlainValue(reply), "C");
-        return advance(row);
-      }
-      const std::string value = parseMeasureReply(reply);
-      if (plan.unitCode != 3 || value == kInvalidReading) {
-        publishReading(row, value, value == kInvalidReading ? "" : unitText(plan.unitCode));
-        return advance(row);
-      }
-      step_ = Step::Fetch;
-      e.purgeInput();
-      command(probeOf(plan, boxOf(plan)) == BoxKind::PRT ? "FETCH:FRES?" : "FETCH:VOLT?");
-      return;
-    }
-    case Step::Fetch: {
-      const int row = measuring_;
-      if (row < 0 || row != e.activeChannel()) return;
-      const std::string value = parseFetchReply(reply);
-      publishReading(row, value, value == kInvalidReading ? "" : "Probe");
-      return advance(row);
+      return dialect_->measured(row, plans_[static_cast<std::size_t>(row)], reply);
     }
     case Step::Idle:
     case Step::Settling:
@@ -464,16 +361,7 @@ std::vector<SettingDescriptor> PrecisionThermometer::settings() const {
                       rjStandardChoices(), s.rjStandard, s.rjMode == "External"});
     }
   }
-  if (model_.protocol == PrecisionProtocol::Martel) {
-    list.push_back({"Sensor", "Sensor", K::Choice, kMartelSensors, sensor_, true});
-    list.push_back({"Resistance Input", "Resistance input", K::Choice, kMartelResistance, resistanceInput_, true});
-    list.push_back({"Thermocouple Type", "Thermocouple type", K::Choice, kMartelTcTypes, tcType_, true});
-    list.push_back({"Voltage/Current Input", "Isolated input", K::Choice, kMartelIsolated, isolatedInput_, true});
-    list.push_back({"External Cold Junction", "External cold junction", K::Check, {}, externalCj_ ? "TRUE" : "FALSE",
-                    true});
-    list.push_back({"CJC Reference Temperature", "CJC reference temperature", K::Text, {}, cjcTemperature_,
-                    externalCj_});
-  }
+  dialect_->addSettings(list);
   return list;
 }
 
@@ -534,29 +422,7 @@ bool PrecisionThermometer::setSetting(const std::string& name, const std::string
     }
     if (setInputSetting(name, value)) return true;
   }
-  if (model_.protocol == PrecisionProtocol::Martel) {
-    auto choice = [&](const std::vector<std::string>& list, std::string& target) {
-      if (!isOneOf(list, value)) return false;
-      target = value;
-      return true;
-    };
-    if (name == "Sensor") return choice(kMartelSensors, sensor_);
-    if (name == "Resistance Input") return value.empty() || choice(kMartelResistance, resistanceInput_);
-    if (name == "Thermocouple Type") return value.empty() || choice(kMartelTcTypes, tcType_);
-    if (name == "Voltage/Current Input") return value.empty() || choice(kMartelIsolated, isolatedInput_);
-    if (name == "External Cold Junction") {
-      if (value != "TRUE" && value != "FALSE") return false;
-      externalCj_ = value == "TRUE";
-      return true;
-    }
-    if (name == "CJC Reference Temperature") {
-      // Sent as typed, so it must be a plain number with "." as the decimal point.
-      const auto v = parseInstrumentFloat(value);
-      if (!v || value.size() > 10 || *v < -50 || *v > 100) return false;
-      cjcTemperature_ = value;
-      return true;
-    }
-  }
+  if (const auto done = dialect_->setSetting(name, value)) return *done;
   return false;
 }
 

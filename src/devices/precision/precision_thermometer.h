@@ -1,9 +1,10 @@
 #pragma once
 // The precision thermometers that drive switchboxes: RT-37, RT-32, RT-52 and Martel 3001. One
-// implementation configured by a model row. Each reads its rows in turn: it selects the row's box
-// channel (when the row has one), configures the input, lets it settle, measures, and publishes
-// only the reply to that measurement. Waits are scheduled engine steps, which Start, Remove and
-// Close cancel.
+// implementation configured by a model row, speaking its model's protocol through a dialect
+// (precision_dialects.h). Each reads its rows in turn: it selects the row's box channel (when the
+// row has one), configures the input, lets it settle, measures, and publishes only the reply to
+// that measurement. Waits are scheduled engine steps, which Start, Remove and Close cancel.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,21 +22,22 @@ enum class PrecisionProtocol {
   Martel,   // Martel 3001: sensor, reference and measure commands, then "VAL?"
 };
 
+// Rows are written with designated initializers; a field left out takes the default here.
 struct PrecisionModel {
-  const char* catalogueName;
-  const char* windowClass;
-  const char* title;
-  PrecisionProtocol protocol;
-  int dataBits;
-  Parity parity;
-  char terminator;                        // end of a reply
+  const char* catalogueName = nullptr;
+  const char* windowClass = nullptr;
+  const char* title = nullptr;
+  PrecisionProtocol protocol = PrecisionProtocol::Scpi;
+  int dataBits = 8;
+  Parity parity = Parity::None;
+  char terminator = '\n';                 // end of a reply
   std::vector<std::string> boxInputs;     // inputs that can carry switchboxes ("A", "B")
   std::vector<std::string> slaveChoices;  // the slave list; the first means no slave
-  bool expansion;                         // expansion options and per-input PRT/TC settings
-  const char* startCommand;               // GetData: sent at start, its reply is the identity
-  int startReplyMs;                       // reply timer until the start command is answered; 0: as usual
-  const char* closeCommand;               // sent on close; "" for none
-  int restartMessage;                     // shown after a box choice changed
+  bool expansion = false;                 // expansion options and per-input PRT/TC settings
+  const char* startCommand = "";          // GetData: sent at start, its reply is the identity
+  int startReplyMs = 0;                   // reply timer until the start command is answered; 0: as usual
+  const char* closeCommand = "";          // sent on close; "" for none
+  int restartMessage = 29;                // shown after a box choice changed
 };
 
 const PrecisionModel& rt37Model();
@@ -56,6 +58,7 @@ struct PrecisionTimings {
 class PrecisionThermometer final : public Instrument, public SwitchboxUser {
  public:
   explicit PrecisionThermometer(const PrecisionModel& model, PrecisionTimings timings = {});
+  ~PrecisionThermometer() override;
 
   void attached() override;
   void begin() override;
@@ -85,11 +88,16 @@ class PrecisionThermometer final : public Instrument, public SwitchboxUser {
  private:
   enum class Step { Idle, Identity, ConfA, ConfB, Settling, Measure, Fetch };
 
+  class Dialect;
+  class ScpiDialect;
+  class GetDataDialect;
+  class MartelDialect;
+  static std::unique_ptr<Dialect> makeDialect(PrecisionProtocol protocol, PrecisionThermometer& owner);
+
   void rebuildRows();
   void command(const std::string& text);
   void startScan();
   void measure(int row);
-  void configureAndMeasure(int row, SwitchboxControl* box);
   void sendMeasure(int row);
   void advance(int row);
   void publishReading(int row, const std::string& value, const std::string& units);
@@ -97,12 +105,12 @@ class PrecisionThermometer final : public Instrument, public SwitchboxUser {
   BoxKind probeOf(const RowPlan& plan, const SwitchboxControl* box) const;
   std::string configurationOf(const RowPlan& plan, const SwitchboxControl* box) const;
   const InputSettings& inputSettings(const RowPlan& plan) const;
-  std::vector<std::string> martelCommands(const RowPlan& plan, const SwitchboxControl* box) const;
   void logBoxSwitch(const RowPlan& plan, SwitchboxControl* box);
   bool setInputSetting(const std::string& name, const std::string& value);
 
   const PrecisionModel& model_;
   PrecisionTimings timings_;
+  std::unique_ptr<Dialect> dialect_;
   SwitchboxChoices choices_;
   SwitchboxDirectory* directory_ = nullptr;
   std::vector<RowPlan> plans_;
@@ -115,14 +123,6 @@ class PrecisionThermometer final : public Instrument, public SwitchboxUser {
   bool expansionPlusBoxes_ = false;
   bool tcExpansion_ = false;
   BoxKind probeA_ = BoxKind::PRT, probeB_ = BoxKind::PRT;  // from the "CONF?" replies
-
-  // Martel 3001.
-  std::string sensor_ = "RTD";  // "RTD", "Thermocouple", "Isolated"
-  std::string resistanceInput_ = "PT385_100";
-  std::string tcType_ = "K";
-  std::string isolatedInput_ = "DC10V";
-  bool externalCj_ = false;
-  std::string cjcTemperature_ = "22.123";
 };
 
 }  // namespace vantrel

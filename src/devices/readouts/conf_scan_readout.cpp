@@ -28,14 +28,28 @@ bool looksLikeChannel(std::string_view s) {
 }  // namespace
 
 const ConfScanModel& cropico3001Model() {
-  static const ConfScanModel m{"Cropico 3001", "TCropico3001Window", "Cropico 3001 Precision Thermometer",
-                               15000, 300, 1000, 1000, false, JunctionRule::AllRows};
+  static const ConfScanModel m{.catalogueName = "Cropico 3001",
+                               .windowClass = "TCropico3001Window",
+                               .title = "Cropico 3001 Precision Thermometer",
+                               .replyTimeoutMs = 15000,
+                               .channelDelayMs = 300,
+                               .settleMs = 1000,
+                               .measureDelayMs = 1000,
+                               .timeoutAdvances = false,
+                               .junctionRule = JunctionRule::AllRows};
   return m;
 }
 
 const ConfScanModel& accuTemp2Model() {
-  static const ConfScanModel m{"Techne Accu-Temp ll", "TAccuTemp2Window", "Techne Tecal Accu-Temp ll",
-                               5000, 500, 1000, 1000, true, JunctionRule::AExpansionOnly};
+  static const ConfScanModel m{.catalogueName = "Techne Accu-Temp ll",
+                               .windowClass = "TAccuTemp2Window",
+                               .title = "Techne Tecal Accu-Temp ll",
+                               .replyTimeoutMs = 5000,
+                               .channelDelayMs = 500,
+                               .settleMs = 1000,
+                               .measureDelayMs = 1000,
+                               .timeoutAdvances = true,
+                               .junctionRule = JunctionRule::AExpansionOnly};
   return m;
 }
 

@@ -26,19 +26,25 @@ const char* const kUnitSettings[] = {"Input A Units", "Input B Units"};
 }  // namespace
 
 const TwoInputModel& tempmasterModel() {
-  static const TwoInputModel m{"Labfacility Tempmaster", "TTempmasterWindow", "Tempmaster Digital Thermometer",
-                               kTempmasterUnits, false};
+  static const TwoInputModel m{.catalogueName = "Labfacility Tempmaster",
+                               .windowClass = "TTempmasterWindow",
+                               .title = "Tempmaster Digital Thermometer",
+                               .units = kTempmasterUnits,
+                               .logsStatus = false};
   return m;
 }
 
 const TwoInputModel& labcalPlusModel() {
-  static const TwoInputModel m{"Labcal Plus", "TLabCalPlusWindow", "Labcal Plus Digital Thermometer",
-                               [] {
-                                 auto u = kTempmasterUnits;
-                                 u.push_back({"mV", "UNITS mV", "mV"});
-                                 return u;
-                               }(),
-                               true};
+  static const TwoInputModel m{.catalogueName = "Labcal Plus",
+                               .windowClass = "TLabCalPlusWindow",
+                               .title = "Labcal Plus Digital Thermometer",
+                               .units =
+                                   [] {
+                                     auto u = kTempmasterUnits;
+                                     u.push_back({"mV", "UNITS mV", "mV"});
+                                     return u;
+                                   }(),
+                               .logsStatus = true};
   return m;
 }
 

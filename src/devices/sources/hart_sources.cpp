@@ -36,26 +36,39 @@ const char* flag(bool on) { return on ? "TRUE" : "FALSE"; }
 }  // namespace
 
 const HartSourceModel& hartWellModel() {
-  static const HartSourceModel m{"THartWellWindow",
-                                 {"Hart Dry-Well Calibrator", "Fluke 9142P Well", "Fluke Compact Bath", "Fluke Micro Bath"},
-                                 "HART Dry Well", 2400, HartCycle::Well};
+  static const HartSourceModel m{
+      .windowClass = "THartWellWindow",
+      .catalogueNames = {"Hart Dry-Well Calibrator", "Fluke 9142P Well", "Fluke Compact Bath", "Fluke Micro Bath"},
+      .title = "HART Dry Well",
+      .baudRate = 2400,
+      .cycle = HartCycle::Well};
   return m;
 }
 
 const HartSourceModel& hartFurnaceModel() {
-  static const HartSourceModel m{"THartFurnaceWindow", {"Hart Furnace"}, "HART Furnace", 2400, HartCycle::Furnace};
+  static const HartSourceModel m{.windowClass = "THartFurnaceWindow",
+                                 .catalogueNames = {"Hart Furnace"},
+                                 .title = "HART Furnace",
+                                 .baudRate = 2400,
+                                 .cycle = HartCycle::Furnace};
   return m;
 }
 
 const HartSourceModel& hart7012Model() {
-  static const HartSourceModel m{"THart7012Window", {"Hart 7012 Calibration Bath"}, "HART 7012 Bath", 9600,
-                                 HartCycle::Furnace};
+  static const HartSourceModel m{.windowClass = "THart7012Window",
+                                 .catalogueNames = {"Hart 7012 Calibration Bath"},
+                                 .title = "HART 7012 Bath",
+                                 .baudRate = 9600,
+                                 .cycle = HartCycle::Furnace};
   return m;
 }
 
 const HartSourceModel& hartSurfaceProbeModel() {
-  static const HartSourceModel m{"THartSurfaceProbeWindow", {"Hart Surface Probe Calibrator"},
-                                 "HART Surface Probe Calibrator", 2400, HartCycle::Furnace};
+  static const HartSourceModel m{.windowClass = "THartSurfaceProbeWindow",
+                                 .catalogueNames = {"Hart Surface Probe Calibrator"},
+                                 .title = "HART Surface Probe Calibrator",
+                                 .baudRate = 2400,
+                                 .cycle = HartCycle::Furnace};
   return m;
 }
 

@@ -53,10 +53,10 @@ std::string fieldValue(std::string_view field) {
 
 const std::vector<AnvilleModel>& anvilleModels() {
   static const std::vector<AnvilleModel> models{
-      {"Anville 410", false, 8},
-      {"Anville 415", true, 8},
-      {"Anville 420", false, 16},
-      {"Anville 425", true, 16},
+      {.catalogueName = "Anville 410", .x5Framing = false, .channels = 8},
+      {.catalogueName = "Anville 415", .x5Framing = true, .channels = 8},
+      {.catalogueName = "Anville 420", .x5Framing = false, .channels = 16},
+      {.catalogueName = "Anville 425", .x5Framing = true, .channels = 16},
   };
   return models;
 }

@@ -32,12 +32,18 @@ std::string byteText(std::uint8_t b) { return "< " + std::to_string(b) + " >"; }
 }  // namespace
 
 const Atp4200Model& atp4200Model() {
-  static const Atp4200Model m{"Dostmann ATP4200", "TDostmann4200Window", "DOSTMANN ATP4200", false};
+  static const Atp4200Model m{.catalogueName = "Dostmann ATP4200",
+                              .windowClass = "TDostmann4200Window",
+                              .title = "DOSTMANN ATP4200",
+                              .purgeAfterSettings = false};
   return m;
 }
 
 const Atp4200Model& ddm1000Model() {
-  static const Atp4200Model m{"Dostmann DDM1000", "TDostmannDMM1000Window", "DOSTMANN DDM1000", true};
+  static const Atp4200Model m{.catalogueName = "Dostmann DDM1000",
+                              .windowClass = "TDostmannDMM1000Window",
+                              .title = "DOSTMANN DDM1000",
+                              .purgeAfterSettings = true};
   return m;
 }
 

@@ -39,8 +39,13 @@ bool isFalse(const std::string& v) { return v == "FALSE" || v == "false" || v ==
 }  // namespace
 
 const Php601Model& php601Model() {
-  static const Php601Model m{"AOiP PHP 601", true, PHP601::kIdentifyDelayMs, PHP601::kMeasureMaxLength,
-                             PHP601::kFetchMaxLength, false, false};
+  static const Php601Model m{.title = "AOiP PHP 601",
+                             .identify = true,
+                             .firstCommandDelayMs = PHP601::kIdentifyDelayMs,
+                             .measureMaxLength = PHP601::kMeasureMaxLength,
+                             .fetchMaxLength = PHP601::kFetchMaxLength,
+                             .expansions = false,
+                             .measureBeforeFetch = false};
   return m;
 }
 

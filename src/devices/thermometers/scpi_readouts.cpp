@@ -53,20 +53,50 @@ std::string_view trimmed(std::string_view s) {
 }  // namespace
 
 const ScpiReadoutModel& superDaqModel() {
-  static const ScpiReadoutModel m{"1586A Super-DAQ", "TSuperDAQWindow", "Fluke Super-DAQ", 1000, 16000,
-                                  '\n', false, ScpiDiscovery::Options, "ROUT:SCAN (@{ch})", 100, "READ?", ""};
+  static const ScpiReadoutModel m{.catalogueName = "1586A Super-DAQ",
+                                  .windowClass = "TSuperDAQWindow",
+                                  .title = "Fluke Super-DAQ",
+                                  .timerMs = 1000,
+                                  .watchdogMs = 16000,
+                                  .terminator = '\n',
+                                  .byteAtATime = false,
+                                  .discovery = ScpiDiscovery::Options,
+                                  .selectCommand = "ROUT:SCAN (@{ch})",
+                                  .readDelayMs = 100,
+                                  .readCommand = "READ?",
+                                  .ohmsReadCommand = ""};
   return m;
 }
 
 const ScpiReadoutModel& blackStackModel() {
-  static const ScpiReadoutModel m{"Hart Black Stack", "TBlackStackWindow", "HART Black Stack", 3000, 8000,
-                                  '\n', false, ScpiDiscovery::Modules, "", 0, "MEAS? (@{ch})", ""};
+  static const ScpiReadoutModel m{.catalogueName = "Hart Black Stack",
+                                  .windowClass = "TBlackStackWindow",
+                                  .title = "HART Black Stack",
+                                  .timerMs = 3000,
+                                  .watchdogMs = 8000,
+                                  .terminator = '\n',
+                                  .byteAtATime = false,
+                                  .discovery = ScpiDiscovery::Modules,
+                                  .selectCommand = "",
+                                  .readDelayMs = 0,
+                                  .readCommand = "MEAS? (@{ch})",
+                                  .ohmsReadCommand = ""};
   return m;
 }
 
 const ScpiReadoutModel& stikModel() {
-  static const ScpiReadoutModel m{"Fluke 1551A STIK", "TFlukeSTIKWindow", "Fluke 1551A STIK", 500, 16000,
-                                  '\r', true, ScpiDiscovery::Fixed, "", 0, "FETC?", "SENS:DATA:OHMS?"};
+  static const ScpiReadoutModel m{.catalogueName = "Fluke 1551A STIK",
+                                  .windowClass = "TFlukeSTIKWindow",
+                                  .title = "Fluke 1551A STIK",
+                                  .timerMs = 500,
+                                  .watchdogMs = 16000,
+                                  .terminator = '\r',
+                                  .byteAtATime = true,
+                                  .discovery = ScpiDiscovery::Fixed,
+                                  .selectCommand = "",
+                                  .readDelayMs = 0,
+                                  .readCommand = "FETC?",
+                                  .ohmsReadCommand = "SENS:DATA:OHMS?"};
   return m;
 }
 

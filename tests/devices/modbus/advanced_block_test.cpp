@@ -92,6 +92,29 @@ TEST(AdvancedBlock, AWriteGoesBeforeTheNextReadOfTheSameChain) {
   EXPECT_EQ(rig.port.writes[0].size(), 12u);
 }
 
+// A refusal before a time-out is not carried over: every request is asked three times before
+// its garbled replies count as silence.
+TEST(AdvancedBlock, EveryRequestIsAskedThreeTimesWhateverWentBefore) {
+  testing_support::ScratchProgramFolder folder("advanced");
+  Rig rig;
+  ASSERT_EQ(rig.start(), OpenOk);
+  rig.run(600);
+  auto refuse = [&rig] {
+    std::string stale = rig.readReply(99.0f, 99.0f);
+    stale[1] = static_cast<char>(stale[1] + 1);
+    rig.answer(stale);
+  };
+  refuse();        // asked again ...
+  rig.run(1500);   // ... and never answered: "No reply", the next request goes out
+  ASSERT_TRUE(rig.logHas("No reply"));
+  const std::string asked = rig.request();
+  refuse();
+  refuse();
+  EXPECT_EQ(rig.request(), asked);
+  rig.answer(rig.readReply(24.5f, 30.0f));  // the third answer to the same request counts
+  EXPECT_EQ(rig.engine.rows()[1].value, "24.50");
+}
+
 TEST(AdvancedBlock, SilenceShowsInvalidAndReconnectsWithUnit255) {
   testing_support::ScratchProgramFolder folder("advanced");
   Rig rig;
