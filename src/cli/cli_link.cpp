@@ -8,7 +8,7 @@
 #include "cli/cli_arguments.h"
 #include "cli/headless_interface.h"
 #include "cli/headless_session.h"
-#include "devices/framework/channel_grid_cells.h"
+#include "link/channel_grid_cells.h"
 #include "devices/framework/value_text.h"
 #include "link/link_keys.h"
 #include "link/qt/link_receiver.h"

@@ -37,7 +37,10 @@
 #include "devices/framework/qt/device_window.h"
 #include "devices/sources/source_registry.h"
 #include "devices/thermometers/thermometer_registry.h"
+#include "devices/modbus/qt/calibration_page.h"
+#include "devices/precision/qt/window_switchbox_directory.h"
 #include "interface/qt/interface_window.h"
+#include "link/qt/serving_box.h"
 #include "viewer/qt/record_tabs.h"
 #include "viewer/qt/viewer_form.h"
 #include "webcam/qt/webcam_registration.h"
@@ -327,6 +330,9 @@ int main(int argc, char** argv) {
   registerThermometers();
   registerSources();
   registerWebcamWindow();
+  registerServingBox();
+  registerSwitchboxPages();
+  registerCalibrationPage();
   registerCalibrationViewerCommands();
   form.setDeviceSelectorFactory([](MainFormHost& host) -> QWidget* { return new TInterfaceWindow(host); });
   installDataloggerFactory(form, start);

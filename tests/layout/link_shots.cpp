@@ -35,8 +35,11 @@
 #include "devices/readouts/readout_registry.h"
 #include "devices/sources/source_registry.h"
 #include "devices/thermometers/thermometer_registry.h"
+#include "devices/modbus/qt/calibration_page.h"
+#include "devices/precision/qt/window_switchbox_directory.h"
 #include "interface/qt/interface_window.h"
 #include "link/qt/receiver_window.h"
+#include "link/qt/serving_box.h"
 #include "link/qt/transmitter_window.h"
 #include "link/service_mode_setting.h"
 #include "viewer/qt/viewer_form.h"
@@ -113,6 +116,9 @@ int main(int argc, char** argv) {
   registerModbus();
   registerReadouts();
   registerBridges();
+  registerServingBox();
+  registerSwitchboxPages();
+  registerCalibrationPage();
   form.setDeviceSelectorFactory([link](MainFormHost& host) -> QWidget* {
     InterfaceWindowOptions options;
     options.linkName = link;

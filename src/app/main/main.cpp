@@ -18,9 +18,12 @@
 #include "devices/sources/source_registry.h"
 #include "devices/calibrators/calibrator_registry.h"
 #include "devices/modbus/modbus_registry.h"
+#include "devices/modbus/qt/calibration_page.h"
 #include "devices/precision/precision_registry.h"
+#include "devices/precision/qt/window_switchbox_directory.h"
 #include "devices/thermometers/thermometer_registry.h"
 #include "interface/qt/interface_window.h"
+#include "link/qt/serving_box.h"
 #include "link/service_mode_setting.h"
 #include "viewer/qt/viewer_form.h"
 #include "webcam/qt/webcam_registration.h"
@@ -126,6 +129,10 @@ int main(int argc, char** argv) {
   vantrel::registerModbus();
   vantrel::registerReadouts();
   vantrel::registerBridges();
+  // What the modules above the device framework add to its windows.
+  vantrel::registerServingBox();
+  vantrel::registerSwitchboxPages();
+  vantrel::registerCalibrationPage();
   // The data viewer's "Calibration" commands (certificate, fit, reference coefficients).
   vantrel::registerCalibrationViewerCommands();
   mainForm.setDeviceSelectorFactory(

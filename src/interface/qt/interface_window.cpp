@@ -24,7 +24,6 @@
 #include "base/text_tables.h"
 #include "devices/framework/qt/device_window.h"
 #include "devices/framework/qt/device_window_factory.h"
-#include "devices/modbus/qt/calibration_page.h"
 #include "interface/qt/connected_devices_view.h"
 #include "interface/qt/device_palette.h"
 #include "interface/qt/system_ports.h"
@@ -73,8 +72,11 @@ TInterfaceWindow::TInterfaceWindow(MainFormHost& form, InterfaceWindowOptions op
     : form_(form),
       options_(std::move(options)),
       selector_(*this, options_.comportsPath.empty() ? readPath("comports.txt") : options_.comportsPath),
-      boxes_([this] { return selector_.ports(); },
-             [this](const std::string& port, BoxKind kind, std::string& refusal) { return placeSwitchbox(port, kind, refusal); }) {
+      extensions_(createSelectorWindowExtensions(
+          {[this] { return selector_.ports(); },
+           [this](const std::string& port, bool thermocouple, std::string& refusal) {
+             return placeSwitchbox(port, thermocouple, refusal);
+           }})) {
   setObjectName(QStringLiteral("InterfaceWindow"));
   setWindowClassName(this, QStringLiteral("TInterfaceWindow"));
   if (!options_.windowExists) options_.windowExists = [](const std::string& c) { return deviceWindowExists(c); };
@@ -332,16 +334,15 @@ WindowId TInterfaceWindow::createDeviceWindow(const WindowRequest& request) {
   frame->show();
   frame->raise();
   if (frame->mdiArea()) frame->mdiArea()->setActiveSubWindow(frame);
-  // Switchbox windows start and test themselves; thermometers get their "Boxes" page.
-  boxes_.adopt(window);
-  // Calibration blocks get their "Cal" page in calibration-service mode.
-  adoptCalibrationPage(window);
+  // The modules' parts: switchbox windows start and test themselves, thermometers get their
+  // "Boxes" page, calibration blocks their "Cal" page in calibration-service mode.
+  for (const auto& extension : extensions_) extension->adopt(window);
   return id;
 }
 
-std::string TInterfaceWindow::placeSwitchbox(const std::string& port, BoxKind kind, std::string& refusal) {
+std::string TInterfaceWindow::placeSwitchbox(const std::string& port, bool thermocouple, std::string& refusal) {
   refusal.clear();  // the selector shows its own refusal
-  const auto result = selector_.PlaceSwitchbox(port, kind == BoxKind::PRT ? SwitchboxKind::PRT : SwitchboxKind::TC);
+  const auto result = selector_.PlaceSwitchbox(port, thermocouple ? SwitchboxKind::TC : SwitchboxKind::PRT);
   showTree();
   if (result == DeviceSelector::PlaceResult::NoSuchPort) refusal = port + " is not a serial port of this computer.";
   if (result != DeviceSelector::PlaceResult::Placed) return {};
@@ -455,7 +456,8 @@ void TInterfaceWindow::writeSettings(WindowId id, const SettingsMap& settings) {
 
 void TInterfaceWindow::relinkSwitchboxes(WindowId id, const std::string&) {
   auto it = windows_.find(id);
-  if (it != windows_.end() && it->second.window) WindowSwitchboxDirectory::relink(it->second.window);
+  if (it != windows_.end() && it->second.window)
+    for (const auto& extension : extensions_) extension->relink(it->second.window);
 }
 
 }  // namespace vantrel

@@ -8,11 +8,12 @@
 #include <QWidget>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/qt/main_form_host.h"
-#include "devices/precision/qt/window_switchbox_directory.h"
+#include "devices/framework/qt/device_window_factory.h"
 #include "interface/device_selector.h"
 
 class QLabel;
@@ -116,7 +117,7 @@ class TInterfaceWindow : public QWidget,
   WindowId addPlainWindow(const WindowRequest& request);
   void showTree();
   // PlaceSwitchbox for a thermometer's "Add": the new box window's caption, or empty.
-  std::string placeSwitchbox(const std::string& port, BoxKind kind, std::string& refusal);
+  std::string placeSwitchbox(const std::string& port, bool thermocouple, std::string& refusal);
   void loadDefaultAtStartup();
   QString chooseFile(bool save);
 
@@ -130,8 +131,9 @@ class TInterfaceWindow : public QWidget,
   QPushButton* client_ = nullptr;
   QPushButton* server_ = nullptr;
   std::map<WindowId, Created> windows_;
-  // Thermometers find their switchboxes through it; "Add" on their "Boxes" page places boxes here.
-  WindowSwitchboxDirectory boxes_;
+  // What the modules built on the framework add to the windows this selector creates (a
+  // thermometer's "Add" on its "Boxes" page places boxes here).
+  std::vector<std::unique_ptr<SelectorWindowExtension>> extensions_;
   WindowId nextWindow_ = 1;
   bool startupLoad_ = false;
 };

@@ -24,4 +24,8 @@ class ServingBox : public QCheckBox {
   QWidget* deviceWindow_;
 };
 
+// Gives every device window that can feed the link its box: called once where the program (or a
+// headless set-up that builds device windows) is wired together.
+void registerServingBox();
+
 }  // namespace vantrel

@@ -26,6 +26,7 @@
 #include "base/qt/main_form_host.h"
 #include "base/qt/message_boxes.h"
 #include "support/main_form_queries.h"
+#include "support/module_window_parts.h"
 #include "support/qt_test_app.h"
 #include "support/scratch_program_folder.h"
 #include "base/text_tables.h"
@@ -76,6 +77,7 @@ class SelectorWindowTest : public ::testing::Test {
     testing_support::qtTestApp();
     static const bool registered = (registerThermometers(), true);
     (void)registered;
+    testing_support::registerModuleWindowParts();
     scratch_ = std::make_unique<testing_support::ScratchProgramFolder>("vantrel-selector");
     folder_ = scratch_->path();
     appState() = AppState{};

@@ -18,6 +18,7 @@
 #include "link/serving_devices.h"
 #include "link_fixture.h"
 #include "link_test_host.h"
+#include "support/module_window_parts.h"
 
 namespace vantrel {
 namespace {
@@ -35,6 +36,7 @@ bool showsText(QWidget* window, const QString& text) {
 
 // A window of a serving class over an instrument of two rows; the test publishes its readings.
 DeviceWindow* servingWindow(LinkTestHost& host, const QString& windowClass) {
+  testing_support::registerModuleWindowParts();
   auto instrument = std::make_unique<NamedRowsInstrument>(std::vector<std::string>{"CH1", "CH2"}, false);
   auto* window = new DeviceWindow(std::move(instrument), windowClass, windowClass + " on COM1", "COM1", 1);
   host.addChild(window, window->caption());

@@ -21,7 +21,10 @@
 #include "base/qt/message_boxes.h"
 #include "datalogger/qt/datalogger_window.h"
 #include "devices/framework/qt/device_window.h"
+#include "devices/modbus/qt/calibration_page.h"
+#include "devices/precision/qt/window_switchbox_directory.h"
 #include "interface/qt/interface_window.h"
+#include "link/qt/serving_box.h"
 #include "link/service_mode_setting.h"
 #include "support/fake_serial_port.h"
 
@@ -81,6 +84,9 @@ int main(int argc, char** argv) {
 
   // Declared before the main window, so the device window on it is gone before the port is.
   testing::FakeSerialPort port;
+  registerServingBox();
+  registerSwitchboxPages();
+  registerCalibrationPage();
   TMainForm form;
   form.setDeviceSelectorFactory([link](MainFormHost& host) -> QWidget* {
     InterfaceWindowOptions options;

@@ -24,15 +24,14 @@
 #include "base/qt/message_boxes.h"
 #include "base/qt/translatable_windows.h"
 #include "base/text_tables.h"
-#include "devices/framework/channel_grid_cells.h"
 #include "devices/framework/open_failure.h"
 #include "devices/framework/qt/channel_grid.h"
+#include "devices/framework/qt/device_window_factory.h"
 #include "devices/framework/qt/select_units_dialog.h"
 #include "devices/framework/qt/setpoint_dialog.h"
 #include "devices/framework/qt/running_state_label.h"
 #include "devices/framework/qt/trend_graph_widget.h"
 #include "devices/framework/value_text.h"
-#include "link/qt/serving_box.h"
 
 namespace vantrel {
 
@@ -76,7 +75,6 @@ DeviceWindow::DeviceWindow(std::unique_ptr<Instrument> instrument, const QString
   graphRefresh_ = new CoalescedRefresh(graph_, [this] { graph_->update(); });
   connect(driver_.get(), &EngineDriver::published, this, [this](int) {
     gridRefresh_->request();
-    if (servingBox_) servingBox_->feed(ChannelGridCells(channelRows()));
     emit readingPublished(this);
   });
   connect(driver_.get(), &EngineDriver::historyUpdated, this, [this] { graphRefresh_->request(); });
@@ -154,7 +152,8 @@ void DeviceWindow::buildUi() {
   layout->addLayout(buttons);
   layout->addWidget(new RunningStateLabel(*driver_, this));
   if (info.setpointProvider) layout->addWidget(new SetpointControls(this));
-  if ((servingBox_ = ServingBox::createFor(windowClass_, this))) layout->addWidget(servingBox_);
+  // Parts of the modules built on the framework (the link's "I am the server" box).
+  for (QWidget* part : createDeviceWindowParts(*this)) layout->addWidget(part);
 
   pages_ = new QStackedWidget(this);
   // Communications page.

@@ -22,7 +22,6 @@ namespace vantrel {
 
 class ChannelGrid;
 class CoalescedRefresh;
-class ServingBox;
 class TrendGraphWidget;
 struct GraphScale;
 
@@ -123,7 +122,6 @@ class DeviceWindow : public QWidget {
   QWidget* settingsPage_ = nullptr;
   QWidget* settingsForm_ = nullptr;
   QPushButton* settingsButton_ = nullptr;
-  ServingBox* servingBox_ = nullptr;  // windows that can feed the link
   QHBoxLayout* buttonRow_ = nullptr;
   std::vector<std::string> settingNames_;
 };

@@ -1,6 +1,7 @@
 #include "devices/framework/qt/device_window_factory.h"
 
 #include <map>
+#include <utility>
 
 #include "devices/framework/instrument_registry.h"
 #include "devices/framework/qt/device_window.h"
@@ -25,6 +26,27 @@ std::map<std::string, PlainWindowFactory>& plainWindows() {
   return factories;
 }
 
+std::vector<std::pair<std::string, DeviceWindowPartFactory>>& windowParts() {
+  static std::vector<std::pair<std::string, DeviceWindowPartFactory>> parts;
+  return parts;
+}
+
+std::vector<std::pair<std::string, SelectorWindowExtensionFactory>>& selectorExtensions() {
+  static std::vector<std::pair<std::string, SelectorWindowExtensionFactory>> factories;
+  return factories;
+}
+
+// Keeps the first registration's place, so the order of registration stays the order of use.
+template <class Factory>
+void registerNamed(std::vector<std::pair<std::string, Factory>>& table, const std::string& name, Factory factory) {
+  for (auto& [known, entry] : table)
+    if (known == name) {
+      entry = std::move(factory);
+      return;
+    }
+  table.emplace_back(name, std::move(factory));
+}
+
 }  // namespace
 
 bool deviceWindowExists(const std::string& windowClass) {
@@ -39,6 +61,29 @@ QWidget* createPlainWindow(const std::string& windowClass, const QString& captio
                            int deviceNumber) {
   const auto it = plainWindows().find(windowClass);
   return it == plainWindows().end() ? nullptr : it->second(caption, portName, deviceNumber);
+}
+
+void registerDeviceWindowPart(const std::string& name, DeviceWindowPartFactory factory) {
+  registerNamed(windowParts(), name, std::move(factory));
+}
+
+std::vector<QWidget*> createDeviceWindowParts(DeviceWindow& window) {
+  std::vector<QWidget*> widgets;
+  for (const auto& [name, part] : windowParts())
+    if (QWidget* widget = part(window)) widgets.push_back(widget);
+  return widgets;
+}
+
+void registerSelectorWindowExtension(const std::string& name, SelectorWindowExtensionFactory factory) {
+  registerNamed(selectorExtensions(), name, std::move(factory));
+}
+
+std::vector<std::unique_ptr<SelectorWindowExtension>> createSelectorWindowExtensions(
+    const DeviceSelectorServices& services) {
+  std::vector<std::unique_ptr<SelectorWindowExtension>> extensions;
+  for (const auto& [name, factory] : selectorExtensions())
+    if (auto extension = factory(services)) extensions.push_back(std::move(extension));
+  return extensions;
 }
 
 }  // namespace vantrel

@@ -15,6 +15,7 @@
 
 #include "base/app_state.h"
 #include "devices/framework/qt/device_window.h"
+#include "devices/framework/qt/device_window_factory.h"
 #include "devices/modbus/calibration_block.h"
 
 namespace vantrel {
@@ -165,6 +166,13 @@ void adoptCalibrationPage(DeviceWindow* window) {
   auto* block = dynamic_cast<modbus::CalibrationBlock*>(&window->engine().instrument());
   if (!block) return;
   window->addPage(new CalibrationPage(*window, *block), QStringLiteral("Cal"), QStringLiteral("CalButton"));
+}
+
+void registerCalibrationPage() {
+  struct CalPages final : SelectorWindowExtension {
+    void adopt(DeviceWindow* window) override { adoptCalibrationPage(window); }
+  };
+  registerSelectorWindowExtension("Cal", [](const DeviceSelectorServices&) { return std::make_unique<CalPages>(); });
 }
 
 }  // namespace vantrel

@@ -51,5 +51,7 @@ class CalibrationPage final : public QWidget {
 // Gives a calibration block's window its "Cal" page when calibration-service mode is on; any
 // other window is left as it is.
 void adoptCalibrationPage(DeviceWindow* window);
+// Gives the calibration blocks that every device selector creates their "Cal" page.
+void registerCalibrationPage();
 
 }  // namespace vantrel

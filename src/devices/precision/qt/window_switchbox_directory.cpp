@@ -1,6 +1,7 @@
 #include "devices/precision/qt/window_switchbox_directory.h"
 
 #include "devices/framework/qt/device_window.h"
+#include "devices/framework/qt/device_window_factory.h"
 #include "devices/precision/qt/boxes_page.h"
 #include "devices/precision/qt/switchbox_display.h"
 
@@ -15,6 +16,20 @@ SwitchboxControl* boxOf(DeviceWindow* window) {
 SwitchboxUser* userOf(DeviceWindow* window) {
   return window ? dynamic_cast<SwitchboxUser*>(&window->engine().instrument()) : nullptr;
 }
+
+class SwitchboxPages final : public SelectorWindowExtension {
+ public:
+  explicit SwitchboxPages(const DeviceSelectorServices& services)
+      : boxes_(services.ports, [place = services.placeSwitchbox](const std::string& port, BoxKind kind,
+                                                                 std::string& refusal) {
+          return place ? place(port, kind == BoxKind::TC, refusal) : std::string();
+        }) {}
+  void adopt(DeviceWindow* window) override { boxes_.adopt(window); }
+  void relink(DeviceWindow* window) override { WindowSwitchboxDirectory::relink(window); }
+
+ private:
+  WindowSwitchboxDirectory boxes_;
+};
 
 }  // namespace
 
@@ -66,6 +81,12 @@ void WindowSwitchboxDirectory::adopt(DeviceWindow* window) {
 
 void WindowSwitchboxDirectory::relink(DeviceWindow* window) {
   if (SwitchboxUser* user = userOf(window)) user->relinkSwitchboxes();
+}
+
+void registerSwitchboxPages() {
+  registerSelectorWindowExtension("Boxes", [](const DeviceSelectorServices& services) {
+    return std::make_unique<SwitchboxPages>(services);
+  });
 }
 
 }  // namespace vantrel

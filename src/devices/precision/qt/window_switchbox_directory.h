@@ -36,4 +36,8 @@ class WindowSwitchboxDirectory final : public SwitchboxDirectory {
   Placer placer_;
 };
 
+// Gives the device windows of every device selector their switchbox parts through a directory of
+// their own: the thermometers' "Boxes" page, the boxes' channel display and their start.
+void registerSwitchboxPages();
+
 }  // namespace vantrel

@@ -1,4 +1,4 @@
-#include "devices/framework/channel_grid_cells.h"
+#include "link/channel_grid_cells.h"
 
 #include "base/text_tables.h"
 
