@@ -192,6 +192,9 @@ int main(int argc, char** argv) {
   for (const auto& box : boxes.shown) std::fprintf(stderr, "%s box: %s\n", argv[1], qPrintable(box.text));
   std::printf("%s: caption \"%s\", %d problems\n", argv[1], qPrintable(form.windowTitle()), failures);
   std::fflush(stdout);
+  // The link window goes as the program's windows go at exit, so the last copy out removes the
+  // link area; the quick exit below would leave it behind.
+  if (QMdiSubWindow* shown = frame()) delete shown->widget();
   // The confirmation of Exit is not for a check.
   std::_Exit(failures == 0 ? 0 : 1);
 }
