@@ -38,7 +38,7 @@ class RunFiles {
       files_.push_back(name);
     }
     const BudgetSpecLoad load = ParseBudgetFile("reference -50 200 0.020 2\nstability 0.01\nuniformity 0.005\n");
-    options_.budget = load.spec;
+    options_.budget = load.budgetFile;
     FitOptions poly;
     poly.model = FitModel::Poly;
     poly.degree = 2;

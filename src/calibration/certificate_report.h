@@ -27,7 +27,7 @@ inline constexpr std::size_t kMaxCertificatePlots = 100;
 
 struct CertificateOptions {
   // The budget file's components; none: the table states no uncertainty.
-  std::optional<BudgetSpec> budget;
+  std::optional<BudgetFile> budget;
   std::string budgetFileName;  // shown on the certificate when a budget is given
   // The fits to report, in order. The first one that succeeds also enters the budgets (its
   // residual, and the sensitivity that turns the unit's readings into °C).

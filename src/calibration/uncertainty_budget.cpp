@@ -162,7 +162,7 @@ BudgetSpecLoad ParseBudgetFile(std::string_view text, std::string_view name) {
   int lineNumber = 0;
   auto fail = [&](const std::string& why) {
     load.ok = false;
-    load.spec = {};
+    load.budgetFile = {};
     load.line = lineNumber;
     load.message = std::string(name) + " line " + std::to_string(lineNumber) + ": " + why;
     return load;
@@ -184,9 +184,9 @@ BudgetSpecLoad ParseBudgetFile(std::string_view text, std::string_view name) {
       ReferenceRange r;
       if (auto e = readReference(w, r)) return fail(e->text);
       r.line = lineNumber;
-      load.spec.reference.push_back(r);
+      load.budgetFile.reference.push_back(r);
     } else if (keyword == "stability" || keyword == "uniformity") {
-      std::optional<BudgetEntry>& slot = keyword == "stability" ? load.spec.stability : load.spec.uniformity;
+      std::optional<BudgetEntry>& slot = keyword == "stability" ? load.budgetFile.stability : load.budgetFile.uniformity;
       if (slot) return fail("\"" + keyword + "\" was given already on line " + std::to_string(slot->line));
       BudgetEntry e;
       e.name = keyword == "stability" ? "Source stability" : "Source uniformity";
@@ -199,7 +199,7 @@ BudgetSpecLoad ParseBudgetFile(std::string_view text, std::string_view name) {
       e.name = std::string(w[1].substr(0, 60));
       if (auto err = readEntry(w, 2, true, e)) return fail(err->text);
       e.line = lineNumber;
-      load.spec.others.push_back(e);
+      load.budgetFile.others.push_back(e);
     } else {
       return fail(quoted(w[0]) + " is no budget line: reference, stability, uniformity or component");
     }
@@ -231,7 +231,7 @@ double EffectiveDegreesOfFreedom(const std::vector<BudgetComponent>& components)
   return variance * variance / denominator;
 }
 
-PointBudget PointUncertainty(const FitPairs& pairs, std::size_t point, const BudgetSpec& spec, const FitResult* fit) {
+PointBudget PointUncertainty(const FitPairs& pairs, std::size_t point, const BudgetFile& budgetFile, const FitResult* fit) {
   PointBudget b;
   b.point = point;
   if (point >= pairs.points.size()) {
@@ -247,10 +247,10 @@ PointBudget PointUncertainty(const FitPairs& pairs, std::size_t point, const Bud
   }
   const bool fitted = fit && fit->ok;
 
-  if (!spec.reference.empty()) {
+  if (!budgetFile.reference.empty()) {
     // At a boundary shared by two ranges the larger uncertainty holds.
     const ReferenceRange* range = nullptr;
-    for (const ReferenceRange& r : spec.reference)
+    for (const ReferenceRange& r : budgetFile.reference)
       if (p.reference >= r.fromC && p.reference <= r.toC && (!range || r.expanded / r.k > range->expanded / range->k))
         range = &r;
     if (range) {
@@ -277,9 +277,9 @@ PointBudget PointUncertainty(const FitPairs& pairs, std::size_t point, const Bud
   b.components.push_back(repeatability("Unit repeatability", p.unitReadings, sensitivity, unit));
   b.components.push_back(component("Unit resolution", 'B', Distribution::Rectangular, p.unitReadings.halfDigit(),
                                    sensitivity, kInfiniteDof, unit));
-  for (const std::optional<BudgetEntry>* e : {&spec.stability, &spec.uniformity})
+  for (const std::optional<BudgetEntry>* e : {&budgetFile.stability, &budgetFile.uniformity})
     if (*e) b.components.push_back(component((*e)->name, 'B', (*e)->distribution, (*e)->value, 1.0, (*e)->dof));
-  for (const BudgetEntry& e : spec.others)
+  for (const BudgetEntry& e : budgetFile.others)
     b.components.push_back(component(e.name, 'B', e.distribution, e.value, 1.0, e.dof));
   if (fitted && fit->degreesOfFreedom > 0)
     b.components.push_back(component("Fit residual", 'A', Distribution::Normal, fit->standardDeviation, 1.0,
@@ -294,10 +294,10 @@ PointBudget PointUncertainty(const FitPairs& pairs, std::size_t point, const Bud
   return b;
 }
 
-std::vector<PointBudget> UncertaintyBudgets(const FitPairs& pairs, const BudgetSpec& spec, const FitResult* fit) {
+std::vector<PointBudget> UncertaintyBudgets(const FitPairs& pairs, const BudgetFile& budgetFile, const FitResult* fit) {
   std::vector<PointBudget> out;
   for (std::size_t i = 0; i < pairs.points.size(); ++i)
-    if (pairs.points[i].used()) out.push_back(PointUncertainty(pairs, i, spec, fit));
+    if (pairs.points[i].used()) out.push_back(PointUncertainty(pairs, i, budgetFile, fit));
   return out;
 }
 

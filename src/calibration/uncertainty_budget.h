@@ -51,7 +51,7 @@ struct BudgetEntry {
   int line = 0;
 };
 
-struct BudgetSpec {
+struct BudgetFile {
   std::vector<ReferenceRange> reference;
   std::optional<BudgetEntry> stability;
   std::optional<BudgetEntry> uniformity;
@@ -60,7 +60,7 @@ struct BudgetSpec {
 
 struct BudgetSpecLoad {
   bool ok = false;
-  BudgetSpec spec;
+  BudgetFile budgetFile;
   int line = 0;                // the refused line (from 1), 0 when the file could not be read
   std::string message;         // "budget.txt line 3: ..." when refused
 };
@@ -99,9 +99,9 @@ double EffectiveDegreesOfFreedom(const std::vector<BudgetComponent>& components)
 
 // The budget of one used point. `fit` (may be null) adds the fit's residual and gives the
 // sensitivity of the unit's reading.
-PointBudget PointUncertainty(const FitPairs& pairs, std::size_t point, const BudgetSpec& spec, const FitResult* fit);
+PointBudget PointUncertainty(const FitPairs& pairs, std::size_t point, const BudgetFile& budgetFile, const FitResult* fit);
 // One budget per used point, in file order.
-std::vector<PointBudget> UncertaintyBudgets(const FitPairs& pairs, const BudgetSpec& spec, const FitResult* fit);
+std::vector<PointBudget> UncertaintyBudgets(const FitPairs& pairs, const BudgetFile& budgetFile, const FitResult* fit);
 // The budget with the largest U (nullptr for none).
 const PointBudget* LargestExpanded(const std::vector<PointBudget>& budgets);
 

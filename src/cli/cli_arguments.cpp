@@ -7,16 +7,16 @@
 namespace vantrel::cli {
 
 std::optional<CommandOptions> CommandOptions::parse(const std::vector<std::string>& args, std::size_t from,
-                                                    const std::vector<Spec>& specs) {
+                                                    const std::vector<OptionRule>& rules) {
   CommandOptions options;
   for (std::size_t i = from; i < args.size(); ++i) {
-    const Spec* spec = nullptr;
-    for (const Spec& s : specs)
-      if (s.name == args[i]) spec = &s;
-    if (!spec) return std::nullopt;
-    if (spec->kind != Kind::List && options.has(spec->name)) throw ArgumentError(spec->name + " is given more than once");
-    std::vector<std::string>& values = options.values_[spec->name];
-    if (spec->kind == Kind::Flag) continue;
+    const OptionRule* rule = nullptr;
+    for (const OptionRule& s : rules)
+      if (s.name == args[i]) rule = &s;
+    if (!rule) return std::nullopt;
+    if (rule->kind != Kind::List && options.has(rule->name)) throw ArgumentError(rule->name + " is given more than once");
+    std::vector<std::string>& values = options.values_[rule->name];
+    if (rule->kind == Kind::Flag) continue;
     if (i + 1 >= args.size()) return std::nullopt;
     values.push_back(args[++i]);
   }

@@ -25,16 +25,16 @@ inline constexpr double kMaxTimerSeconds = 2147483;
 class CommandOptions {
  public:
   enum class Kind { Value, Flag, List };
-  struct Spec {
+  struct OptionRule {
     std::string name;  // "--count"
     Kind kind = Kind::Value;
   };
 
-  // The words of `args` from `from` on. Nothing when a word is not one of `specs` or an option
+  // The words of `args` from `from` on. Nothing when a word is not one of `rules` or an option
   // lacks its value (the command's usage line answers that); ArgumentError when an option other
   // than a list is given twice.
   static std::optional<CommandOptions> parse(const std::vector<std::string>& args, std::size_t from,
-                                             const std::vector<Spec>& specs);
+                                             const std::vector<OptionRule>& rules);
 
   bool has(const std::string& name) const { return values_.count(name) != 0; }
   // The value of a Value option, or nothing when it was not given.

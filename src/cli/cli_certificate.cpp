@@ -125,7 +125,7 @@ int runCertificate(const std::vector<std::string>& args, std::ostream& out, std:
       err << lead << budget.message << '\n';
       return budget.line > 0 ? 2 : 1;
     }
-    options.budget = budget.spec;
+    options.budget = budget.budgetFile;
     options.budgetFileName = request.budget;
   }
 

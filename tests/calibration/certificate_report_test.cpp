@@ -37,10 +37,10 @@ class CertificateReportTest : public ::testing::Test {
     return BuildCertificate(CtdFile::open(file), options);
   }
 
-  static BudgetSpec budget(const std::string& text) {
+  static BudgetFile budget(const std::string& text) {
     const BudgetSpecLoad load = ParseBudgetFile(text);
     EXPECT_TRUE(load.ok) << load.message;
-    return load.spec;
+    return load.budgetFile;
   }
 
   std::vector<CalibrationPoint> points_;
@@ -257,7 +257,7 @@ TEST(CertificateReport, DamagedRecordsGiveRowsWithoutBrokenNumbers) {
   words.setpoint = "\xff\x01";
   ASSERT_EQ(testing_support::writeCalibrationFile(file, {huge, fault, words}), "");
   CertificateOptions options;
-  options.budget = ParseBudgetFile("reference -1e308 1e308 0.02 2\n").spec;
+  options.budget = ParseBudgetFile("reference -1e308 1e308 0.02 2\n").budgetFile;
   const CertificateReport report = BuildCertificate(CtdFile::open(file), options);
   ASSERT_EQ(report.rows.size(), 3u);
   EXPECT_EQ(report.rows[0].cells[1], "9e307");

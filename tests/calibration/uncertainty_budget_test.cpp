@@ -49,21 +49,21 @@ FitPairs handWorkedPoint() {
 TEST(BudgetFile, ReadsEveryKindOfLine) {
   const BudgetSpecLoad load = ParseBudgetFile(kBudget);
   ASSERT_TRUE(load.ok) << load.message;
-  ASSERT_EQ(load.spec.reference.size(), 2u);
-  EXPECT_EQ(load.spec.reference[1].fromC, 0);
-  EXPECT_EQ(load.spec.reference[1].toC, 50);
-  EXPECT_EQ(load.spec.reference[1].expanded, 0.010);
-  EXPECT_EQ(load.spec.reference[1].k, 2);
-  EXPECT_TRUE(std::isinf(load.spec.reference[1].dof));
-  EXPECT_EQ(load.spec.reference[1].line, 3);
-  ASSERT_TRUE(load.spec.stability);
-  EXPECT_EQ(load.spec.stability->distribution, Distribution::Rectangular);
-  ASSERT_TRUE(load.spec.uniformity);
-  EXPECT_EQ(load.spec.uniformity->distribution, Distribution::Triangular);
-  ASSERT_EQ(load.spec.others.size(), 1u);
-  EXPECT_EQ(load.spec.others[0].name, "immersion");
-  EXPECT_EQ(load.spec.others[0].dof, 8);
-  EXPECT_EQ(load.spec.others[0].line, 7);
+  ASSERT_EQ(load.budgetFile.reference.size(), 2u);
+  EXPECT_EQ(load.budgetFile.reference[1].fromC, 0);
+  EXPECT_EQ(load.budgetFile.reference[1].toC, 50);
+  EXPECT_EQ(load.budgetFile.reference[1].expanded, 0.010);
+  EXPECT_EQ(load.budgetFile.reference[1].k, 2);
+  EXPECT_TRUE(std::isinf(load.budgetFile.reference[1].dof));
+  EXPECT_EQ(load.budgetFile.reference[1].line, 3);
+  ASSERT_TRUE(load.budgetFile.stability);
+  EXPECT_EQ(load.budgetFile.stability->distribution, Distribution::Rectangular);
+  ASSERT_TRUE(load.budgetFile.uniformity);
+  EXPECT_EQ(load.budgetFile.uniformity->distribution, Distribution::Triangular);
+  ASSERT_EQ(load.budgetFile.others.size(), 1u);
+  EXPECT_EQ(load.budgetFile.others[0].name, "immersion");
+  EXPECT_EQ(load.budgetFile.others[0].dof, 8);
+  EXPECT_EQ(load.budgetFile.others[0].line, 7);
 }
 
 TEST(BudgetFile, RefusesADamagedLineByItsNumber) {
@@ -95,7 +95,7 @@ TEST(BudgetFile, RefusesADamagedLineByItsNumber) {
     EXPECT_EQ(load.line, c.line) << c.text;
     EXPECT_EQ(load.message.rfind("lab.bud line " + std::to_string(c.line) + ": ", 0), 0u) << load.message;
     EXPECT_NE(load.message.find(c.phrase), std::string::npos) << load.message;
-    EXPECT_TRUE(load.spec.reference.empty() && !load.spec.stability) << "nothing of a refused file is used";
+    EXPECT_TRUE(load.budgetFile.reference.empty() && !load.budgetFile.stability) << "nothing of a refused file is used";
   }
 }
 
@@ -127,7 +127,7 @@ TEST(PointBudget, CombinesTheComponentsAsWorkedByHand) {
   const FitPairs pairs = handWorkedPoint();
   const BudgetSpecLoad load = ParseBudgetFile(kBudget);
   ASSERT_TRUE(load.ok);
-  const PointBudget b = PointUncertainty(pairs, 0, load.spec, nullptr);
+  const PointBudget b = PointUncertainty(pairs, 0, load.budgetFile, nullptr);
   EXPECT_EQ(b.problem, "");
   // Worked by hand: reference U/k = 0.005; repeatability of three readings 0.002/√3 (ν = 2);
   // resolutions 0.0005/√3 and 0.005/√3; stability 0.01/√3; uniformity 0.006/√6 (triangular);
@@ -184,7 +184,7 @@ TEST(PointBudget, FitAddsItsResidualAndTheSensitivityOfTheReading) {
   const FitResult fit = FitCoefficients(pairs, o);
   ASSERT_TRUE(fit.ok) << fit.message;
   ASSERT_GT(fit.degreesOfFreedom, 0);
-  const PointBudget b = PointUncertainty(pairs, 2, ParseBudgetFile(kBudget).spec, &fit);
+  const PointBudget b = PointUncertainty(pairs, 2, ParseBudgetFile(kBudget).budgetFile, &fit);
   const BudgetComponent* residual = find(b, "Fit residual");
   ASSERT_TRUE(residual);
   EXPECT_EQ(residual->contribution, fit.standardDeviation);
@@ -200,7 +200,7 @@ TEST(PointBudget, FitAddsItsResidualAndTheSensitivityOfTheReading) {
 TEST(PointBudget, OneBudgetPerUsedPointAndTheLargest) {
   FitPairs pairs = pairsOf({{-20, -20}, {5, 5}, {40, 40}});
   pairs.points[1].skip = SkipReason::Skipped;
-  const std::vector<PointBudget> budgets = UncertaintyBudgets(pairs, ParseBudgetFile(kBudget).spec, nullptr);
+  const std::vector<PointBudget> budgets = UncertaintyBudgets(pairs, ParseBudgetFile(kBudget).budgetFile, nullptr);
   ASSERT_EQ(budgets.size(), 2u);
   EXPECT_EQ(budgets[1].record, 2u);
   // -20 °C falls in the range of U = 0.020.

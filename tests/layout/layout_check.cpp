@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "settle.h"
 #include "app/main/unattended_start.h"
 #include "app/qt/help_window.h"
 #include "app/qt/main_form.h"
@@ -47,15 +48,6 @@
 
 namespace vantrel {
 namespace {
-
-void settle(int ms) {
-  QElapsedTimer timer;
-  timer.start();
-  while (timer.elapsed() < ms) {
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(5);
-  }
-}
 
 QString describe(const QAbstractButton* button) {
   const QString text = button->text().isEmpty() ? button->toolTip().left(30) : button->text();

@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "settle.h"
 #include "app/main/unattended_start.h"
 #include "app/qt/help_window.h"
 #include "app/qt/main_form.h"
@@ -47,22 +48,6 @@
 
 namespace vantrel {
 namespace {
-
-void settle(int ms) {
-  QElapsedTimer timer;
-  timer.start();
-  while (timer.elapsed() < ms) {
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(5);
-  }
-}
-
-bool settleUntil(const std::function<bool()>& done, int boundMs) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done() && timer.elapsed() < boundMs) settle(50);
-  return done();
-}
 
 int failures = 0;
 void fail(const QString& what) {

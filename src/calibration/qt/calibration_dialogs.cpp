@@ -241,7 +241,7 @@ bool CertificateDialog::refreshPreview() {
   if (!budgetName.isEmpty()) {
     const BudgetSpecLoad load = LoadBudgetFile(localName(budgetName));
     if (!load.ok) return refuse(load.message);
-    options.budget = load.spec;
+    options.budget = load.budgetFile;
     options.budgetFileName = budgetName.toStdString();
   }
   std::string error;

@@ -45,7 +45,7 @@ class CertificateQtTest : public ::testing::Test {
 
   CertificateReport report(bool withBudget) {
     CertificateOptions options;
-    if (withBudget) options.budget = LoadBudgetFile(budget_).spec;
+    if (withBudget) options.budget = LoadBudgetFile(budget_).budgetFile;
     FitOptions poly;
     poly.model = FitModel::Poly;
     poly.degree = 2;
@@ -99,7 +99,7 @@ TEST_F(CertificateQtTest, DamagedRecordsStillDraw) {
   const std::string file = folder_.file("damaged.ctd");
   ASSERT_EQ(testing_support::writeCalibrationFile(file, {huge, testing_support::steadyPoint(30, 30, 0, 3)}), "");
   CertificateOptions options;
-  options.budget = ParseBudgetFile("reference -1e308 1e308 0.02 2\n").spec;
+  options.budget = ParseBudgetFile("reference -1e308 1e308 0.02 2\n").budgetFile;
   const CertificateReport r = BuildCertificate(CtdFile::open(file), options);
   std::string error;
   EXPECT_TRUE(writeCertificatePdf(r, folder_.file("damaged.pdf"), &error)) << error;
