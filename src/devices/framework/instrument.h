@@ -72,6 +72,9 @@ struct SettingDescriptor {
   std::vector<std::string> choices;
   std::string value;              // current value (choice text, "TRUE"/"FALSE", or text)
   bool enabled = true;
+  // False for a value shown beside the settings but derived from them (an ohms range from the
+  // range and current): it is neither set nor saved.
+  bool settable = true;
 };
 
 class Instrument {
