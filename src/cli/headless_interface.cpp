@@ -6,6 +6,7 @@
 
 #include "base/program_folder.h"
 #include "cli/device_lookup.h"
+#include "devices/framework/setting_table.h"
 #include "devices/framework/open_failure.h"
 #include "base/file_io.h"
 #include "interface/interface_record.h"
@@ -113,9 +114,7 @@ SettingsMap HeadlessInterface::readSettings(WindowId window) {
 void HeadlessInterface::writeSettings(WindowId window, const SettingsMap& settings) {
   HeadlessDevice* d = find(window);
   if (!d) return;
-  Instrument& instrument = d->driver->engine().instrument();
-  for (const auto& [name, value] : settings) instrument.setSetting(name, value);
-  instrument.applySettings();
+  applyStoredSettings(d->driver->engine().instrument(), settings);
   d->driver->engine().notifyRowsChanged();
 }
 

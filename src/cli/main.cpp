@@ -12,6 +12,7 @@
 #include "cli/cli_log.h"
 #include "cli/cli_correct.h"
 #include "cli/cli_ctd.h"
+#include "cli/device_lookup.h"
 #include "cli/cli_fit.h"
 #include "cli/cli_make_interface.h"
 #include "cli/cli_make_setup.h"
@@ -164,6 +165,8 @@ int main(int argc, char** argv) {
     std::cout << "vantrel-cli " << VANTREL_VERSION << '\n';
     return 0;
   }
+  // Every command may name an instrument or list the catalogue.
+  vantrel::cli::registerCatalogue();
   for (const Command& c : kCommands) {
     if (name != c.name) continue;
     if (std::any_of(args.begin(), args.end(), isHelp)) {

@@ -1,45 +1,12 @@
 #pragma once
-// The device kinds whose channels reach the datalogger's channel table: the label tag, which rows
-// may serve as reference or set-point, whether the kind takes set-points from the table, and how
-// its active-channel indicator marks a row. One row of data per kind.
-#include <array>
+// The device kinds whose channels reach the datalogger's channel table: each registered
+// instrument's channel-table rules, and the link receiver's.
 #include <span>
 #include <string_view>
 
+#include "devices/framework/channel_table_rules.h"
+
 namespace vantrel {
-
-// How the active-channel indicator marks a grid row. Row and IndexPlusOne both end up as "the
-// grid row named by the indicator's integer": block-cycle windows show the row being read,
-// scanning windows show activeChannel() + 1, and the adapters supply the text as shown.
-enum class MarkerConvention {
-  Row,
-  IndexPlusOne,
-  RowOrStarWhenNotInteger,  // a non-integer indicator marks every row
-  AlwaysStar,
-  Never,
-};
-
-enum class LabelForm {
-  NumberTagNamePort,  // "3 Block  Proc Var COM4"
-  NumberTagName,      // "3 ABlock  Proc Var" (no blank, no port)
-  NameOnly,           // the channel name alone
-};
-
-struct DeviceKind {
-  std::string_view windowClass;
-  std::string_view tag;
-  // Substrings of the label that make a row eligible as reference. All empty: every row is.
-  std::array<std::string_view, 3> referenceRule;
-  // Set-point kinds: rows whose label contains "Setpoint" are set-point rows (and win over the
-  // reference rule); rows matching neither rule cannot be chosen.
-  bool setpointKind;
-  // The kind's set-point field and send operation take the current set-point.
-  bool handsOver;
-  MarkerConvention marker;
-  LabelForm label;
-
-  bool everyRowIsReference() const { return referenceRule[0].empty(); }
-};
 
 std::span<const DeviceKind> DeviceKinds();
 // nullptr for a window class that contributes no rows.

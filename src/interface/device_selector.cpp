@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "devices/framework/instrument_entry.h"
 #include "interface/port_list.h"
 
 namespace vantrel {
@@ -22,9 +23,11 @@ std::vector<DeviceWindowInfo> byDeviceNumber(std::vector<DeviceWindowInfo> windo
   return windows;
 }
 
-const std::vector<std::string>& relinkWindowClasses() {
-  static const std::vector<std::string> classes = {"TMartel3001Window", "TRT37Window", "TRT32Window",
-                                                   "TRT52Window", "TOlvexSBWindow", "TDravikSBWindow"};
+std::vector<std::string> relinkWindowClasses() {
+  std::vector<std::string> classes;
+  for (const InstrumentEntry* entry : registeredInstruments())
+    if (entry->relinksSwitchboxes && std::find(classes.begin(), classes.end(), entry->windowClass) == classes.end())
+      classes.push_back(entry->windowClass);
   return classes;
 }
 

@@ -64,8 +64,8 @@ class SelectorHost {
   // applies them as the settings page's "Apply" does. An empty map applies what the window has:
   // the loader uses it for devices whose settings the interface file does not keep.
   virtual void writeSettings(WindowId window, const SettingsMap& settings) = 0;
-  // After a load: the thermometer re-applies its switchbox choices (RT-37, Martel 3001, RT-32,
-  // RT-52, Olvex-SB; see relinkWindowClasses()).
+  // After a load: the thermometer re-applies its switchbox choices (the entries registered as
+  // re-linking; see relinkWindowClasses()).
   virtual void relinkSwitchboxes(WindowId window, const std::string& windowClass) = 0;
 };
 
@@ -141,7 +141,7 @@ int nextDeviceNumber(int childCountWithNew, const std::vector<DeviceWindowInfo>&
 // Device windows in ascending device number.
 std::vector<DeviceWindowInfo> byDeviceNumber(std::vector<DeviceWindowInfo> windows);
 // Window classes that re-link their switchboxes after a load.
-const std::vector<std::string>& relinkWindowClasses();
+std::vector<std::string> relinkWindowClasses();
 
 // The F250 configuration choice after a switchbox is attached to `channel`.
 std::string f250ConfigurationAfterAttach(std::string_view current, F250Channel channel);

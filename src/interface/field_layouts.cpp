@@ -3,232 +3,14 @@
 #include <algorithm>
 #include <charconv>
 
+#include "devices/framework/instrument_entry.h"
+
 namespace vantrel {
 
 namespace {
 
 using E = FieldEncoding;
 using Choices = std::vector<std::string>;
-
-FieldSpec flag(std::string name, int slot) { return {std::move(name), E::Flag, {slot}, {}}; }
-FieldSpec flagChoice(std::string name, int slot, std::string whenFalse, std::string whenTrue) {
-  return {std::move(name), E::FlagChoice, {slot}, {std::move(whenFalse), std::move(whenTrue)}};
-}
-FieldSpec flagGroup(std::string name, std::vector<int> slots, Choices choices) {
-  return {std::move(name), E::FlagGroup, std::move(slots), std::move(choices)};
-}
-FieldSpec text(std::string name, int slot) { return {std::move(name), E::Text, {slot}, {}}; }
-FieldSpec list(std::string name, int slot, Choices choices) {
-  return {std::move(name), E::ListIndex, {slot}, std::move(choices)};
-}
-FieldSpec radio(std::string name, int slot, Choices choices) {
-  return {std::move(name), E::Radio, {slot}, std::move(choices)};
-}
-FieldSpec number(std::string name, int slot, E encoding = E::Number) { return {std::move(name), encoding, {slot}, {}}; }
-
-// --- Olvex bridges -------------------------------------------------------------------------
-
-const Choices kOlvexFunction = {"Volts", "Ohms", "Ratio"};
-const Choices kOlvexReference = {"1 Ohm", "10 Ohm", "25 Ohm", "100 Ohm", "400 Ohm", "Channel 3"};
-const Choices kOlvexCurrent = {"0.1", "0.5", "1.0", "2.0", "5.0", "10.0"};
-const Choices kOlvexRange = {"Low", "Med", "High"};
-
-// One Olvex channel group: function, reference resistor, current and range in four integers.
-void olvexGroup(std::vector<FieldSpec>& f, const std::string& group, int first, bool channel3) {
-  Choices function = kOlvexFunction;
-  Choices reference = kOlvexReference;
-  if (channel3) {
-    function.push_back("Reference Resistor");
-    reference.pop_back();
-  }
-  f.push_back(radio(group + " Function", first, function));
-  f.push_back(radio(group + " Reference Resistor", first + 1, reference));
-  f.push_back(radio(group + " Current", first + 2, kOlvexCurrent));
-  f.push_back(radio(group + " Range", first + 3, kOlvexRange));
-}
-
-std::vector<FieldSpec> olvexChannels1to3() {
-  std::vector<FieldSpec> f;
-  f.push_back(text("Channel 3 Function Value", 0));
-  olvexGroup(f, "Channel 1", 0, false);
-  olvexGroup(f, "Channel 2", 4, false);
-  olvexGroup(f, "Channel 3", 8, true);
-  f.push_back(flag("Channel 1 Convert Ratio", 0));
-  f.push_back(flag("Channel 2 Convert Ratio", 1));
-  return f;
-}
-
-std::vector<FieldSpec> olvex() {
-  auto f = olvexChannels1to3();
-  olvexGroup(f, "Chans 10-19", 12, false);
-  f.push_back(flag("Chans 10-19 Convert Ratio", 2));
-  return f;
-}
-
-const Choices kMasterKind = {"PRT", "Thermocouple"};
-const Choices kSlaveOrNone = {"Slave", "None"};
-
-std::vector<FieldSpec> olvexSB() {
-  auto f = olvexChannels1to3();
-  f.push_back(text("Channel 1 Master Switchbox Port", 1));
-  f.push_back(text("Channel 1 Switchbox", 2));
-  f.push_back(radio("Channel 1 Master Switchbox Kind", 12, kMasterKind));
-  f.push_back(radio("Channel 1 Slave Switchbox", 13, kSlaveOrNone));
-  return f;
-}
-
-std::vector<FieldSpec> dravikSB() {
-  std::vector<FieldSpec> f;
-  struct Ch { std::string name; int first, port, kind, box; };
-  for (const Ch& c : {Ch{"Channel 1", 0, 1, 12, 4}, Ch{"Channel 2", 4, 2, 14, 3}}) {
-    f.push_back(radio(c.name + " Function", c.first, {"Volts", "Ohms"}));
-    f.push_back(radio(c.name + " Wires", c.first + 1, {"3-wire", "4-wire"}));
-    f.push_back(radio(c.name + " Current", c.first + 2, {"Normal", "Root 2"}));
-    f.push_back(radio(c.name + " Range", c.first + 3, {"0-115", "0-460", "0-500"}));
-    f.push_back(text(c.name + " Master Switchbox Port", c.port));
-    f.push_back(radio(c.name + " Master Switchbox Kind", c.kind, kMasterKind));
-    f.push_back(radio(c.name + " Slave Switchbox", c.kind + 1, kSlaveOrNone));
-    f.push_back(text(c.name + " Switchbox", c.box));
-  }
-  return f;
-}
-
-// --- RT family and Cropico -----------------------------------------------------------------
-
-const Choices kWires = {"3 wire", "4 wire"};
-const Choices kCurrent = {"Positive", "Negative", "Average"};
-const Choices kRoot2 = {"Off", "On"};
-const Choices kTcType = {"B", "C", "D", "E", "J", "K", "N", "R", "S", "T"};
-const Choices kRjMode = {"Off", "Internal", "External"};
-
-Choices prtStandards() {
-  Choices c = {"IEC751", "US/JIS", "EN60751"};
-  for (int i = 1; i <= 20; ++i) c.push_back("User Defined " + std::to_string(i));
-  return c;
-}
-
-Choices rjStandards() {
-  Choices c = {"Off"};
-  for (auto& s : prtStandards()) c.push_back(s);
-  return c;
-}
-
-std::vector<FieldSpec> rt32() {
-  return {text("Channel B Master Switchbox Port", 0), text("Channel B Switchbox", 1),
-          flagChoice("Channel B Slave Switchbox", 0, "Pt100", "None")};
-}
-
-std::vector<FieldSpec> rt52() {
-  auto f = rt32();
-  for (int row = 1; row <= 16; ++row) f.push_back(number("Channel B" + std::to_string(row), row, E::NumberOrEmpty));
-  return f;
-}
-
-std::vector<FieldSpec> cropico() {
-  std::vector<FieldSpec> f;
-  const Choices std = prtStandards();
-  const Choices rjStd = rjStandards();
-  struct In { std::string ch; int prtFlag, expFlag, fitted, base, tcBase; };
-  for (const In& in : {In{"A", 0, 1, 4, 0, 22}, In{"B", 2, 3, 5, 11, 31}}) {
-    const std::string zero = in.ch + "0";
-    const std::string exp = in.ch + "1-" + in.ch + "4";
-    f.push_back(flagChoice(zero + " Probe", in.prtFlag, "Thermocouple", "PRT"));
-    f.push_back(flagChoice(exp + " Probe", in.expFlag, "Thermocouple", "PRT"));
-    f.push_back(flag(in.ch + " Expansion Fitted", in.fitted));
-    f.push_back(list(zero + " Wires", in.base, kWires));
-    f.push_back(list(zero + " Current", in.base + 1, kCurrent));
-    f.push_back(list(zero + " Root 2", in.base + 2, kRoot2));
-    f.push_back(list(zero + " PRT Standard", in.base + 3, std));
-    f.push_back(list(exp + " Wires", in.base + 4, kWires));
-    f.push_back(list(exp + " Current", in.base + 5, kCurrent));
-    f.push_back(list(exp + " Root 2", in.base + 6, kRoot2));
-    for (int i = 1; i <= 4; ++i)
-      f.push_back(list(in.ch + std::to_string(i) + " PRT Standard", in.base + 6 + i, std));
-    f.push_back(list(zero + " Reference Junction Mode", in.tcBase, kRjMode));
-    f.push_back(list(zero + " Reference Junction Standard", in.tcBase + 1, rjStd));
-    f.push_back(list(zero + " Thermocouple Type", in.tcBase + 2, kTcType));
-    f.push_back(list(exp + " Reference Junction Mode", in.tcBase + 3, kRjMode));
-    f.push_back(list(exp + " Reference Junction Standard", in.tcBase + 4, rjStd));
-    for (int i = 1; i <= 4; ++i)
-      f.push_back(list(in.ch + std::to_string(i) + " Thermocouple Type", in.tcBase + 4 + i, kTcType));
-  }
-  return f;
-}
-
-// Wires, current, root 2, then reference-junction mode and standard, at the given integers.
-void rt37Inputs(std::vector<FieldSpec>& f, const std::string& who, int wires, int rjMode) {
-  f.push_back(list(who + " Wires", wires, kWires));
-  f.push_back(list(who + " Current", wires + 1, kCurrent));
-  f.push_back(list(who + " Root 2", wires + 2, kRoot2));
-  f.push_back(list(who + " Reference Junction Mode", rjMode, kRjMode));
-  f.push_back(list(who + " Reference Junction Standard", rjMode + 1, rjStandards()));
-}
-
-std::vector<FieldSpec> rt37() {
-  std::vector<FieldSpec> f;
-  const Choices slave = {"None", "Thermocouple", "Pt100"};
-  f.push_back(text("Channel A Master Switchbox Port", 0));
-  f.push_back(text("Channel A Switchbox", 1));
-  f.push_back(text("Channel B Master Switchbox Port", 2));
-  f.push_back(text("Channel B Switchbox", 3));
-  f.push_back(flagChoice("Channel A Master Switchbox Kind", 0, "Thermocouple", "PRT"));
-  f.push_back(flagChoice("Channel B Master Switchbox Kind", 1, "Thermocouple", "PRT"));
-  f.push_back(flagGroup("Channel A Slave Switchbox", {2, 3, 4}, slave));
-  f.push_back(flagGroup("Channel B Slave Switchbox", {5, 6, 7}, slave));
-  f.push_back(flag("Only Expansion Card Fitted", 8));
-  f.push_back(flag("Expansion plus Switchboxes", 9));
-  f.push_back(flagChoice("Expansion", 10, "PRT Expansion", "TC Expansion"));
-  rt37Inputs(f, "Channel A", 0, 3);
-  rt37Inputs(f, "Channel A Slave", 5, 8);
-  rt37Inputs(f, "Channel B", 10, 13);
-  rt37Inputs(f, "Channel B Slave", 17, 15);
-  return f;
-}
-
-std::vector<FieldSpec> martel() {
-  return {
-      text("Channel A Master Switchbox Port", 0),
-      text("Channel A Switchbox", 1),
-      text("Channel B Master Switchbox Port", 2),
-      text("Channel B Switchbox", 3),
-      flagGroup("Channel A Master Switchbox Kind", {0, 2}, {"PRT", "Thermocouple"}),
-      flag("Channel A Master Switchbox Isolated", 1),
-      flagGroup("Channel A Slave Switchbox", {3, 4, 6}, {"None", "PRT", "Thermocouple"}),
-      flag("Channel A Slave Switchbox Isolated", 5),
-      flag("External Cold Junction", 7),
-      list("Resistance Input", 0,
-           {"PT385_100", "PT385_200", "PT385_500", "PT385_1000", "PT392_100", "PTJIS_100", "CU10",
-            "NI120", "YSI_400", "OHMS_HIGH", "OHMS_LOW"}),
-      list("Thermocouple Type", 1, {"B", "C", "D", "E", "J", "K", "N", "R", "S", "T", "Thermocouple mV"}),
-      list("Voltage/Current Input", 2, {"DC10V", "DC100V", "DCI"}),
-  };
-}
-
-// The record has no slot for the sensor (what the calibrator measures) nor for the reference
-// temperature of an external cold junction; without them a thermocouple set-up came back as RTD.
-std::vector<SideSetting> martelSide() {
-  return {{"Sensor", {"RTD", "Thermocouple", "Isolated"}}, {"CJC Reference Temperature", {}}};
-}
-
-std::vector<FieldSpec> f250() {
-  return {flag(std::string(kF250SwitchboxA), 0), number(std::string(kF250ChannelsA), 0),
-          flag(std::string(kF250SwitchboxB), 1), number(std::string(kF250ChannelsB), 1)};
-}
-
-std::vector<DeviceLayout> buildLayouts() {
-  return {
-      {{"Brenlow Olvex"}, olvex()},
-      {{"Brenlow Olvex-SB"}, olvexSB()},
-      {{"Brenlow Dravik-SB"}, dravikSB()},
-      {{"Eurotherm PID"}, {flag("35xx", 0)}},
-      {{"Brenlow RT-32"}, rt32()},
-      {{"Brenlow RT-52"}, rt52()},
-      {{"Cropico 3001", "Techne Accu-Temp ll"}, cropico()},
-      {{"Brenlow RT-37"}, rt37()},
-      {{"Martel 3001"}, martel(), martelSide()},
-      {{"ASL F250 Precision Thermometer"}, f250()},
-  };
-}
 
 bool isFlagField(E e) { return e == E::Flag || e == E::FlagChoice || e == E::FlagGroup; }
 
@@ -267,7 +49,14 @@ std::string shown(std::string_view text) {
 }  // namespace
 
 const std::vector<DeviceLayout>& deviceLayouts() {
-  static const std::vector<DeviceLayout> layouts = buildLayouts();
+  static std::vector<DeviceLayout> layouts;
+  static std::size_t builtAt = 0;
+  if (builtAt != instrumentRegistrations()) {
+    layouts.clear();
+    for (const InstrumentEntry* entry : registeredInstruments())
+      if (!entry->fields.empty() || !entry->side.empty()) layouts.push_back({{entry->name}, entry->fields, entry->side});
+    builtAt = instrumentRegistrations();
+  }
   return layouts;
 }
 
@@ -283,13 +72,13 @@ void storeSettings(const DeviceLayout& layout, const SettingsMap& settings, Inte
     auto it = settings.find(f.setting);
     if (it == settings.end()) continue;
     const std::string& v = it->second;
-    const int slot = f.slots.front();
+    const int slot = f.places.front();
     switch (f.encoding) {
       case E::Flag: r.flags[slot] = v == "TRUE" ? 1 : 0; break;
       case E::FlagChoice: r.flags[slot] = v == f.choices[1] ? 1 : 0; break;
       case E::FlagGroup: {
         int chosen = indexOf(f.choices, v);
-        for (std::size_t i = 0; i < f.slots.size(); ++i) r.flags[f.slots[i]] = static_cast<int>(i) == chosen ? 1 : 0;
+        for (std::size_t i = 0; i < f.places.size(); ++i) r.flags[f.places[i]] = static_cast<int>(i) == chosen ? 1 : 0;
         break;
       }
       case E::Text: r.texts[slot] = v; break;
@@ -308,10 +97,10 @@ SettingsMap restoreSettings(const DeviceLayout& layout, const InterfaceRecord& r
     if (problems) problems->push_back(std::move(text));
   };
   for (const FieldSpec& f : layout.fields) {
-    const int slot = f.slots.front();
+    const int slot = f.places.front();
     if (isFlagField(f.encoding)) {
       bool bad = false;
-      for (int s : f.slots)
+      for (int s : f.places)
         if (r.flags[s] > 1) {
           problem(outOfRange(f, r.flags[s]));
           bad = true;
@@ -324,8 +113,8 @@ SettingsMap restoreSettings(const DeviceLayout& layout, const InterfaceRecord& r
       case E::FlagChoice: out[f.setting] = f.choices[r.flags[slot]]; break;
       case E::FlagGroup: {
         int chosen = -1, count = 0;
-        for (std::size_t i = 0; i < f.slots.size(); ++i)
-          if (r.flags[f.slots[i]]) chosen = static_cast<int>(i), ++count;
+        for (std::size_t i = 0; i < f.places.size(); ++i)
+          if (r.flags[f.places[i]]) chosen = static_cast<int>(i), ++count;
         if (count > 1) {
           problem(f.setting + ": more than one choice is stored");
           break;

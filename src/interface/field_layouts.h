@@ -1,41 +1,16 @@
 #pragma once
-// Which record slots carry which setting of a device, and how a setting's value text maps to the
-// stored number. The table covers every device with settings in the interface file, including
-// those whose windows other teams are still writing, so that their records round-trip.
+// Reading and writing a device's settings in its interface-file record and in the settings file
+// beside it, by the slots its family registered with its catalogue entry.
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "devices/framework/setting_slots.h"
 #include "interface/device_tree.h"
 #include "interface/interface_record.h"
 
 namespace vantrel {
-
-enum class FieldEncoding {
-  Flag,           // one flag: "TRUE" / "FALSE"
-  FlagChoice,     // one flag naming one of two choices: choices[0] when false, choices[1] when true
-  FlagGroup,      // one flag per choice (slots[i] for choices[i]); the true one is chosen, none: ""
-  Text,           // one text
-  ListIndex,      // integer: 0-based item of `choices`, -1 for none ("")
-  Radio,          // integer: 1-based button of `choices`, 0 for none ("")
-  Number,         // integer as decimal text
-  NumberOrEmpty,  // integer as decimal text; 0 stands for an empty cell ("")
-};
-
-struct FieldSpec {
-  std::string setting;  // key in the settings map
-  FieldEncoding encoding = FieldEncoding::Flag;
-  std::vector<int> slots;  // flag, integer or text numbers
-  std::vector<std::string> choices;
-};
-
-// A setting the window saves that the record has no slot for. It is kept in the settings file
-// beside the interface file (see sideSettingsPath), so that the record keeps its layout and size.
-struct SideSetting {
-  std::string setting;               // key in the settings map
-  std::vector<std::string> choices;  // the values it may take; empty: any short text
-};
 
 struct DeviceLayout {
   std::vector<std::string> devices;  // catalogue names sharing the layout
@@ -43,6 +18,7 @@ struct DeviceLayout {
   std::vector<SideSetting> side;     // settings without a slot in the record
 };
 
+// One layout per registered entry that keeps settings; built again when more were registered.
 const std::vector<DeviceLayout>& deviceLayouts();
 // nullptr for a device that stores only its port and name.
 const DeviceLayout* findDeviceLayout(std::string_view catalogueName);
@@ -84,11 +60,5 @@ SideSettingsByPort decodeSideSettings(std::string_view bytes, std::vector<std::s
 // `problems`. Unknown names are left out silently: they belong to another instrument.
 SettingsMap restoreSideSettings(const DeviceLayout& layout, const SettingsMap& stored,
                                 std::vector<std::string>* problems);
-
-// Settings names of the F250 layout, which the tree (not the window) supplies.
-inline constexpr std::string_view kF250SwitchboxA = "Channel A Switchbox";
-inline constexpr std::string_view kF250ChannelsA = "Channel A Switchbox Channels";
-inline constexpr std::string_view kF250SwitchboxB = "Channel B Switchbox";
-inline constexpr std::string_view kF250ChannelsB = "Channel B Switchbox Channels";
 
 }  // namespace vantrel

@@ -243,7 +243,7 @@ LoadReport DeviceSelector::LoadInterface(const std::string& path) {
 
   // A switchbox may sit on a port loaded after its thermometer: re-link, last window first.
   auto windows = byDeviceNumber(host_.deviceWindows());
-  const auto& relink = relinkWindowClasses();
+  const std::vector<std::string> relink = relinkWindowClasses();
   for (auto it = windows.rbegin(); it != windows.rend(); ++it)
     if (std::find(relink.begin(), relink.end(), it->windowClass) != relink.end())
       host_.relinkSwitchboxes(it->id, it->windowClass);

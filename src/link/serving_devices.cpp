@@ -1,35 +1,46 @@
 #include "link/serving_devices.h"
 
-#include <array>
+#include <algorithm>
+#include <vector>
+
+#include "devices/framework/instrument_entry.h"
 
 namespace vantrel {
 
 namespace {
 
-constexpr std::array<std::string_view, 8> kCaptions = {
-    "Brenlow Block",  "Brenlow RT-37",           "Brenlow Dravik",          "Brenlow Olvex",
-    "Cropico 3000",   "Brenlow Dravik + S'Boxes", "Brenlow Olvex + S'Boxes", "Brenlow RT-52",
+struct Serving {
+  std::vector<std::string_view> captions;  // by option slot
+  std::vector<ServingDevice> devices;      // one per window class
 };
 
-constexpr std::array<ServingDevice, 9> kDevices = {{
-    {"TBrenlowBathWindow", 0},
-    {"TBrenlowAdvancedWindow", 0},
-    {"TRT37Window", 1},
-    {"TDravikWindow", 2},
-    {"TOlvexWindow", 3},
-    {"TCropico3001Window", 4},
-    {"TDravikSBWindow", 5},
-    {"TOlvexSBWindow", 6},
-    {"TRT52Window", 7},
-}};
+// Read from the registered entries; entries that share a window class (or an option) share it.
+const Serving& serving() {
+  static Serving s;
+  static std::size_t builtAt = 0;
+  if (builtAt != instrumentRegistrations()) {
+    s = {};
+    for (const InstrumentEntry* entry : registeredInstruments()) {
+      if (!entry->link) continue;
+      const auto slot = static_cast<std::size_t>(std::max(entry->link->option, 0));
+      if (s.captions.size() <= slot) s.captions.resize(slot + 1);
+      if (s.captions[slot].empty()) s.captions[slot] = entry->link->caption;
+      const bool known = std::any_of(s.devices.begin(), s.devices.end(),
+                                     [&](const ServingDevice& d) { return d.windowClass == entry->windowClass; });
+      if (!known) s.devices.push_back({entry->windowClass, entry->link->option});
+    }
+    builtAt = instrumentRegistrations();
+  }
+  return s;
+}
 
 }  // namespace
 
-std::span<const std::string_view> ServingOptionCaptions() { return kCaptions; }
-std::span<const ServingDevice> ServingDevices() { return kDevices; }
+std::span<const std::string_view> ServingOptionCaptions() { return serving().captions; }
+std::span<const ServingDevice> ServingDevices() { return serving().devices; }
 
 int ServingOption(std::string_view windowClass) {
-  for (const ServingDevice& d : kDevices)
+  for (const ServingDevice& d : serving().devices)
     if (d.windowClass == windowClass) return d.option;
   return -1;
 }

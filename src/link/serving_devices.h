@@ -1,6 +1,6 @@
 #pragma once
 // The device windows that can feed the link, and the transmitter's "Transmitting Device"
-// options they select. One row of data per window class; options are numbered by their slot.
+// options they select, as the instruments' entries declare them; options are numbered by their slot.
 #include <span>
 #include <string_view>
 

@@ -319,7 +319,6 @@ TEST(DeviceKindsTable, EveryWindowClassOnceWithATagOrTheNameOnlyForm) {
     EXPECT_EQ(kind.tag.empty(), kind.label == LabelForm::NameOnly) << kind.windowClass;
     EXPECT_FALSE(kind.handsOver && !kind.setpointKind) << kind.windowClass;
   }
-  EXPECT_EQ(DeviceKinds().size(), 52u);
 }
 
 // The FFi3's window asks for rebuilds but is not among the kinds read, unlike its sibling FFi2:

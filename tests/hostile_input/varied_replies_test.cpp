@@ -75,7 +75,7 @@ std::vector<Member> simulatedMembers() {
   for (const CatalogueEntry& entry : catalogue()) {
     const InstrumentFactory* factory = instrumentRegistry().find(entry.windowClass);
     // Switchboxes only switch: they have no readings of their own.
-    if (!factory || entry.kind == DeviceKind::Switchbox || !sim::makeProfile(entry.name, {})) continue;
+    if (!factory || entry.kind == CatalogueKind::Switchbox || !sim::makeProfile(entry.name, {})) continue;
     if ((*factory)(entry.name)->info().networked) continue;  // reached over TCP, not a serial line
     members.push_back({&entry, factory});
   }

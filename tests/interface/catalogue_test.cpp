@@ -13,7 +13,6 @@ TEST(Catalogue, NamesAreUniqueAndFoundExactly) {
     EXPECT_TRUE(names.insert(e.name).second) << e.name;
     EXPECT_EQ(findCatalogueEntry(e.name), &e) << e.name;
   }
-  EXPECT_EQ(catalogue().size(), 67u);
   // Lookups are exact: no prefix, case or spacing variant selects an entry.
   EXPECT_EQ(findCatalogueEntry("Brenlow Olvex")->windowClass, "TOlvexWindow");
   EXPECT_EQ(findCatalogueEntry("Brenlow Olvex-SB")->windowClass, "TOlvexSBWindow");

@@ -288,7 +288,7 @@ TEST(SettingsSlots, TheTableCoversEverySlotOfEveryDeviceWithSettings) {
                              f.encoding == FieldEncoding::FlagGroup)
                               ? F
                               : I;
-        for (int slot : f.slots)
+        for (int slot : f.places)
           EXPECT_TRUE(checked[device].count({f.setting, {kind, slot}})) << f.setting << " slot " << slot;
       }
     }

@@ -36,14 +36,13 @@
 #include "datalogger/channel_record_io.h"
 #include "devices/framework/date_time.h"
 #include "devices/framework/qt/device_window.h"
-#include "devices/sources/source_registry.h"
-#include "devices/thermometers/thermometer_registry.h"
 #include "devices/modbus/qt/calibration_page.h"
 #include "devices/precision/qt/window_switchbox_directory.h"
 #include "interface/qt/interface_window.h"
 #include "link/qt/serving_box.h"
 #include "viewer/qt/record_tabs.h"
 #include "viewer/qt/viewer_form.h"
+#include "devices/families/every_family.h"
 #include "webcam/qt/webcam_registration.h"
 
 namespace vantrel {
@@ -319,8 +318,7 @@ int main(int argc, char** argv) {
   start.startDevices = true;
   start.logBase = (out + QStringLiteral("/layout")).toStdString();
   TMainForm form;
-  registerThermometers();
-  registerSources();
+  registerEveryFamily();
   registerWebcamWindow();
   registerServingBox();
   registerSwitchboxPages();

@@ -28,14 +28,7 @@
 #include "base/app_state.h"
 #include "base/program_folder.h"
 #include "base/qt/message_boxes.h"
-#include "devices/bridges/bridge_registry.h"
-#include "devices/calibrators/calibrator_registry.h"
 #include "devices/framework/qt/device_window.h"
-#include "devices/modbus/modbus_registry.h"
-#include "devices/precision/precision_registry.h"
-#include "devices/readouts/readout_registry.h"
-#include "devices/sources/source_registry.h"
-#include "devices/thermometers/thermometer_registry.h"
 #include "devices/modbus/qt/calibration_page.h"
 #include "devices/precision/qt/window_switchbox_directory.h"
 #include "interface/qt/interface_window.h"
@@ -44,6 +37,7 @@
 #include "link/qt/transmitter_window.h"
 #include "link/service_mode_setting.h"
 #include "viewer/qt/viewer_form.h"
+#include "devices/families/every_family.h"
 #include "webcam/qt/webcam_registration.h"
 
 namespace vantrel {
@@ -93,14 +87,8 @@ int main(int argc, char** argv) {
   UnattendedStart start;
   start.startDevices = serving;
   TMainForm form;
-  registerThermometers();
-  registerSources();
-  registerPrecision();
+  registerEveryFamily();
   registerWebcamWindow();
-  registerCalibrators();
-  registerModbus();
-  registerReadouts();
-  registerBridges();
   registerServingBox();
   registerSwitchboxPages();
   registerCalibrationPage();

@@ -12,16 +12,10 @@
 #include "calibration/qt/calibration_dialogs.h"
 #include "app/qt/help_window.h"
 #include "app/qt/main_form.h"
-#include "devices/bridges/bridge_registry.h"
+#include "devices/families/every_family.h"
 #include "devices/framework/date_time.h"
-#include "devices/readouts/readout_registry.h"
-#include "devices/sources/source_registry.h"
-#include "devices/calibrators/calibrator_registry.h"
-#include "devices/modbus/modbus_registry.h"
 #include "devices/modbus/qt/calibration_page.h"
-#include "devices/precision/precision_registry.h"
 #include "devices/precision/qt/window_switchbox_directory.h"
-#include "devices/thermometers/thermometer_registry.h"
 #include "interface/qt/interface_window.h"
 #include "link/qt/serving_box.h"
 #include "link/service_mode_setting.h"
@@ -121,14 +115,8 @@ int main(int argc, char** argv) {
 
   // Child windows of the other modules, registered before the start-up timer fires. The instrument
   // windows must be known before the palette is built or an interface is loaded.
-  vantrel::registerThermometers();
-  vantrel::registerSources();
-  vantrel::registerPrecision();
+  vantrel::registerEveryFamily();
   vantrel::registerWebcamWindow();
-  vantrel::registerCalibrators();
-  vantrel::registerModbus();
-  vantrel::registerReadouts();
-  vantrel::registerBridges();
   // What the modules above the device framework add to its windows.
   vantrel::registerServingBox();
   vantrel::registerSwitchboxPages();

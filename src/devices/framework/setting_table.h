@@ -5,6 +5,7 @@
 // cannot be listed without being settable under the same name, nor settable without being listed.
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -92,5 +93,14 @@ class SettingTable {
   }
   std::vector<Row> rows_;
 };
+
+}  // namespace vantrel
+
+namespace vantrel {
+
+// Applies stored settings the way the settings page would: in the order the instrument lists
+// them, once more for those it took only after others were set (an address shown only once the
+// highest address is chosen), then "Apply". Names it never lists are tried as they come.
+void applyStoredSettings(Instrument& instrument, const std::map<std::string, std::string>& settings);
 
 }  // namespace vantrel

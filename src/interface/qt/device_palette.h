@@ -14,7 +14,8 @@ class QTabWidget;
 
 namespace vantrel {
 
-struct CatalogueEntry;
+struct InstrumentEntry;
+using CatalogueEntry = InstrumentEntry;
 
 // Whether the palette offers an entry: its row says shown (or `everyInstrument` is on) and its
 // window can be built (`windowExists` answers for a window class). A switchbox without a window

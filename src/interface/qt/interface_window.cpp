@@ -22,6 +22,7 @@
 #include "base/qt/translatable_windows.h"
 #include "base/view_settings.h"
 #include "base/text_tables.h"
+#include "devices/framework/setting_table.h"
 #include "devices/framework/qt/device_window.h"
 #include "devices/framework/qt/device_window_factory.h"
 #include "interface/qt/connected_devices_view.h"
@@ -447,9 +448,7 @@ void TInterfaceWindow::writeSettings(WindowId id, const SettingsMap& settings) {
   auto it = windows_.find(id);
   if (it == windows_.end() || !it->second.window) return;
   DeviceWindow* window = it->second.window;
-  Instrument& instrument = window->engine().instrument();
-  for (const auto& [name, value] : settings) instrument.setSetting(name, value);
-  instrument.applySettings();
+  applyStoredSettings(window->engine().instrument(), settings);
   // The window's grid and settings page follow the instrument.
   window->engine().notifyRowsChanged();
 }

@@ -94,11 +94,11 @@ QPixmap paletteIcon(const CatalogueEntry& entry) {
   p.setRenderHint(QPainter::Antialiasing);
   const QRectF art(2, 1, 20, kPaletteIconHeight - 14);
   switch (entry.kind) {
-    case DeviceKind::Thermometer: drawThermometer(p, art); break;
-    case DeviceKind::Source: drawSource(p, art); break;
-    case DeviceKind::Controller: drawController(p, art); break;
-    case DeviceKind::Switchbox: drawSwitchbox(p, art); break;
-    case DeviceKind::Video: drawVideo(p, art); break;
+    case CatalogueKind::Thermometer: drawThermometer(p, art); break;
+    case CatalogueKind::Source: drawSource(p, art); break;
+    case CatalogueKind::Controller: drawController(p, art); break;
+    case CatalogueKind::Switchbox: drawSwitchbox(p, art); break;
+    case CatalogueKind::Video: drawVideo(p, art); break;
   }
   // The maker's colour band on the right, the short name along the bottom.
   p.setPen(Qt::NoPen);

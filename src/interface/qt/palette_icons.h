@@ -6,7 +6,8 @@
 
 namespace vantrel {
 
-struct CatalogueEntry;
+struct InstrumentEntry;
+using CatalogueEntry = InstrumentEntry;
 
 // Size of the picture inside an icon's framing panel (the panel is 49 x 41).
 inline constexpr int kPaletteIconWidth = 45;

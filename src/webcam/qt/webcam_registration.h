@@ -1,5 +1,5 @@
 #pragma once
-// Makes "Tevra Video Link" on "Webcam Video" create a TVideoWindow.
+// Registers "Tevra Video Link" and makes it create a TVideoWindow on "Webcam Video".
 namespace vantrel {
 
 void registerWebcamWindow();

@@ -1,1 +1,0 @@
-#include "devices/calibrators/qt/calibrator_windows.h"

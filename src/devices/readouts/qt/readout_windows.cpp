@@ -1,1 +1,0 @@
-#include "devices/readouts/qt/readout_windows.h"

@@ -1,1 +1,0 @@
-#include "devices/sources/qt/source_windows.h"

@@ -1,1 +1,0 @@
-#include "devices/thermometers/qt/thermometer_windows.h"
