@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "devices/bridges/setting_values.h"
 #include "devices/framework/channel_row.h"
 #include "devices/framework/device_engine.h"
+#include "devices/framework/setting_table.h"
 
 namespace vantrel {
 
@@ -69,52 +71,73 @@ void BridgeBoxes::relink() {
   if (directory_) choices_.relink(*directory_);
 }
 
-void BridgeBoxes::appendSettings(std::vector<SettingDescriptor>& list) const {
+const SettingTable<BridgeBoxes>& BridgeBoxes::settingTable() {
   using K = SettingDescriptor::Kind;
-  std::vector<std::string> boxes = {kNoBox};
-  if (directory_)
-    for (auto& c : directory_->captions()) boxes.push_back(c);
-  for (const BoxInput& in : choices_.inputs()) {
-    const std::string ch = "Channel " + in.letter;
-    std::vector<std::string> masters = boxes;
-    if (std::find(masters.begin(), masters.end(), in.master) == masters.end()) masters.push_back(in.master);
-    list.push_back({ch + " Master Switchbox Port", ch + " port", K::Text, {}, in.port, true});
-    list.push_back({ch + " Master Switchbox Kind", ch + " kind", K::Choice, kBoxKinds,
-                    in.newKind == BoxKind::PRT ? "PRT" : "Thermocouple", true});
-    list.push_back({ch + " Switchbox", ch + " switchbox", K::Choice, masters, in.master, true});
-    list.push_back({ch + " Slave Switchbox", ch + " slave", K::Choice, kSlaves, in.slave, in.master != kNoBox});
-  }
+  using R = SettingRow<BridgeBoxes>;
+  static const SettingTable<BridgeBoxes> table([] {
+    std::vector<R> rows;
+    // The bridges carry boxes on channel 1 (Olvex-SB) or channels 1 and 2 (Dravik-SB); an input
+    // the bridge does not have is neither listed nor set.
+    for (const std::string letter : {"1", "2"}) {
+      const std::string ch = "Channel " + letter;
+      auto in = [letter](const BridgeBoxes& b) { return b.choices_.input(letter); };
+      auto inputOf = [letter](BridgeBoxes& b) { return b.choices_.input(letter); };
+      auto listed = [in](const BridgeBoxes& b) { return in(b) != nullptr; };
+      rows.push_back(R{.name = ch + " Master Switchbox Port", .kind = K::Text,
+                       .get = [in](const BridgeBoxes& b) { return in(b)->port; },
+                       .set = [inputOf](BridgeBoxes& b, const std::string& v) {
+                         inputOf(b)->port = v;
+                         return true;
+                       },
+                       .label = ch + " port", .listed = listed});
+      rows.push_back(R{.name = ch + " Master Switchbox Kind", .kind = K::Choice, .choices = kBoxKinds,
+                       .get = [in](const BridgeBoxes& b) {
+                         return std::string(in(b)->newKind == BoxKind::PRT ? "PRT" : "Thermocouple");
+                       },
+                       .set = keepingEmpty<BridgeBoxes>(kBoxKinds,
+                                                        [inputOf](BridgeBoxes& b, const std::string& v) {
+                                                          inputOf(b)->newKind = v == "PRT" ? BoxKind::PRT : BoxKind::TC;
+                                                        }),
+                       .label = ch + " kind", .listed = listed, .openChoice = true});
+      // Any caption is taken: a box saved in an interface file may not be placed yet, and the
+      // re-link after loading clears a caption that names no box.
+      rows.push_back(R{.name = ch + " Switchbox", .kind = K::Choice,
+                       .get = [in](const BridgeBoxes& b) { return in(b)->master; },
+                       .set = [letter](BridgeBoxes& b, const std::string& v) {
+                         return b.choices_.chooseMaster(letter, v).empty();
+                       },
+                       .label = ch + " switchbox", .listed = listed,
+                       .choicesOf = [in](const BridgeBoxes& b) {
+                         std::vector<std::string> masters = {kNoBox};
+                         if (b.directory_)
+                           for (auto& c : b.directory_->captions()) masters.push_back(c);
+                         const std::string& master = in(b)->master;
+                         if (std::find(masters.begin(), masters.end(), master) == masters.end())
+                           masters.push_back(master);
+                         return masters;
+                       },
+                       .openChoice = true});
+      rows.push_back(R{.name = ch + " Slave Switchbox", .kind = K::Choice, .choices = kSlaves,
+                       .get = [in](const BridgeBoxes& b) { return in(b)->slave; },
+                       // A slave hangs off a master box; without one there is none.
+                       .set = keepingEmpty<BridgeBoxes>(kSlaves,
+                                                        [inputOf](BridgeBoxes& b, const std::string& v) {
+                                                          BoxInput* i = inputOf(b);
+                                                          i->slave = i->master == kNoBox ? std::string(kNoBox) : v;
+                                                        }),
+                       .label = ch + " slave",
+                       .enabled = [in](const BridgeBoxes& b) { return in(b)->master != kNoBox; },
+                       .listed = listed, .openChoice = true});
+    }
+    return rows;
+  }());
+  return table;
 }
 
-bool BridgeBoxes::setSetting(const std::string& name, const std::string& value, bool& accepted) {
-  for (BoxInput& in : choices_.inputs()) {
-    const std::string ch = "Channel " + in.letter;
-    accepted = true;
-    if (name == ch + " Master Switchbox Port") {
-      in.port = value;
-      return true;
-    }
-    if (name == ch + " Master Switchbox Kind") {
-      // A file may hold an empty choice ("none"): the setting keeps its value.
-      if (value.empty()) return true;
-      accepted = value == "PRT" || value == "Thermocouple";
-      if (accepted) in.newKind = value == "PRT" ? BoxKind::PRT : BoxKind::TC;
-      return true;
-    }
-    if (name == ch + " Switchbox") {
-      accepted = choices_.chooseMaster(in.letter, value).empty();
-      return true;
-    }
-    if (name == ch + " Slave Switchbox") {
-      if (value.empty()) return true;
-      accepted = std::find(kSlaves.begin(), kSlaves.end(), value) != kSlaves.end();
-      // A slave hangs off a master box; without one there is none.
-      if (accepted) in.slave = in.master == kNoBox ? std::string(kNoBox) : value;
-      return true;
-    }
-  }
-  accepted = false;
-  return false;
+std::vector<SettingDescriptor> BridgeBoxes::settings() const { return settingTable().describe(*this); }
+
+bool BridgeBoxes::setSetting(const std::string& name, const std::string& value) {
+  return settingTable().set(*this, name, value);
 }
 
 }  // namespace vantrel

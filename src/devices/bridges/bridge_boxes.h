@@ -16,6 +16,8 @@
 namespace vantrel {
 
 class DeviceEngine;
+template <class Owner>
+class SettingTable;
 
 class BridgeBoxes {
  public:
@@ -41,12 +43,14 @@ class BridgeBoxes {
   bool forget(const std::vector<BridgeRow>& rows, const std::string& caption);
   void relink();
 
-  // "Channel n Master Switchbox Port", "... Kind", "Channel n Switchbox", "Channel n Slave Switchbox".
-  void appendSettings(std::vector<SettingDescriptor>& list) const;
-  // True when `name` is a box setting (`accepted` then says whether the value was taken).
-  bool setSetting(const std::string& name, const std::string& value, bool& accepted);
+  // Per input: "Channel n Master Switchbox Port", "... Kind", "Channel n Switchbox",
+  // "Channel n Slave Switchbox".
+  std::vector<SettingDescriptor> settings() const;
+  // False when `name` is no box setting of these inputs or the value is refused.
+  bool setSetting(const std::string& name, const std::string& value);
 
  private:
+  static const SettingTable<BridgeBoxes>& settingTable();
   SwitchboxControl* boxOf(const BridgeRow& row) const;
 
   SwitchboxChoices choices_;

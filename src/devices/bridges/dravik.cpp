@@ -3,6 +3,7 @@
 #include "devices/bridges/bridge_common.h"
 #include "devices/bridges/setting_values.h"
 #include "devices/framework/device_engine.h"
+#include "devices/framework/setting_table.h"
 #include "devices/framework/value_text.h"
 
 namespace vantrel {
@@ -155,19 +156,28 @@ void Dravik::onWatchdog() {
   }
 }
 
-std::vector<SettingDescriptor> Dravik::settings() const {
-  return {{kMonitoringTime, "Monitoring time (s)", SettingDescriptor::Kind::Choice, dravikMonitoringChoices(),
-           std::to_string(monitoringSeconds_), true}};
+const SettingTable<Dravik>& Dravik::settingTable() {
+  using R = SettingRow<Dravik>;
+  static const SettingTable<Dravik> table({
+      R{.name = kMonitoringTime, .kind = SettingDescriptor::Kind::Choice, .choices = dravikMonitoringChoices(),
+        .get = [](const Dravik& d) { return std::to_string(d.monitoringSeconds_); },
+        .set = [](Dravik& d, const std::string& v) {
+          int index = 0;
+          if (!setChoice(index, dravikMonitoringChoices(), v)) return false;
+          d.monitoringSeconds_ = (index + 1) * 5;
+          // The instrument answers after the monitoring time: the watchdog waits that long and more.
+          d.mutableInfo().watchdogMs = d.monitoringSeconds_ * 1000 + kWatchdogMarginMs;
+          return true;
+        },
+        .label = "Monitoring time (s)"},
+  });
+  return table;
 }
 
+std::vector<SettingDescriptor> Dravik::settings() const { return settingTable().describe(*this); }
+
 bool Dravik::setSetting(const std::string& name, const std::string& value) {
-  if (name != kMonitoringTime) return false;
-  int index = 0;
-  if (!setChoice(index, dravikMonitoringChoices(), value)) return false;
-  monitoringSeconds_ = (index + 1) * 5;
-  // The instrument answers after the monitoring time: the watchdog waits that long and more.
-  mutableInfo().watchdogMs = monitoringSeconds_ * 1000 + kWatchdogMarginMs;
-  return true;
+  return settingTable().set(*this, name, value);
 }
 
 }  // namespace vantrel

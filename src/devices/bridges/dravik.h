@@ -11,6 +11,9 @@
 
 namespace vantrel {
 
+template <class Owner>
+class SettingTable;
+
 // The number of scanners a "DRAV:STAR?" reply names ("40" four ... "10" one, else none).
 int dravikScannerCount(std::string_view reply);
 // "CHAN 1", eight rows per scanner ("CHAN 10" ... "CHAN 17", "CHAN 20" ...), "CHAN 3".
@@ -65,6 +68,7 @@ class Dravik : public Instrument {
 
  private:
   enum class Step { Identify, Scanners, Reading };
+  static const SettingTable<Dravik>& settingTable();
   void startReading();
 
   std::vector<BridgeRow> rows_;

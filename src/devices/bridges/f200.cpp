@@ -7,6 +7,7 @@
 #include "devices/bridges/setting_values.h"
 #include "devices/framework/channel_row.h"
 #include "devices/framework/device_engine.h"
+#include "devices/framework/setting_table.h"
 #include "devices/framework/value_text.h"
 
 namespace vantrel {
@@ -129,29 +130,35 @@ std::string F200::chooseUnits(int index) {
   return {};
 }
 
-std::vector<SettingDescriptor> F200::settings() const {
+const SettingTable<F200>& F200::settingTable() {
   using K = SettingDescriptor::Kind;
-  return {{kChannels, kChannels, K::Choice, channelChoices(), channelChoices()[channels_ == 8 ? 1 : 0], true},
-          {kUnits, kUnits, K::Choice, f200UnitChoices(), f200UnitChoices()[units_], true}};
+  using R = SettingRow<F200>;
+  static const SettingTable<F200> table({
+      R{.name = kChannels, .kind = K::Choice, .choices = channelChoices(),
+        .get = [](const F200& f) { return channelChoices()[f.channels_ == 8 ? 1 : 0]; },
+        .set = [](F200& f, const std::string& v) {
+          f.channels_ = v == channelChoices()[1] ? 8 : 2;
+          return true;
+        }},
+      R{.name = kUnits, .kind = K::Choice, .choices = f200UnitChoices(),
+        .get = [](const F200& f) { return choiceAt(f200UnitChoices(), f.units_); },
+        .set = [](F200& f, const std::string& v) {
+          // Before the window runs, the unit is the one it starts in (the command line chooses it);
+          // once running, the choice goes through chooseUnits.
+          int u = 0;
+          if (!setChoice(u, f200UnitChoices(), v)) return false;
+          if (f.started_) return f.chooseUnits(u).empty();
+          f.units_ = u;
+          return true;
+        }},
+  });
+  return table;
 }
 
+std::vector<SettingDescriptor> F200::settings() const { return settingTable().describe(*this); }
+
 bool F200::setSetting(const std::string& name, const std::string& value) {
-  if (name == kChannels) {
-    int c = 0;
-    if (!setChoice(c, channelChoices(), value)) return false;
-    channels_ = c == 1 ? 8 : 2;
-    return true;
-  }
-  if (name == kUnits) {
-    // Before the window runs, the unit is the one it starts in (the command line chooses it);
-    // once running, the choice goes through chooseUnits.
-    int u = 0;
-    if (!setChoice(u, f200UnitChoices(), value)) return false;
-    if (started_) return chooseUnits(u).empty();
-    units_ = u;
-    return true;
-  }
-  return false;
+  return settingTable().set(*this, name, value);
 }
 
 }  // namespace vantrel

@@ -11,6 +11,9 @@
 
 namespace vantrel {
 
+template <class Owner>
+class SettingTable;
+
 struct F200Reply {
   int channel = 0;     // as the reply names it
   std::string value;   // user's decimal separator, or "-1000"
@@ -49,6 +52,7 @@ class F200 final : public Instrument {
   int channels() const { return channels_; }
 
  private:
+  static const SettingTable<F200>& settingTable();
   void sendCommand(const std::string& command);
   void measure(int row);
 

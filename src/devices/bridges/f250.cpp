@@ -4,6 +4,7 @@
 #include "devices/bridges/setting_values.h"
 #include "devices/framework/channel_row.h"
 #include "devices/framework/device_engine.h"
+#include "devices/framework/setting_table.h"
 #include "devices/framework/value_text.h"
 
 namespace vantrel {
@@ -227,39 +228,58 @@ void F250::onWatchdog() {
 
 void F250::onClose() { sendControl("SYSTEM:LOCAL"); }
 
-std::vector<SettingDescriptor> F250::settings() const {
+const SettingTable<F250>& F250::settingTable() {
   using K = SettingDescriptor::Kind;
-  int configuration = int(layout_.boxA) + 2 * int(layout_.boxB);
-  return {{kConfiguration, kConfiguration, K::Choice, f250Configurations(), f250Configurations()[configuration], true},
-          {kSixteenA, kSixteenA, K::Check, {}, boolText(layout_.channelsA == 16), layout_.boxA},
-          {kSixteenB, kSixteenB, K::Check, {}, boolText(layout_.channelsB == 16), layout_.boxB},
-          {kFast, kFast, K::Check, {}, boolText(fast_), true},
-          {kUnitsA, "Units, input A", K::Choice, unitChoices(), unitChoices()[units_[0]], true},
-          {kUnitsB, "Units, input B", K::Choice, unitChoices(), unitChoices()[units_[1]], true}};
+  using R = SettingRow<F250>;
+  auto sixteen = [](const char* name, int F250Layout::*channels, bool F250Layout::*box) {
+    return R{.name = name, .kind = K::Check,
+             .get = [channels](const F250& f) { return onOffText(f.layout_.*channels == 16); },
+             .set = [channels](F250& f, const std::string& v) {
+               f.layout_.*channels = v == "TRUE" ? 16 : 8;
+               return true;
+             },
+             .enabled = [box](const F250& f) { return f.layout_.*box; }};
+  };
+  auto units = [](const char* name, const char* label, int input) {
+    return R{.name = name, .kind = K::Choice, .choices = unitChoices(),
+             .get = [input](const F250& f) { return choiceAt(unitChoices(), f.units_[input]); },
+             .set = [input](F250& f, const std::string& v) {
+               if (!setChoice(f.units_[input], unitChoices(), v)) return false;
+               f.lastInput_ = 0;  // sent with the next measurement
+               return true;
+             },
+             .label = label};
+  };
+  static const SettingTable<F250> table({
+      R{.name = kConfiguration, .kind = K::Choice, .choices = f250Configurations(),
+        .get = [](const F250& f) {
+          return f250Configurations()[int(f.layout_.boxA) + 2 * int(f.layout_.boxB)];
+        },
+        .set = [](F250& f, const std::string& v) {
+          int c = 0;
+          if (!setChoice(c, f250Configurations(), v)) return false;
+          f.layout_.boxA = c & 1;
+          f.layout_.boxB = c & 2;
+          return true;
+        }},
+      sixteen(kSixteenA, &F250Layout::channelsA, &F250Layout::boxA),
+      sixteen(kSixteenB, &F250Layout::channelsB, &F250Layout::boxB),
+      R{.name = kFast, .kind = K::Check,
+        .get = [](const F250& f) { return onOffText(f.fast_); },
+        .set = [](F250& f, const std::string& v) {
+          f.fast_ = v == "TRUE";
+          return true;
+        }},
+      units(kUnitsA, "Units, input A", 0),
+      units(kUnitsB, "Units, input B", 1),
+  });
+  return table;
 }
 
+std::vector<SettingDescriptor> F250::settings() const { return settingTable().describe(*this); }
+
 bool F250::setSetting(const std::string& name, const std::string& value) {
-  if (name == kConfiguration) {
-    int c = 0;
-    if (!setChoice(c, f250Configurations(), value)) return false;
-    layout_.boxA = c & 1;
-    layout_.boxB = c & 2;
-    return true;
-  }
-  if (name == kSixteenA || name == kSixteenB) {
-    bool on = false;
-    if (!setBool(on, value)) return false;
-    (name == kSixteenA ? layout_.channelsA : layout_.channelsB) = on ? 16 : 8;
-    return true;
-  }
-  if (name == kFast) return setBool(fast_, value);
-  if (name == kUnitsA || name == kUnitsB) {
-    int& target = units_[name == kUnitsA ? 0 : 1];
-    if (!setChoice(target, unitChoices(), value)) return false;
-    lastInput_ = 0;  // sent with the next measurement
-    return true;
-  }
-  return false;
+  return settingTable().set(*this, name, value);
 }
 
 }  // namespace vantrel

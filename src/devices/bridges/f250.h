@@ -13,6 +13,9 @@
 
 namespace vantrel {
 
+template <class Owner>
+class SettingTable;
+
 struct F250Layout {
   bool boxA = false, boxB = false;
   int channelsA = 8, channelsB = 8;  // 8 or 16
@@ -59,6 +62,7 @@ class F250 final : public Instrument {
   const F250Layout& layout() const { return layout_; }
 
  private:
+  static const SettingTable<F250>& settingTable();
   void sendControl(const std::string& command);
   void measure(int row);
   void measureNext();

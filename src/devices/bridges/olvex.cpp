@@ -7,6 +7,7 @@
 #include "devices/bridges/setting_values.h"
 #include "devices/framework/channel_row.h"
 #include "devices/framework/device_engine.h"
+#include "devices/framework/setting_table.h"
 #include "devices/framework/value_text.h"
 
 namespace vantrel {
@@ -247,54 +248,71 @@ void Olvex::onWatchdog() {
   readRow(active >= 0 ? active : engine().nextEnabledRow(-1));
 }
 
-std::vector<SettingDescriptor> Olvex::settings() const {
+const SettingTable<Olvex>& Olvex::settingTable() {
   using K = SettingDescriptor::Kind;
-  std::vector<SettingDescriptor> list;
-  list.push_back({kReferenceValue, "Reference value (ohms)", K::Text, {}, referenceValue_, true});
-  list.push_back({kFrontPanel, kFrontPanel, K::Check, {}, boolText(frontPanel_), true});
-  for (int g = 0; g < 4; ++g) {
-    const OlvexChannelSettings& s = groups_[g];
-    const std::string p = kGroupNames[g];
-    list.push_back({p + " Function", p + " Function", K::Choice, functionChoices(g),
-                    functionChoices(g).at(static_cast<std::size_t>(s.function)), true});
-    list.push_back({p + " Reference Resistor", p + " Reference Resistor", K::Choice, referenceChoices(g),
-                    choiceAt(referenceChoices(g), s.reference), true});
-    list.push_back({p + " Current", p + " Current (mA)", K::Choice, olvexCurrentChoices(),
-                    choiceAt(olvexCurrentChoices(), s.current), true});
-    list.push_back({p + " Range", p + " Range", K::Choice, olvexRangeChoices(),
-                    choiceAt(olvexRangeChoices(), s.range), true});
-    list.push_back({p + " Range Text", p + " Ohms range", K::Text, {}, olvexRangeText(s.range, s.current), false});
-    if (g != 2)
-      list.push_back({p + " Convert Ratio", p + " Convert Ratio", K::Check, {}, boolText(s.convertRatio),
-                      s.function == OlvexFunction::Ratio});
-  }
-  return list;
+  using R = SettingRow<Olvex>;
+  static const SettingTable<Olvex> table([] {
+    std::vector<R> rows{
+        R{.name = kReferenceValue, .kind = K::Text,
+          .get = [](const Olvex& o) { return o.referenceValue_; },
+          .set = [](Olvex& o, const std::string& v) { o.referenceValue_ = v; return true; },
+          .label = "Reference value (ohms)"},
+        R{.name = kFrontPanel, .kind = K::Check,
+          .get = [](const Olvex& o) { return onOffText(o.frontPanel_); },
+          .set = [](Olvex& o, const std::string& v) { o.frontPanel_ = v == "TRUE"; return true; }},
+    };
+    // One tab per group; each choice is kept as its index in the list the tab offers.
+    for (int g = 0; g < 4; ++g) {
+      const std::string p = kGroupNames[g];
+      auto indexRow = [g, &p](const char* field, std::string label, std::vector<std::string> choices,
+                              int OlvexChannelSettings::*member) {
+        return R{.name = p + " " + field, .kind = K::Choice, .choices = choices,
+                 .get = [g, choices, member](const Olvex& o) { return choiceAt(choices, o.groups_[g].*member); },
+                 .set = [g, choices, member](Olvex& o, const std::string& v) {
+                   return setChoice(o.groups_[g].*member, choices, v);
+                 },
+                 .label = std::move(label)};
+      };
+      const std::vector<std::string> functions = functionChoices(g);
+      rows.push_back(R{.name = p + " Function", .kind = K::Choice, .choices = functions,
+                       .get = [g, functions](const Olvex& o) {
+                         return choiceAt(functions, static_cast<int>(o.groups_[g].function));
+                       },
+                       .set = [g, functions](Olvex& o, const std::string& v) {
+                         int f = 0;
+                         if (!setChoice(f, functions, v)) return false;
+                         o.groups_[g].function = static_cast<OlvexFunction>(f);
+                         return true;
+                       }});
+      rows.push_back(indexRow("Reference Resistor", p + " Reference Resistor", referenceChoices(g),
+                              &OlvexChannelSettings::reference));
+      rows.push_back(indexRow("Current", p + " Current (mA)", olvexCurrentChoices(), &OlvexChannelSettings::current));
+      rows.push_back(indexRow("Range", p + " Range", olvexRangeChoices(), &OlvexChannelSettings::range));
+      // Derived from range and current: shown beside them, never set nor saved.
+      rows.push_back(R{.name = p + " Range Text", .kind = K::Text,
+                       .get = [g](const Olvex& o) {
+                         return olvexRangeText(o.groups_[g].range, o.groups_[g].current);
+                       },
+                       .label = p + " Ohms range"});
+      // Channel 3 is the reference itself: it has no ratio to convert.
+      if (g != 2)
+        rows.push_back(R{.name = p + " Convert Ratio", .kind = K::Check,
+                         .get = [g](const Olvex& o) { return onOffText(o.groups_[g].convertRatio); },
+                         .set = [g](Olvex& o, const std::string& v) {
+                           o.groups_[g].convertRatio = v == "TRUE";
+                           return true;
+                         },
+                         .enabled = [g](const Olvex& o) { return o.groups_[g].function == OlvexFunction::Ratio; }});
+    }
+    return rows;
+  }());
+  return table;
 }
 
+std::vector<SettingDescriptor> Olvex::settings() const { return settingTable().describe(*this); }
+
 bool Olvex::setSetting(const std::string& name, const std::string& value) {
-  if (name == kReferenceValue) {
-    referenceValue_ = value;
-    return true;
-  }
-  if (name == kFrontPanel) return setBool(frontPanel_, value);
-  for (int g = 0; g < 4; ++g) {
-    const std::string p = std::string(kGroupNames[g]) + " ";
-    if (!name.starts_with(p)) continue;
-    const std::string field = name.substr(p.size());
-    OlvexChannelSettings& s = groups_[g];
-    if (field == "Function") {
-      int f = 0;
-      if (!setChoice(f, functionChoices(g), value)) return false;
-      s.function = static_cast<OlvexFunction>(f);
-      return true;
-    }
-    if (field == "Reference Resistor") return setChoice(s.reference, referenceChoices(g), value);
-    if (field == "Current") return setChoice(s.current, olvexCurrentChoices(), value);
-    if (field == "Range") return setChoice(s.range, olvexRangeChoices(), value);
-    if (field == "Convert Ratio" && g != 2) return setBool(s.convertRatio, value);
-    return false;
-  }
-  return false;
+  return settingTable().set(*this, name, value);
 }
 
 }  // namespace vantrel

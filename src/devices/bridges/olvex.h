@@ -14,6 +14,9 @@
 
 namespace vantrel {
 
+template <class Owner>
+class SettingTable;
+
 enum class OlvexFunction { Volts = 0, Ohms = 1, Ratio = 2, ReferenceResistor = 3 };
 
 // The settings of one channel tab ("Chan 1", "Chan 2", "Chan 3") or of the scanner rows.
@@ -90,6 +93,7 @@ class Olvex : public Instrument {
 
  private:
   enum class Step { Identify, Reading };
+  static const SettingTable<Olvex>& settingTable();
   void sendCommand(const std::string& command);
   void sendRead(int row);
 

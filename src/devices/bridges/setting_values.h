@@ -1,19 +1,12 @@
 #pragma once
-// Setting texts of the bridge and F-series pages: check boxes and choice lists.
+// Choice texts of the bridge and F-series settings tables: a choice is kept as its index in the
+// list the page offers.
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vantrel {
-
-inline std::string boolText(bool on) { return on ? "TRUE" : "FALSE"; }
-
-// Accepts "TRUE"/"FALSE" (and "true"/"1", "false"/"0"); false leaves `target` as it was.
-inline bool setBool(bool& target, const std::string& value) {
-  if (value == "TRUE" || value == "true" || value == "1") target = true;
-  else if (value == "FALSE" || value == "false" || value == "0") target = false;
-  else return false;
-  return true;
-}
 
 // The index of `value` in `choices`; false (target unchanged) when it is not one of them.
 inline bool setChoice(int& target, const std::vector<std::string>& choices, const std::string& value) {
@@ -27,6 +20,21 @@ inline bool setChoice(int& target, const std::vector<std::string>& choices, cons
 
 inline std::string choiceAt(const std::vector<std::string>& choices, int index) {
   return index >= 0 && index < static_cast<int>(choices.size()) ? choices[index] : std::string();
+}
+
+// The setter of a choice that an interface file may hold empty ("none"): the empty value is taken
+// and keeps the setting as it was, any other value must be one of `choices`. Its row is an open
+// choice, so that the empty value reaches this setter.
+template <class Owner>
+std::function<bool(Owner&, const std::string&)> keepingEmpty(std::vector<std::string> choices,
+                                                             std::function<void(Owner&, const std::string&)> take) {
+  return [choices = std::move(choices), take = std::move(take)](Owner& owner, const std::string& value) {
+    if (value.empty()) return true;
+    int index = 0;
+    if (!setChoice(index, choices, value)) return false;
+    take(owner, value);
+    return true;
+  };
 }
 
 }  // namespace vantrel

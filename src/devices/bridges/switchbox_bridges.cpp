@@ -1,8 +1,11 @@
 #include "devices/bridges/switchbox_bridges.h"
 
+#include <iterator>
+
 #include "devices/bridges/setting_values.h"
 #include "devices/framework/channel_row.h"
 #include "devices/framework/device_engine.h"
+#include "devices/framework/setting_table.h"
 
 namespace vantrel {
 
@@ -98,29 +101,37 @@ void DravikSB::sendRead(int row) {
   });
 }
 
+const SettingTable<DravikSB>& DravikSB::inputTable() {
+  using R = SettingRow<DravikSB>;
+  static const SettingTable<DravikSB> table([] {
+    std::vector<R> rows;
+    for (int i = 0; i < 2; ++i) {
+      const std::string ch = "Channel " + std::to_string(i + 1) + " ";
+      for (const InputField& f : inputFields()) {
+        auto member = f.member;
+        rows.push_back(R{.name = ch + f.name, .kind = SettingDescriptor::Kind::Choice, .choices = f.choices,
+                         .get = [i, member](const DravikSB& d) { return d.inputs_[i].*member; },
+                         .set = keepingEmpty<DravikSB>(f.choices,
+                                                       [i, member](DravikSB& d, const std::string& v) {
+                                                         d.inputs_[i].*member = v;
+                                                       }),
+                         .openChoice = true});
+      }
+    }
+    return rows;
+  }());
+  return table;
+}
+
 std::vector<SettingDescriptor> DravikSB::settings() const {
   std::vector<SettingDescriptor> list = WithSwitchboxes::settings();
-  for (int i = 0; i < 2; ++i) {
-    const std::string ch = "Channel " + std::to_string(i + 1) + " ";
-    for (const InputField& f : inputFields())
-      list.push_back({ch + f.name, ch + f.name, SettingDescriptor::Kind::Choice, f.choices, inputs_[i].*(f.member), true});
-  }
+  std::vector<SettingDescriptor> inputs = inputTable().describe(*this);
+  list.insert(list.end(), std::make_move_iterator(inputs.begin()), std::make_move_iterator(inputs.end()));
   return list;
 }
 
 bool DravikSB::setSetting(const std::string& name, const std::string& value) {
-  for (int i = 0; i < 2; ++i) {
-    const std::string ch = "Channel " + std::to_string(i + 1) + " ";
-    for (const InputField& f : inputFields()) {
-      if (name != ch + f.name) continue;
-      if (value.empty()) return true;  // "none" in a file: the setting keeps its value
-      int index = 0;
-      if (!setChoice(index, f.choices, value)) return false;
-      inputs_[i].*(f.member) = value;
-      return true;
-    }
-  }
-  return WithSwitchboxes::setSetting(name, value);
+  return inputTable().set(*this, name, value) || WithSwitchboxes::setSetting(name, value);
 }
 
 }  // namespace vantrel

@@ -2,6 +2,7 @@
 // The bridges with switchbox support: Olvex-SB (boxes on channel 1) and Dravik-SB (boxes on
 // channels 1 and 2). Each is its plain bridge with box rows, the "Boxes" page choices, and a box
 // switch with its settling time before every box row is read.
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,15 +35,15 @@ class WithSwitchboxes : public Bridge, public SwitchboxUser {
     rebuildRows();
     Bridge::begin();
   }
+  // The bridge's own settings, then the boxes' (their names never meet).
   std::vector<SettingDescriptor> settings() const override {
     std::vector<SettingDescriptor> list = Bridge::settings();
-    boxes_.appendSettings(list);
+    std::vector<SettingDescriptor> boxes = boxes_.settings();
+    list.insert(list.end(), std::make_move_iterator(boxes.begin()), std::make_move_iterator(boxes.end()));
     return list;
   }
   bool setSetting(const std::string& name, const std::string& value) override {
-    bool accepted = false;
-    if (boxes_.setSetting(name, value, accepted)) return accepted;
-    return Bridge::setSetting(name, value);
+    return boxes_.setSetting(name, value) || Bridge::setSetting(name, value);
   }
   void applySettings() override {
     // A running bridge keeps its rows until the next Start.
@@ -111,6 +112,8 @@ class DravikSB final : public WithSwitchboxes<Dravik> {
   void sendRead(int row) override;
 
  private:
+  static const SettingTable<DravikSB>& inputTable();
+
   DravikInputSettings inputs_[2];
 };
 
