@@ -222,9 +222,9 @@ class PrecisionThermometer::MartelDialect final : public Dialect {
     using R = SettingRow<D>;
     // A stored file may hold an empty input choice ("none"): the input then keeps its value.
     auto input = [](std::string D::*member, const std::vector<std::string>& list) {
-      return [member, &list](D& d, const std::string& v) {
+      return [member, list = &list](D& d, const std::string& v) {
         if (v.empty()) return true;
-        if (!isOneOf(list, v)) return false;
+        if (!isOneOf(*list, v)) return false;
         d.*member = v;
         return true;
       };

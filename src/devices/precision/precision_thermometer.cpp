@@ -451,9 +451,10 @@ const SettingTable<PrecisionThermometer>& PrecisionThermometer::settingTable() {
                          .label = who + " " + f.label,
                          .listed = expansion,
                          .openChoice = true});
+        // The reference standard counts only with an external reference junction.
+        if (member == &InputSettings::rjStandard)
+          rows.back().enabled = [settingsOf](const T& t) { return settingsOf(t).rjMode == "External"; };
       }
-      // The reference standard counts only with an external reference junction.
-      rows.back().enabled = [settingsOf](const T& t) { return settingsOf(t).rjMode == "External"; };
     }
     return rows;
   }());

@@ -25,9 +25,9 @@ const char* const kInputs[] = {"IN A", "IN B"};
 const char* const kUnitSettings[] = {"Input A Units", "Input B Units"};
 
 // The position of the entry a choice names; the table has checked that one does.
-template <class Entry, std::size_t N, class Names>
-int indexOf(const Entry (&list)[N], Names names) {
-  return static_cast<int>(std::find_if(std::begin(list), std::end(list), names) - std::begin(list));
+template <class Entry, std::size_t N, class Match>
+int indexOf(const Entry (&list)[N], Match match) {
+  return static_cast<int>(std::find_if(std::begin(list), std::end(list), match) - std::begin(list));
 }
 
 InstrumentInfo rt31Info() {
