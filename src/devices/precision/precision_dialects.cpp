@@ -5,6 +5,7 @@
 
 #include "devices/framework/channel_row.h"
 #include "devices/framework/device_engine.h"
+#include "devices/framework/setting_table.h"
 #include "devices/framework/value_text.h"
 
 namespace vantrel {
@@ -195,40 +196,9 @@ class PrecisionThermometer::MartelDialect final : public Dialect {
     t_.advance(row);
   }
 
-  void addSettings(std::vector<SettingDescriptor>& list) const override {
-    list.push_back({"Sensor", "Sensor", K::Choice, kMartelSensors, sensor_, true});
-    list.push_back({"Resistance Input", "Resistance input", K::Choice, kMartelResistance, resistanceInput_, true});
-    list.push_back({"Thermocouple Type", "Thermocouple type", K::Choice, kMartelTcTypes, tcType_, true});
-    list.push_back({"Voltage/Current Input", "Isolated input", K::Choice, kMartelIsolated, isolatedInput_, true});
-    list.push_back({"External Cold Junction", "External cold junction", K::Check, {}, externalCj_ ? "TRUE" : "FALSE",
-                    true});
-    list.push_back({"CJC Reference Temperature", "CJC reference temperature", K::Text, {}, cjcTemperature_,
-                    externalCj_});
-  }
-
-  std::optional<bool> setSetting(const std::string& name, const std::string& value) override {
-    auto choice = [&](const std::vector<std::string>& list, std::string& target) {
-      if (!isOneOf(list, value)) return false;
-      target = value;
-      return true;
-    };
-    if (name == "Sensor") return choice(kMartelSensors, sensor_);
-    if (name == "Resistance Input") return value.empty() || choice(kMartelResistance, resistanceInput_);
-    if (name == "Thermocouple Type") return value.empty() || choice(kMartelTcTypes, tcType_);
-    if (name == "Voltage/Current Input") return value.empty() || choice(kMartelIsolated, isolatedInput_);
-    if (name == "External Cold Junction") {
-      if (value != "TRUE" && value != "FALSE") return false;
-      externalCj_ = value == "TRUE";
-      return true;
-    }
-    if (name == "CJC Reference Temperature") {
-      // Sent as typed, so it must be a plain number with "." as the decimal point.
-      const auto v = parseInstrumentFloat(value);
-      if (!v || value.size() > 10 || *v < -50 || *v > 100) return false;
-      cjcTemperature_ = value;
-      return true;
-    }
-    return std::nullopt;
+  std::vector<SettingDescriptor> settings() const override { return settingTable().describe(*this); }
+  bool setSetting(const std::string& name, const std::string& value) override {
+    return settingTable().set(*this, name, value);
   }
 
  private:
@@ -245,6 +215,68 @@ class PrecisionThermometer::MartelDialect final : public Dialect {
     if (externalCj_) list.push_back("CJC_REF_TEMP " + cjcTemperature_);
     list.push_back("TC_MEAS CEL");
     return list;
+  }
+
+  static const SettingTable<MartelDialect>& settingTable() {
+    using D = MartelDialect;
+    using R = SettingRow<D>;
+    // A stored file may hold an empty input choice ("none"): the input then keeps its value.
+    auto input = [](std::string D::*member, const std::vector<std::string>& list) {
+      return [member, list = &list](D& d, const std::string& v) {
+        if (v.empty()) return true;
+        if (!isOneOf(*list, v)) return false;
+        d.*member = v;
+        return true;
+      };
+    };
+    auto text = [](std::string D::*member) { return [member](const D& d) { return d.*member; }; };
+    static const SettingTable<D> table({
+        R{.name = "Sensor",
+          .kind = K::Choice,
+          .choices = kMartelSensors,
+          .get = text(&D::sensor_),
+          .set = [](D& d, const std::string& v) { return d.sensor_ = v, true; }},
+        R{.name = "Resistance Input",
+          .kind = K::Choice,
+          .choices = kMartelResistance,
+          .get = text(&D::resistanceInput_),
+          .set = input(&D::resistanceInput_, kMartelResistance),
+          .label = "Resistance input",
+          .openChoice = true},
+        R{.name = "Thermocouple Type",
+          .kind = K::Choice,
+          .choices = kMartelTcTypes,
+          .get = text(&D::tcType_),
+          .set = input(&D::tcType_, kMartelTcTypes),
+          .label = "Thermocouple type",
+          .openChoice = true},
+        R{.name = "Voltage/Current Input",
+          .kind = K::Choice,
+          .choices = kMartelIsolated,
+          .get = text(&D::isolatedInput_),
+          .set = input(&D::isolatedInput_, kMartelIsolated),
+          .label = "Isolated input",
+          .openChoice = true},
+        R{.name = "External Cold Junction",
+          .kind = K::Check,
+          .get = [](const D& d) { return onOffText(d.externalCj_); },
+          .set = [](D& d, const std::string& v) { return d.externalCj_ = v == "TRUE", true; },
+          .label = "External cold junction"},
+        R{.name = "CJC Reference Temperature",
+          .kind = K::Text,
+          .get = text(&D::cjcTemperature_),
+          .set =
+              [](D& d, const std::string& v) {
+                // Sent as typed, so it must be a plain number with "." as the decimal point.
+                const auto n = parseInstrumentFloat(v);
+                if (!n || v.size() > 10 || *n < -50 || *n > 100) return false;
+                d.cjcTemperature_ = v;
+                return true;
+              },
+          .label = "CJC reference temperature",
+          .enabled = [](const D& d) { return d.externalCj_; }},
+    });
+    return table;
   }
 
   std::string sensor_ = "RTD";  // "RTD", "Thermocouple", "Isolated"

@@ -3,7 +3,6 @@
 // what is sent at Start, how a row is configured before its measurement, which command measures
 // it, and what the measurement's reply holds. The thermometer keeps the cycle (rows, boxes,
 // settling waits, the watchdog); its dialect says the words.
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,10 +37,10 @@ class PrecisionThermometer::Dialect {
   // The reply to the measurement of `row`.
   virtual void measured(int row, const RowPlan& plan, std::string_view reply) = 0;
 
-  // Settings only this protocol has.
-  virtual void addSettings(std::vector<SettingDescriptor>&) const {}
-  // nullopt: not a setting of this protocol.
-  virtual std::optional<bool> setSetting(const std::string&, const std::string&) { return std::nullopt; }
+  // Settings only this protocol has, listed after the thermometer's own.
+  virtual std::vector<SettingDescriptor> settings() const { return {}; }
+  // False for a name that is not one of them, or a value it refuses.
+  virtual bool setSetting(const std::string&, const std::string&) { return false; }
 
  protected:
   PrecisionThermometer& t_;

@@ -5,6 +5,7 @@
 #include "base/app_state.h"
 #include "devices/framework/channel_row.h"
 #include "devices/framework/device_engine.h"
+#include "devices/framework/setting_table.h"
 #include "devices/framework/value_text.h"
 #include "devices/precision/precision_dialects.h"
 
@@ -328,102 +329,146 @@ void PrecisionThermometer::switchboxRemoved(const std::string& caption) {
 
 // --- settings ----------------------------------------------------------------------------------
 
-std::vector<SettingDescriptor> PrecisionThermometer::settings() const {
-  std::vector<SettingDescriptor> list;
-  std::vector<std::string> boxes = {kNoBox};
-  if (directory_)
-    for (auto& c : directory_->captions()) boxes.push_back(c);
-  for (const BoxInput& in : choices_.inputs()) {
-    const std::string ch = "Channel " + in.letter;
-    std::vector<std::string> masters = boxes;
-    if (!isOneOf(masters, in.master)) masters.push_back(in.master);
-    list.push_back({ch + " Master Switchbox Port", ch + " port", K::Text, {}, in.port, true});
-    list.push_back({ch + " Master Switchbox Kind", ch + " kind", K::Choice, kBoxKinds,
-                    in.newKind == BoxKind::PRT ? "PRT" : "Thermocouple", true});
-    list.push_back({ch + " Switchbox", ch + " switchbox", K::Choice, masters, in.master, true});
-    list.push_back({ch + " Slave Switchbox", ch + " slave", K::Choice, model_.slaveChoices, in.slave,
-                    in.master != kNoBox});
-  }
-  if (model_.expansion) {
-    list.push_back({"Only Expansion Card Fitted", "Only Expansion Card Fitted", K::Check, {},
-                    expansionOnly_ ? "TRUE" : "FALSE", true});
-    list.push_back({"Expansion plus Switchboxes", "Expansion plus Switchboxes", K::Check, {},
-                    expansionPlusBoxes_ ? "TRUE" : "FALSE", true});
-    list.push_back({"Expansion", "Expansion", K::Choice, kExpansionKinds,
-                    tcExpansion_ ? "TC Expansion" : "PRT Expansion", expansionPlusBoxes_});
-    for (const auto& [who, s] : inputs_) {
-      list.push_back({who + " Wires", who + " wires", K::Choice, wiresChoices(), s.wires, true});
-      list.push_back({who + " Current", who + " current", K::Choice, currentChoices(), s.current, true});
-      list.push_back({who + " Root 2", who + " root 2", K::Choice, root2Choices(), s.root2, true});
-      list.push_back({who + " Reference Junction Mode", who + " reference junction", K::Choice, rjModeChoices(),
-                      s.rjMode, true});
-      list.push_back({who + " Reference Junction Standard", who + " reference standard", K::Choice,
-                      rjStandardChoices(), s.rjStandard, s.rjMode == "External"});
+namespace {
+
+// A stored file may hold an empty choice ("none"): the setting then keeps its value. Rows using
+// this are open choices, so the empty value reaches their setter.
+bool chooseOrKeep(const std::vector<std::string>& list, const std::string& value, std::string& target) {
+  if (value.empty()) return true;
+  if (!isOneOf(list, value)) return false;
+  target = value;
+  return true;
+}
+
+}  // namespace
+
+const SettingTable<PrecisionThermometer>& PrecisionThermometer::settingTable() {
+  using T = PrecisionThermometer;
+  using R = SettingRow<T>;
+  static const SettingTable<T> table([] {
+    std::vector<R> rows;
+    // The box choices of each input that can carry switchboxes.
+    for (const std::string letter : {"A", "B"}) {
+      const std::string ch = "Channel " + letter;
+      // Rows of an input the model lacks are not listed, so neither read nor set.
+      auto in = [letter](auto& t) -> auto& { return *t.choices_.input(letter); };
+      auto hasInput = [letter](const T& t) { return t.choices_.input(letter) != nullptr; };
+      rows.push_back(R{.name = ch + " Master Switchbox Port",
+                       .kind = K::Text,
+                       .get = [in](const T& t) { return in(t).port; },
+                       .set = [in](T& t, const std::string& v) { return in(t).port = v, true; },
+                       .label = ch + " port",
+                       .listed = hasInput});
+      rows.push_back(R{.name = ch + " Master Switchbox Kind",
+                       .kind = K::Choice,
+                       .choices = kBoxKinds,
+                       .get = [in](const T& t) { return std::string(in(t).newKind == BoxKind::PRT ? "PRT" : "Thermocouple"); },
+                       .set =
+                           [in](T& t, const std::string& v) {
+                             if (v.empty()) return true;  // kept, as chooseOrKeep does
+                             if (!isOneOf(kBoxKinds, v)) return false;
+                             in(t).newKind = v == "PRT" ? BoxKind::PRT : BoxKind::TC;
+                             return true;
+                           },
+                       .label = ch + " kind",
+                       .listed = hasInput,
+                       .openChoice = true});
+      // Open: a file names its boxes before they are placed again (relinkSwitchboxes sorts it out).
+      rows.push_back(R{.name = ch + " Switchbox",
+                       .kind = K::Choice,
+                       .get = [in](const T& t) { return in(t).master; },
+                       .set = [letter](T& t, const std::string& v) { return t.choices_.chooseMaster(letter, v).empty(); },
+                       .label = ch + " switchbox",
+                       .listed = hasInput,
+                       .choicesOf =
+                           [in](const T& t) {
+                             std::vector<std::string> masters = {kNoBox};
+                             if (t.directory_)
+                               for (auto& c : t.directory_->captions()) masters.push_back(c);
+                             if (!isOneOf(masters, in(t).master)) masters.push_back(in(t).master);
+                             return masters;
+                           },
+                       .openChoice = true});
+      // Kept even before a master is chosen: a file restores its settings in any order. Without
+      // a master the slave adds no rows.
+      rows.push_back(R{.name = ch + " Slave Switchbox",
+                       .kind = K::Choice,
+                       .get = [in](const T& t) { return in(t).slave; },
+                       .set = [in](T& t, const std::string& v) { return chooseOrKeep(t.model_.slaveChoices, v, in(t).slave); },
+                       .label = ch + " slave",
+                       .enabled = [in](const T& t) { return in(t).master != kNoBox; },
+                       .listed = hasInput,
+                       .choicesOf = [](const T& t) { return t.model_.slaveChoices; },
+                       .openChoice = true});
     }
-  }
-  dialect_->addSettings(list);
+
+    // The expansion card and the PRT and thermocouple settings of every input.
+    auto expansion = [](const T& t) { return t.model_.expansion; };
+    auto flag = [&](const char* name, bool T::*member) {
+      rows.push_back(R{.name = name,
+                       .kind = K::Check,
+                       .get = [member](const T& t) { return onOffText(t.*member); },
+                       .set = [member](T& t, const std::string& v) { return t.*member = v == "TRUE", true; },
+                       .listed = expansion});
+    };
+    flag("Only Expansion Card Fitted", &T::expansionOnly_);
+    flag("Expansion plus Switchboxes", &T::expansionPlusBoxes_);
+    rows.push_back(R{.name = "Expansion",
+                     .kind = K::Choice,
+                     .choices = kExpansionKinds,
+                     .get = [](const T& t) { return std::string(t.tcExpansion_ ? "TC Expansion" : "PRT Expansion"); },
+                     .set = [](T& t, const std::string& v) { return t.tcExpansion_ = v == "TC Expansion", true; },
+                     .enabled = [](const T& t) { return t.expansionPlusBoxes_; },
+                     .listed = expansion});
+    struct Field {
+      const char* name;
+      const char* label;
+      std::string InputSettings::*member;
+      const std::vector<std::string>& choices;
+    };
+    const Field fields[] = {{"Wires", "wires", &InputSettings::wires, wiresChoices()},
+                            {"Current", "current", &InputSettings::current, currentChoices()},
+                            {"Root 2", "root 2", &InputSettings::root2, root2Choices()},
+                            {"Reference Junction Mode", "reference junction", &InputSettings::rjMode, rjModeChoices()},
+                            {"Reference Junction Standard", "reference standard", &InputSettings::rjStandard,
+                             rjStandardChoices()}};
+    for (const std::string who : {"Channel A", "Channel A Slave", "Channel B", "Channel B Slave"}) {
+      auto settingsOf = [who](auto& t) -> auto& {
+        for (auto& [name, s] : t.inputs_)
+          if (name == who) return s;
+        return t.inputs_.front().second;
+      };
+      for (const Field& f : fields) {
+        const auto member = f.member;
+        const std::vector<std::string>* choices = &f.choices;
+        rows.push_back(R{.name = who + " " + f.name,
+                         .kind = K::Choice,
+                         .choices = *choices,
+                         .get = [settingsOf, member](const T& t) { return settingsOf(t).*member; },
+                         .set = [settingsOf, member, choices](T& t, const std::string& v) {
+                           return chooseOrKeep(*choices, v, settingsOf(t).*member);
+                         },
+                         .label = who + " " + f.label,
+                         .listed = expansion,
+                         .openChoice = true});
+        // The reference standard counts only with an external reference junction.
+        if (member == &InputSettings::rjStandard)
+          rows.back().enabled = [settingsOf](const T& t) { return settingsOf(t).rjMode == "External"; };
+      }
+    }
+    return rows;
+  }());
+  return table;
+}
+
+std::vector<SettingDescriptor> PrecisionThermometer::settings() const {
+  std::vector<SettingDescriptor> list = settingTable().describe(*this);
+  for (SettingDescriptor& d : dialect_->settings()) list.push_back(std::move(d));
   return list;
 }
 
-bool PrecisionThermometer::setInputSetting(const std::string& name, const std::string& value) {
-  for (auto& [who, s] : inputs_) {
-    if (!name.starts_with(who + " ")) continue;
-    const std::string field = name.substr(who.size() + 1);
-    struct Field { const char* name; std::string InputSettings::*member; const std::vector<std::string>& choices; };
-    const Field fields[] = {{"Wires", &InputSettings::wires, wiresChoices()},
-                            {"Current", &InputSettings::current, currentChoices()},
-                            {"Root 2", &InputSettings::root2, root2Choices()},
-                            {"Reference Junction Mode", &InputSettings::rjMode, rjModeChoices()},
-                            {"Reference Junction Standard", &InputSettings::rjStandard, rjStandardChoices()}};
-    for (const Field& f : fields)
-      if (field == f.name) {
-        // A file may hold an empty choice ("none"): the setting keeps its value.
-        if (value.empty()) return true;
-        if (!isOneOf(f.choices, value)) return false;
-        s.*(f.member) = value;
-        return true;
-      }
-  }
-  return false;
-}
-
 bool PrecisionThermometer::setSetting(const std::string& name, const std::string& value) {
-  for (BoxInput& in : choices_.inputs()) {
-    const std::string ch = "Channel " + in.letter;
-    if (name == ch + " Master Switchbox Port") return in.port = value, true;
-    if (name == ch + " Master Switchbox Kind") {
-      if (value.empty()) return true;
-      if (!isOneOf(kBoxKinds, value)) return false;
-      in.newKind = value == "PRT" ? BoxKind::PRT : BoxKind::TC;
-      return true;
-    }
-    if (name == ch + " Switchbox") return choices_.chooseMaster(in.letter, value).empty();
-    if (name == ch + " Slave Switchbox") {
-      if (value.empty()) return true;
-      if (!isOneOf(model_.slaveChoices, value)) return false;
-      // Kept even before a master is chosen: a file restores its settings in any order. Without
-      // a master the slave adds no rows.
-      in.slave = value;
-      return true;
-    }
-  }
-  if (model_.expansion) {
-    auto flag = [&](bool& target) {
-      if (value != "TRUE" && value != "FALSE") return false;
-      target = value == "TRUE";
-      return true;
-    };
-    if (name == "Only Expansion Card Fitted") return flag(expansionOnly_);
-    if (name == "Expansion plus Switchboxes") return flag(expansionPlusBoxes_);
-    if (name == "Expansion") {
-      if (!isOneOf(kExpansionKinds, value)) return false;
-      tcExpansion_ = value == "TC Expansion";
-      return true;
-    }
-    if (setInputSetting(name, value)) return true;
-  }
-  if (const auto done = dialect_->setSetting(name, value)) return *done;
-  return false;
+  return settingTable().set(*this, name, value) || dialect_->setSetting(name, value);
 }
 
 }  // namespace vantrel

@@ -16,6 +16,9 @@
 
 namespace vantrel {
 
+template <class Owner>
+class SettingTable;
+
 enum class PrecisionProtocol {
   Scpi,     // RT-37: "CONF:CHAN", configuration string, "MEASURE:CHANNEL?", "FETCH:..."
   GetData,  // RT-32, RT-52: "GET DATA", reply fields "T1=", "T2=", "R1=", "R2="
@@ -106,7 +109,8 @@ class PrecisionThermometer final : public Instrument, public SwitchboxUser {
   std::string configurationOf(const RowPlan& plan, const SwitchboxControl* box) const;
   const InputSettings& inputSettings(const RowPlan& plan) const;
   void logBoxSwitch(const RowPlan& plan, SwitchboxControl* box);
-  bool setInputSetting(const std::string& name, const std::string& value);
+  // The settings of the model's inputs, boxes and expansion card; the dialect adds its own.
+  static const SettingTable<PrecisionThermometer>& settingTable();
 
   const PrecisionModel& model_;
   PrecisionTimings timings_;

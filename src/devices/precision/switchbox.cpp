@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "devices/framework/device_engine.h"
+#include "devices/framework/setting_table.h"
 
 namespace vantrel {
 
@@ -27,10 +28,6 @@ InstrumentInfo boxInfo(BoxKind kind) {
 
 std::string standardKey(int n) { return "Channel " + std::to_string(n) + " Standard"; }
 std::string typeKey(int n) { return "Channel " + std::to_string(n) + " Type"; }
-
-bool isOneOf(const std::vector<std::string>& list, const std::string& value) {
-  return std::find(list.begin(), list.end(), value) != list.end();
-}
 
 std::optional<int> wholeNumber(const std::string& text) {
   int v = 0;
@@ -113,46 +110,82 @@ std::string Switchbox::setupHelp() const {
          "Devices' panel to switch between the RT-37 and switchboxes.";
 }
 
-std::vector<SettingDescriptor> Switchbox::settings() const {
+std::vector<SettingRow<Switchbox>> Switchbox::settingRows() {
   using K = SettingDescriptor::Kind;
-  std::vector<std::string> positions;
-  for (int i = 1; i <= channels_; ++i) positions.push_back(std::to_string(i));
-  std::vector<SettingDescriptor> list = {
-      {"Channels", "Channels", K::Choice, {"8", "16"}, std::to_string(channels_), true},
-      {"Position", "Position", K::Choice, positions, std::to_string(position_), true},
+  using B = Switchbox;
+  using R = SettingRow<B>;
+  std::vector<R> rows = {
+      R{.name = "Channels",
+        .kind = K::Choice,
+        .choices = {"8", "16"},
+        .get = [](const B& b) { return std::to_string(b.channels_); },
+        .set =
+            [](B& b, const std::string& v) {
+              b.channels_ = v == "8" ? 8 : 16;
+              b.position_ = std::min(b.position_, b.channels_);
+              return true;
+            }},
+      // The position control covers the slave box too when one is fitted. Open: any way of
+      // writing a whole number in range is taken ("08").
+      R{.name = "Position",
+        .kind = K::Choice,
+        .get = [](const B& b) { return std::to_string(b.position_); },
+        .set =
+            [](B& b, const std::string& v) {
+              const auto n = wholeNumber(v);
+              if (!n || *n < 1 || *n > b.channels_) return false;
+              b.position_ = *n;
+              return true;
+            },
+        .choicesOf =
+            [](const B& b) {
+              std::vector<std::string> positions;
+              for (int i = 1; i <= b.channels_; ++i) positions.push_back(std::to_string(i));
+              return positions;
+            },
+        .openChoice = true},
   };
   // Master channels show the box's own kind; slave channels (9..16) both, the slave box being of
   // either kind.
-  for (int n = 1; n <= channels_; ++n) {
-    const auto i = static_cast<std::size_t>(n - 1);
-    if (kind_ == BoxKind::PRT || n > 8)
-      list.push_back({standardKey(n), standardKey(n), K::Choice, prtStandards(), standards_[i], true});
-    if (kind_ == BoxKind::TC || n > 8)
-      list.push_back({typeKey(n), typeKey(n), K::Choice, thermocoupleTypes(), types_[i], true});
-  }
-  return list;
-}
-
-bool Switchbox::setSetting(const std::string& name, const std::string& value) {
-  if (name == "Channels") {
-    if (value != "8" && value != "16") return false;
-    channels_ = value == "8" ? 8 : 16;
-    position_ = std::min(position_, channels_);
-    return true;
-  }
-  if (name == "Position") {
-    // The position control covers the slave box too when one is fitted.
-    const auto n = wholeNumber(value);
-    if (!n || *n < 1 || *n > channels_) return false;
-    position_ = *n;
-    return true;
-  }
   for (int n = 1; n <= kMaxChannels; ++n) {
     const auto i = static_cast<std::size_t>(n - 1);
-    if (name == standardKey(n) && isOneOf(prtStandards(), value)) return standards_[i] = value, true;
-    if (name == typeKey(n) && isOneOf(thermocoupleTypes(), value)) return types_[i] = value, true;
+    rows.push_back(R{.name = standardKey(n),
+                     .kind = K::Choice,
+                     .choices = prtStandards(),
+                     .get = [i](const B& b) { return b.standards_[i]; },
+                     .set = [i](B& b, const std::string& v) { return b.standards_[i] = v, true; },
+                     .listed = [n](const B& b) { return n <= b.channels_ && (b.kind_ == BoxKind::PRT || n > 8); }});
+    rows.push_back(R{.name = typeKey(n),
+                     .kind = K::Choice,
+                     .choices = thermocoupleTypes(),
+                     .get = [i](const B& b) { return b.types_[i]; },
+                     .set = [i](B& b, const std::string& v) { return b.types_[i] = v, true; },
+                     .listed = [n](const B& b) { return n <= b.channels_ && (b.kind_ == BoxKind::TC || n > 8); }});
   }
-  return false;
+  return rows;
+}
+
+// What the setup page lists.
+const SettingTable<Switchbox>& Switchbox::pageTable() {
+  static const SettingTable<Switchbox> table(settingRows());
+  return table;
+}
+
+// What the setter takes: every channel's standard and type, shown or not. Settings arrive in any
+// order, so a slave channel's type may come before the "Channels" that shows it.
+const SettingTable<Switchbox>& Switchbox::setterTable() {
+  static const SettingTable<Switchbox> table([] {
+    std::vector<SettingRow<Switchbox>> rows = settingRows();
+    for (auto& r : rows) r.listed = nullptr;
+    return rows;
+  }());
+  return table;
+}
+
+std::vector<SettingDescriptor> Switchbox::settings() const { return pageTable().describe(*this); }
+
+bool Switchbox::setSetting(const std::string& name, const std::string& value) {
+  return setterTable().set(*this, name, value);
 }
 
 }  // namespace vantrel

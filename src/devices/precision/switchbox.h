@@ -13,6 +13,11 @@ namespace vantrel {
 
 enum class BoxKind { PRT, TC };
 
+template <class Owner>
+struct SettingRow;
+template <class Owner>
+class SettingTable;
+
 // "C03R", "C12T"; empty when n is outside 1..16.
 std::string boxSelectCommand(int channel);
 
@@ -73,6 +78,12 @@ class Switchbox final : public Instrument, public SwitchboxControl {
   void setSelectionObserver(std::function<void()> observer) { selectionObserver_ = std::move(observer); }
 
  private:
+  // The settings of the setup page, one row each; every channel has a row, listed while the box
+  // shows it. The page lists the rows, the setter takes every row (see setterTable).
+  static std::vector<SettingRow<Switchbox>> settingRows();
+  static const SettingTable<Switchbox>& pageTable();
+  static const SettingTable<Switchbox>& setterTable();
+
   BoxKind kind_;
   int channels_ = 8;
   int position_ = 1;

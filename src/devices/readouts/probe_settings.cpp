@@ -1,7 +1,6 @@
 #include "devices/readouts/probe_settings.h"
 
-#include <algorithm>
-
+#include "devices/framework/setting_table.h"
 #include "devices/precision/switchbox.h"
 
 namespace vantrel {
@@ -12,20 +11,6 @@ namespace {
 const char* const kGroupNames[] = {"A0", "B0", "A1-A4", "B1-B4"};
 const char* const kRowNames[ProbeSettings::kMaxRows] = {"A0", "A1", "A2", "A3", "A4", "B0", "B1", "B2", "B3", "B4"};
 const std::vector<std::string> kProbeKinds{"PRT", "Thermocouple"};
-
-bool parseCheck(const std::string& value, bool& out) {
-  if (value == "TRUE" || value == "true" || value == "1") out = true;
-  else if (value == "FALSE" || value == "false" || value == "0") out = false;
-  else return false;
-  return true;
-}
-
-// A choice setting: the value must be one of the list.
-bool setChoice(const std::vector<std::string>& list, const std::string& value, std::string& out) {
-  if (std::find(list.begin(), list.end(), value) == list.end()) return false;
-  out = value;
-  return true;
-}
 
 // The thermocouple string with the reference-junction standard's list position whatever the
 // mode (the family's string says "0" unless the mode is external).
@@ -78,67 +63,83 @@ std::string ProbeSettings::configString(const std::string& row, JunctionRule rul
   return tcConfigurationKeepingStandard(types_[slot], s.input);
 }
 
-std::vector<SettingDescriptor> ProbeSettings::descriptors() const {
+const SettingTable<ProbeSettings>& ProbeSettings::table() {
   using K = SettingDescriptor::Kind;
-  std::vector<SettingDescriptor> list;
-  list.push_back({"A Expansion Fitted", "A Expansion Fitted", K::Check, {}, cardFitted_[0] ? "TRUE" : "FALSE", true});
-  list.push_back({"B Expansion Fitted", "B Expansion Fitted", K::Check, {}, cardFitted_[1] ? "TRUE" : "FALSE", true});
-  for (int g = 0; g < kGroups; ++g) {
-    const GroupSettings& s = groups_[g];
-    const std::string p = kGroupNames[g];
-    const bool shown = groupShown(static_cast<Group>(g));
-    list.push_back({p + " Probe", p + " probe", K::Choice, kProbeKinds, kProbeKinds[s.thermocouple ? 1 : 0], shown});
-    list.push_back({p + " Wires", p + " wires", K::Choice, wiresChoices(), s.input.wires, shown});
-    list.push_back({p + " Current", p + " current", K::Choice, currentChoices(), s.input.current, shown});
-    list.push_back({p + " Root 2", p + " root 2", K::Choice, root2Choices(), s.input.root2, shown});
-    list.push_back({p + " Reference Junction Mode", p + " reference junction", K::Choice, rjModeChoices(),
-                    s.input.rjMode, shown});
-    list.push_back({p + " Reference Junction Standard", p + " reference-junction standard", K::Choice,
-                    rjStandardChoices(), s.input.rjStandard, shown});
-  }
-  for (int slot = 0; slot < kMaxRows; ++slot) {
-    const std::string row = kRowNames[slot];
-    Group g;
-    int unused;
-    locate(row, g, unused);
-    list.push_back({row + " PRT Standard", row + " PRT standard", K::Choice, prtStandards(),
-                    standards_[slot], groupShown(g)});
-    list.push_back({row + " Thermocouple Type", row + " thermocouple type", K::Choice, thermocoupleTypes(),
-                    types_[slot], groupShown(g)});
-  }
-  return list;
+  using P = ProbeSettings;
+  using R = SettingRow<P>;
+  static const SettingTable<P> table([] {
+    std::vector<R> rows;
+    for (int card = 0; card < 2; ++card) {
+      const std::string name = std::string(card == 0 ? "A" : "B") + " Expansion Fitted";
+      rows.push_back(R{.name = name,
+                       .kind = K::Check,
+                       .get = [card](const P& p) { return onOffText(p.cardFitted_[card]); },
+                       .set = [card](P& p, const std::string& v) { return p.cardFitted_[card] = v == "TRUE", true; }});
+    }
+    // A group's settings are shown enabled while its input or card is there.
+    for (int g = 0; g < kGroups; ++g) {
+      const std::string who = kGroupNames[g];
+      auto shown = [g](const P& p) { return p.groupShown(static_cast<Group>(g)); };
+      rows.push_back(R{.name = who + " Probe",
+                       .kind = K::Choice,
+                       .choices = kProbeKinds,
+                       .get = [g](const P& p) { return kProbeKinds[p.groups_[g].thermocouple ? 1 : 0]; },
+                       .set = [g](P& p, const std::string& v) { return p.groups_[g].thermocouple = v == kProbeKinds[1], true; },
+                       .label = who + " probe",
+                       .enabled = shown});
+      struct Field {
+        const char* name;
+        const char* label;
+        std::string InputSettings::*member;
+        const std::vector<std::string>& choices;
+      };
+      const Field fields[] = {
+          {"Wires", "wires", &InputSettings::wires, wiresChoices()},
+          {"Current", "current", &InputSettings::current, currentChoices()},
+          {"Root 2", "root 2", &InputSettings::root2, root2Choices()},
+          {"Reference Junction Mode", "reference junction", &InputSettings::rjMode, rjModeChoices()},
+          {"Reference Junction Standard", "reference-junction standard", &InputSettings::rjStandard,
+           rjStandardChoices()}};
+      for (const Field& f : fields) {
+        const auto member = f.member;
+        rows.push_back(R{.name = who + " " + f.name,
+                         .kind = K::Choice,
+                         .choices = f.choices,
+                         .get = [g, member](const P& p) { return p.groups_[g].input.*member; },
+                         .set = [g, member](P& p, const std::string& v) { return p.groups_[g].input.*member = v, true; },
+                         .label = who + " " + f.label,
+                         .enabled = shown});
+      }
+    }
+    // Each row's own PRT standard and thermocouple type; the card's rows share the rest.
+    for (int slot = 0; slot < kMaxRows; ++slot) {
+      const std::string row = kRowNames[slot];
+      Group g;
+      int unused;
+      locate(row, g, unused);
+      auto shown = [g](const P& p) { return p.groupShown(g); };
+      rows.push_back(R{.name = row + " PRT Standard",
+                       .kind = K::Choice,
+                       .choices = prtStandards(),
+                       .get = [slot](const P& p) { return p.standards_[slot]; },
+                       .set = [slot](P& p, const std::string& v) { return p.standards_[slot] = v, true; },
+                       .label = row + " PRT standard",
+                       .enabled = shown});
+      rows.push_back(R{.name = row + " Thermocouple Type",
+                       .kind = K::Choice,
+                       .choices = thermocoupleTypes(),
+                       .get = [slot](const P& p) { return p.types_[slot]; },
+                       .set = [slot](P& p, const std::string& v) { return p.types_[slot] = v, true; },
+                       .label = row + " thermocouple type",
+                       .enabled = shown});
+    }
+    return rows;
+  }());
+  return table;
 }
 
-bool ProbeSettings::set(const std::string& name, const std::string& value) {
-  if (name == "A Expansion Fitted") return parseCheck(value, cardFitted_[0]);
-  if (name == "B Expansion Fitted") return parseCheck(value, cardFitted_[1]);
-  const auto space = name.find(' ');
-  if (space == std::string::npos) return false;
-  const std::string who = name.substr(0, space);
-  const std::string key = name.substr(space + 1);
-  Group g;
-  int slot;
-  if (locate(who, g, slot)) {
-    if (key == "PRT Standard") return setChoice(prtStandards(), value, standards_[slot]);
-    if (key == "Thermocouple Type") return setChoice(thermocoupleTypes(), value, types_[slot]);
-    if (slot % 5 != 0) return false;  // the card's rows share their group's other settings
-  }
-  for (int group = 0; group < kGroups; ++group) {
-    if (who != kGroupNames[group]) continue;
-    GroupSettings& s = groups_[group];
-    if (key == "Probe") {
-      if (value != kProbeKinds[0] && value != kProbeKinds[1]) return false;
-      s.thermocouple = value == kProbeKinds[1];
-      return true;
-    }
-    if (key == "Wires") return setChoice(wiresChoices(), value, s.input.wires);
-    if (key == "Current") return setChoice(currentChoices(), value, s.input.current);
-    if (key == "Root 2") return setChoice(root2Choices(), value, s.input.root2);
-    if (key == "Reference Junction Mode") return setChoice(rjModeChoices(), value, s.input.rjMode);
-    if (key == "Reference Junction Standard") return setChoice(rjStandardChoices(), value, s.input.rjStandard);
-    return false;
-  }
-  return false;
-}
+std::vector<SettingDescriptor> ProbeSettings::descriptors() const { return table().describe(*this); }
+
+bool ProbeSettings::set(const std::string& name, const std::string& value) { return table().set(*this, name, value); }
 
 }  // namespace vantrel

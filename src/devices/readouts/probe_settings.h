@@ -11,6 +11,9 @@
 
 namespace vantrel {
 
+template <class Owner>
+class SettingTable;
+
 // Which rows' thermocouple strings carry "0" as reference-junction standard unless the mode is
 // external.
 enum class JunctionRule { AllRows, AExpansionOnly };
@@ -40,6 +43,8 @@ class ProbeSettings {
     bool thermocouple = false;
     InputSettings input;  // the standard and thermocouple type are per row
   };
+  // Every setting of the two pages, one row each.
+  static const SettingTable<ProbeSettings>& table();
   // Group and type slot of a row name; false when the name is not a row of this page.
   static bool locate(const std::string& row, Group& group, int& slot);
   bool groupShown(Group g) const;

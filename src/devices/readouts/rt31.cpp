@@ -1,7 +1,10 @@
 #include "devices/readouts/rt31.h"
 
+#include <algorithm>
+
 #include "devices/framework/channel_row.h"
 #include "devices/framework/device_engine.h"
+#include "devices/framework/setting_table.h"
 #include "devices/readouts/readout_info.h"
 #include "devices/precision/precision_rows.h"
 #include "devices/readouts/precision_text.h"
@@ -20,6 +23,12 @@ const Rt31Unit kUnits[] = {{"C", "UN C", "C"}, {"F", "UN F", "F"}, {"K", "UN K",
                            {"Ohms", "UN OH", "Ohms"}, {"mV", "UN mV", "mV"}};
 const char* const kInputs[] = {"IN A", "IN B"};
 const char* const kUnitSettings[] = {"Input A Units", "Input B Units"};
+
+// The position of the entry a choice names; the table has checked that one does.
+template <class Entry, std::size_t N, class Match>
+int indexOf(const Entry (&list)[N], Match match) {
+  return static_cast<int>(std::find_if(std::begin(list), std::end(list), match) - std::begin(list));
+}
 
 InstrumentInfo rt31Info() {
   return precisionReadoutInfo("Brenlow RT-31", RT31::kReplyTimeoutMs, '\r', std::string("\0", 1));
@@ -164,29 +173,38 @@ void RT31::onClose() {
   engine().send("LOCAL\r");
 }
 
-std::vector<SettingDescriptor> RT31::settings() const {
+const SettingTable<RT31>& RT31::settingTable() {
   using K = SettingDescriptor::Kind;
-  std::vector<std::string> sensors(std::begin(kSensors), std::end(kSensors));
-  std::vector<std::string> units;
-  for (const auto& u : kUnits) units.push_back(u.choice);
-  return {{"Sensor", "Sensor", K::Choice, sensors, kSensors[sensor_], true},
-          {kUnitSettings[0], kUnitSettings[0], K::Choice, units, kUnits[unit_[0]].choice, true},
-          {kUnitSettings[1], kUnitSettings[1], K::Choice, units, kUnits[unit_[1]].choice, true}};
+  using R = SettingRow<RT31>;
+  static const SettingTable<RT31> table([] {
+    std::vector<std::string> units;
+    for (const auto& u : kUnits) units.push_back(u.choice);
+    std::vector<R> rows = {R{.name = "Sensor",
+                             .kind = K::Choice,
+                             .choices = std::vector<std::string>(std::begin(kSensors), std::end(kSensors)),
+                             .get = [](const RT31& t) { return std::string(kSensors[t.sensor_]); },
+                             .set = [](RT31& t, const std::string& v) {
+                               t.sensor_ = indexOf(kSensors, [&](const char* s) { return v == s; });
+                               return true;
+                             }}};
+    for (int input = 0; input < 2; ++input)
+      rows.push_back(R{.name = kUnitSettings[input],
+                       .kind = K::Choice,
+                       .choices = units,
+                       .get = [input](const RT31& t) { return std::string(kUnits[t.unit_[input]].choice); },
+                       .set = [input](RT31& t, const std::string& v) {
+                         t.unit_[input] = indexOf(kUnits, [&](const Rt31Unit& u) { return v == u.choice; });
+                         return true;
+                       }});
+    return rows;
+  }());
+  return table;
 }
 
+std::vector<SettingDescriptor> RT31::settings() const { return settingTable().describe(*this); }
+
 bool RT31::setSetting(const std::string& name, const std::string& value) {
-  if (name == "Sensor") {
-    for (int i = 0; i < static_cast<int>(std::size(kSensors)); ++i)
-      if (value == kSensors[i]) return sensor_ = i, true;
-    return false;
-  }
-  for (int input = 0; input < 2; ++input) {
-    if (name != kUnitSettings[input]) continue;
-    for (int i = 0; i < static_cast<int>(std::size(kUnits)); ++i)
-      if (value == kUnits[i].choice) return unit_[input] = i, true;
-    return false;
-  }
-  return false;
+  return settingTable().set(*this, name, value);
 }
 
 }  // namespace vantrel

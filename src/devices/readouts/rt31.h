@@ -16,6 +16,9 @@
 
 namespace vantrel {
 
+template <class Owner>
+class SettingTable;
+
 // The value of a reply to "MEASURE" (user's decimal separator), or "-1000".
 std::string parseRt31Reading(std::string_view reply);
 
@@ -47,6 +50,7 @@ class RT31 final : public Instrument, public SwitchboxUser {
   const std::vector<RowPlan>& plans() const { return plans_; }
 
  private:
+  static const SettingTable<RT31>& settingTable();
   void rebuildRows();
   void command(const std::string& text, int gapMs);
   void queueMeasure(int row);

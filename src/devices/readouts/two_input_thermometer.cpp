@@ -4,6 +4,7 @@
 
 #include "devices/framework/channel_row.h"
 #include "devices/framework/device_engine.h"
+#include "devices/framework/setting_table.h"
 #include "devices/readouts/readout_info.h"
 #include "devices/precision/precision_rows.h"
 
@@ -135,27 +136,39 @@ void TwoInputThermometer::onClose() {
   engine().send("LOCAL\n\r");
 }
 
-std::vector<SettingDescriptor> TwoInputThermometer::settings() const {
-  std::vector<std::string> choices;
-  for (const auto& u : model_.units) choices.push_back(u.choice);
-  std::vector<SettingDescriptor> list;
-  for (int input = 0; input < 2; ++input)
-    list.push_back({kUnitSettings[input], kUnitSettings[input], SettingDescriptor::Kind::Choice, choices,
-                    model_.units[unit_[input]].choice, true});
-  return list;
+const SettingTable<TwoInputThermometer>& TwoInputThermometer::settingTable() {
+  using T = TwoInputThermometer;
+  using R = SettingRow<T>;
+  static const SettingTable<T> table([] {
+    std::vector<R> rows;
+    // The model's units, in its order.
+    for (int input = 0; input < 2; ++input)
+      rows.push_back(R{.name = kUnitSettings[input],
+                       .kind = SettingDescriptor::Kind::Choice,
+                       .get = [input](const T& t) { return std::string(t.model_.units[t.unit_[input]].choice); },
+                       .set =
+                           [input](T& t, const std::string& v) {
+                             const auto& units = t.model_.units;
+                             const auto it = std::find_if(units.begin(), units.end(),
+                                                          [&](const TwoInputUnit& u) { return v == u.choice; });
+                             t.unit_[input] = static_cast<int>(it - units.begin());
+                             return true;
+                           },
+                       .choicesOf =
+                           [](const T& t) {
+                             std::vector<std::string> choices;
+                             for (const auto& u : t.model_.units) choices.push_back(u.choice);
+                             return choices;
+                           }});
+    return rows;
+  }());
+  return table;
 }
 
+std::vector<SettingDescriptor> TwoInputThermometer::settings() const { return settingTable().describe(*this); }
+
 bool TwoInputThermometer::setSetting(const std::string& name, const std::string& value) {
-  for (int input = 0; input < 2; ++input) {
-    if (name != kUnitSettings[input]) continue;
-    for (std::size_t i = 0; i < model_.units.size(); ++i)
-      if (value == model_.units[i].choice) {
-        unit_[input] = static_cast<int>(i);
-        return true;
-      }
-    return false;
-  }
-  return false;
+  return settingTable().set(*this, name, value);
 }
 
 }  // namespace vantrel

@@ -11,6 +11,9 @@
 
 namespace vantrel {
 
+template <class Owner>
+class SettingTable;
+
 struct TwoInputUnit {
   const char* choice;    // on the settings page
   const char* command;   // "UNITS C"
@@ -56,6 +59,7 @@ class TwoInputThermometer final : public Instrument {
   std::string stepCommand(int step) const;
 
  private:
+  static const SettingTable<TwoInputThermometer>& settingTable();
   void runStep(int step);
   void scheduleStep(int step, std::int64_t delayMs);
 

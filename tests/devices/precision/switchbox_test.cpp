@@ -90,5 +90,30 @@ TEST(Switchbox, PerChannelStandardsAndTypes) {
   EXPECT_EQ(prt.channelType(12), "R");
 }
 
+TEST(Switchbox, ASlaveChannelTakesItsSettingBeforeTheChannelCountShowsIt) {
+  // Settings arrive in any order (a command line, a stored list): channel 12's type may come
+  // before "Channels" = 16.
+  Switchbox tc(BoxKind::TC);
+  auto valueOf = [&](const std::string& name) {
+    for (const auto& d : tc.settings())
+      if (d.name == name) return d.value;
+    return std::string("(not listed)");
+  };
+  ASSERT_TRUE(tc.setSetting("Channel 12 Type", "R"));
+  ASSERT_TRUE(tc.setSetting("Channel 12 Standard", "US/JIS"));
+  EXPECT_EQ(valueOf("Channel 12 Type"), "(not listed)");
+  EXPECT_FALSE(tc.setSetting("Channel 12 Type", "Q"));
+  EXPECT_FALSE(tc.setSetting("Channels", "12"));
+  EXPECT_FALSE(tc.setSetting("Channels", ""));
+  EXPECT_EQ(valueOf("Channels"), "8");
+  ASSERT_TRUE(tc.setSetting("Channels", "16"));
+  EXPECT_EQ(valueOf("Channel 12 Type"), "R");
+  EXPECT_EQ(valueOf("Channel 12 Standard"), "US/JIS");
+  EXPECT_EQ(tc.channelType(12), "R");
+  // A thermocouple master lists types only.
+  EXPECT_EQ(valueOf("Channel 3 Standard"), "(not listed)");
+  EXPECT_EQ(valueOf("Channel 3 Type"), "K");
+}
+
 }  // namespace
 }  // namespace vantrel

@@ -66,6 +66,26 @@ TEST(ProbeSettings, ConfigurationStringPerRowFollowsItsGroup) {
   EXPECT_EQ(s.configString("A3", JunctionRule::AExpansionOnly), "CONF:TEMP:TC T,EXT,3");
 }
 
+TEST(ProbeSettings, FittedCardsTakeEveryStoredOnOffForm) {
+  const std::pair<const char*, Rows> cases[] = {
+      {"TRUE", {"A0", "A1", "A2", "A3", "A4", "B0"}}, {"true", {"A0", "A1", "A2", "A3", "A4", "B0"}},
+      {"1", {"A0", "A1", "A2", "A3", "A4", "B0"}},    {"FALSE", {"A0", "B0"}},
+      {"false", {"A0", "B0"}},                         {"0", {"A0", "B0"}}};
+  for (const auto& [value, rows] : cases) {
+    ProbeSettings s;
+    ASSERT_TRUE(s.set("A Expansion Fitted", "TRUE"));
+    ASSERT_TRUE(s.set("A Expansion Fitted", value)) << value;
+    EXPECT_EQ(s.rowNames(), rows) << value;
+    const auto d = s.descriptors();
+    EXPECT_EQ(d.front().name, "A Expansion Fitted");
+    EXPECT_EQ(d.front().value, rows.size() > 2 ? "TRUE" : "FALSE") << value;
+  }
+  ProbeSettings s;
+  ASSERT_TRUE(s.set("B Expansion Fitted", "1"));
+  for (const char* refused : {"True", "on", "", "2"}) EXPECT_FALSE(s.set("B Expansion Fitted", refused)) << refused;
+  EXPECT_TRUE(s.bCardFitted());
+}
+
 TEST(ProbeSettings, DefaultsAndRefusals) {
   ProbeSettings s;
   const auto d = s.descriptors();

@@ -83,5 +83,23 @@ TEST(RT31, SilenceMarksTheRowAndMeasuresTheNext) {
   EXPECT_EQ(rig.port.takeWritten(), "IN B\rUN C\rMEASURE\r");
 }
 
+TEST(RT31, ASettingOutsideItsListChangesNothing) {
+  RT31 rt;
+  auto valueOf = [&](const std::string& name) {
+    for (const auto& d : rt.settings())
+      if (d.name == name) return d.value;
+    return std::string("(not listed)");
+  };
+  ASSERT_TRUE(rt.setSetting("Sensor", "T"));
+  ASSERT_TRUE(rt.setSetting("Input B Units", "mV"));
+  const std::pair<const char*, const char*> refused[] = {{"Sensor", "Q"},          {"Sensor", "prt"},
+                                                         {"Sensor", ""},           {"Input B Units", "Celsius"},
+                                                         {"Input B Units", "OH"},  {"Input C Units", "C"}};
+  for (const auto& [name, value] : refused) EXPECT_FALSE(rt.setSetting(name, value)) << name << "=" << value;
+  EXPECT_EQ(valueOf("Sensor"), "T");
+  EXPECT_EQ(valueOf("Input A Units"), "C");
+  EXPECT_EQ(valueOf("Input B Units"), "mV");
+}
+
 }  // namespace
 }  // namespace vantrel
