@@ -4,6 +4,7 @@
 
 #include "devices/calibrators/calibrator_common.h"
 #include "devices/framework/device_engine.h"
+#include "devices/framework/setting_table.h"
 #include "devices/framework/value_text.h"
 #include "devices/sources/source_common.h"
 
@@ -92,14 +93,21 @@ std::string TechneBlock::refuseSetpoint(double value, const std::string& text) c
 
 void TechneBlock::sendSetpoint(const std::string& text) { setpoint_ = parseInstrumentFloat(text); }
 
-std::vector<SettingDescriptor> TechneBlock::settings() const {
-  return {{kHSeries, kHSeries, SettingDescriptor::Kind::Check, {}, hSeries_ ? "TRUE" : "FALSE"}};
+// The H-series takes "S" for the set-point where the other blocks take "o".
+const SettingTable<TechneBlock>& TechneBlock::settingTable() {
+  using R = SettingRow<TechneBlock>;
+  static const SettingTable<TechneBlock> table({
+      R{.name = kHSeries, .kind = SettingDescriptor::Kind::Check,
+        .get = [](const TechneBlock& t) { return onOffText(t.hSeries_); },
+        .set = [](TechneBlock& t, const std::string& v) { t.hSeries_ = v == "TRUE"; return true; }},
+  });
+  return table;
 }
 
+std::vector<SettingDescriptor> TechneBlock::settings() const { return settingTable().describe(*this); }
+
 bool TechneBlock::setSetting(const std::string& name, const std::string& value) {
-  if (name != kHSeries || (value != "TRUE" && value != "FALSE")) return false;
-  hSeries_ = value == "TRUE";
-  return true;
+  return settingTable().set(*this, name, value);
 }
 
 }  // namespace vantrel

@@ -10,6 +10,9 @@
 
 namespace vantrel {
 
+template <class Owner>
+class SettingTable;
+
 struct TechneReading {
   int row;            // 0-based: 0 set-point, 1 block temperature
   std::string value;  // "0.00" with the user's separator, "-1000.00" when no number
@@ -49,6 +52,7 @@ class TechneBlock final : public Instrument {
   std::string command() const;
 
  private:
+  static const SettingTable<TechneBlock>& settingTable();
   void writeStep();
 
   int step_ = 0;

@@ -2,6 +2,7 @@
 
 #include "devices/framework/channel_row.h"
 #include "devices/framework/device_engine.h"
+#include "devices/framework/setting_table.h"
 #include "devices/framework/value_text.h"
 #include "devices/sources/source_common.h"
 
@@ -29,9 +30,6 @@ InstrumentInfo hartInfo(const HartSourceModel& model, const std::string& catalog
   info.shiftOnPublish = false;  // once per five replies
   return info;
 }
-
-bool isTrue(const std::string& v) { return v == "TRUE"; }
-const char* flag(bool on) { return on ? "TRUE" : "FALSE"; }
 
 }  // namespace
 
@@ -208,21 +206,32 @@ void HartSource::sendSetpoint(const std::string& text) {
   pending_ = true;
 }
 
-std::vector<SettingDescriptor> HartSource::settings() const {
-  if (!userChannels_) return {};
+// Which of the reference probe's polls the dry-well cycle makes.
+const SettingTable<HartSource>& HartSource::settingTable() {
   using K = SettingDescriptor::Kind;
-  return {{kReferenceProbe, kReferenceProbe, K::Check, {}, flag(referenceProbe_)},
-          {kReferenceSensor, kReferenceSensor, K::Check, {}, flag(referenceSensor_)},
-          {kUserInput, kUserInput, K::Check, {}, flag(userInput_)}};
+  using R = SettingRow<HartSource>;
+  const auto flag = [](const char* name, bool HartSource::*on) {
+    return R{.name = name, .kind = K::Check,
+             .get = [on](const HartSource& h) { return onOffText(h.*on); },
+             .set = [on](HartSource& h, const std::string& v) { h.*on = v == "TRUE"; return true; }};
+  };
+  static const SettingTable<HartSource> table({
+      flag(kReferenceProbe, &HartSource::referenceProbe_),
+      flag(kReferenceSensor, &HartSource::referenceSensor_),
+      flag(kUserInput, &HartSource::userInput_),
+  });
+  return table;
+}
+
+std::vector<SettingDescriptor> HartSource::settings() const {
+  // Only the entry with the reference probe shows the page. The others still take the settings,
+  // so an interface that ticks the probe on a plain dry-well polls it as before.
+  if (!userChannels_) return {};
+  return settingTable().describe(*this);
 }
 
 bool HartSource::setSetting(const std::string& name, const std::string& value) {
-  if (value != "TRUE" && value != "FALSE") return false;
-  if (name == kReferenceProbe) referenceProbe_ = isTrue(value);
-  else if (name == kReferenceSensor) referenceSensor_ = isTrue(value);
-  else if (name == kUserInput) userInput_ = isTrue(value);
-  else return false;
-  return true;
+  return settingTable().set(*this, name, value);
 }
 
 std::string HartSource::settingsPageCaption() const { return userChannels_ ? "User Channels" : ""; }

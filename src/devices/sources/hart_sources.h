@@ -10,6 +10,9 @@
 
 namespace vantrel {
 
+template <class Owner>
+class SettingTable;
+
 enum class HartCycle {
   Well,     // "s", "t" and, with the reference probe, "CALC1:DATA?" / "CALC2:DATA?"
   Furnace,  // "t" and "s" alternating; the step advances when the command is written
@@ -72,6 +75,8 @@ class HartSource final : public Instrument {
   bool setpointPending() const { return pending_; }
 
  private:
+  static const SettingTable<HartSource>& settingTable();
+
   struct Poll {
     const char* command;
     int row;  // 0-based

@@ -1,6 +1,7 @@
 #include "devices/sources/julabo_bath.h"
 
 #include "devices/framework/device_engine.h"
+#include "devices/framework/setting_table.h"
 #include "devices/sources/source_common.h"
 
 namespace vantrel {
@@ -68,14 +69,21 @@ void JulaboBath::onWatchdog() {
   write();
 }
 
-std::vector<SettingDescriptor> JulaboBath::settings() const {
-  return {{kCirculator, kCirculator, SettingDescriptor::Kind::Check, {}, circulator_ ? "TRUE" : "FALSE"}};
+// Step 4 of every pass writes the circulator's mode.
+const SettingTable<JulaboBath>& JulaboBath::settingTable() {
+  using R = SettingRow<JulaboBath>;
+  static const SettingTable<JulaboBath> table({
+      R{.name = kCirculator, .kind = SettingDescriptor::Kind::Check,
+        .get = [](const JulaboBath& b) { return onOffText(b.circulator_); },
+        .set = [](JulaboBath& b, const std::string& v) { b.circulator_ = v == "TRUE"; return true; }},
+  });
+  return table;
 }
 
+std::vector<SettingDescriptor> JulaboBath::settings() const { return settingTable().describe(*this); }
+
 bool JulaboBath::setSetting(const std::string& name, const std::string& value) {
-  if (name != kCirculator || (value != "TRUE" && value != "FALSE")) return false;
-  circulator_ = value == "TRUE";
-  return true;
+  return settingTable().set(*this, name, value);
 }
 
 }  // namespace vantrel

@@ -9,6 +9,9 @@
 
 namespace vantrel {
 
+template <class Owner>
+class SettingTable;
+
 class JulaboBath final : public Instrument {
  public:
   static constexpr const char* kWindowClass = "TJulaboBathWindow";
@@ -35,6 +38,7 @@ class JulaboBath final : public Instrument {
   int step() const { return step_; }
 
  private:
+  static const SettingTable<JulaboBath>& settingTable();
   void write();
 
   int step_ = 0;

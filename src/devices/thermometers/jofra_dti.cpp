@@ -3,6 +3,7 @@
 #include "devices/framework/binary_reading.h"
 #include "devices/framework/channel_row.h"
 #include "devices/framework/device_engine.h"
+#include "devices/framework/setting_table.h"
 #include "devices/framework/value_text.h"
 
 namespace vantrel {
@@ -122,19 +123,25 @@ void JofraDti::onWatchdog() {
 
 void JofraDti::onClose() { engine().purgeInput(); }
 
-std::vector<SettingDescriptor> JofraDti::settings() const {
-  const std::vector<std::string> choices{kDegreesC, kOhms};
-  SettingDescriptor a{kUnitsA, kUnitsA, SettingDescriptor::Kind::Choice, choices, unitsA_};
-  SettingDescriptor b{kUnitsB, kUnitsB, SettingDescriptor::Kind::Choice, choices, unitsB_};
-  return {a, b};
+// Each channel shows the quantity its row chooses: temperature or resistance.
+const SettingTable<JofraDti>& JofraDti::settingTable() {
+  using R = SettingRow<JofraDti>;
+  const std::vector<std::string> units{kDegreesC, kOhms};
+  static const SettingTable<JofraDti> table({
+      R{.name = kUnitsA, .choices = units,
+        .get = [](const JofraDti& d) { return d.unitsA_; },
+        .set = [](JofraDti& d, const std::string& v) { d.unitsA_ = v; return true; }},
+      R{.name = kUnitsB, .choices = units,
+        .get = [](const JofraDti& d) { return d.unitsB_; },
+        .set = [](JofraDti& d, const std::string& v) { d.unitsB_ = v; return true; }},
+  });
+  return table;
 }
 
+std::vector<SettingDescriptor> JofraDti::settings() const { return settingTable().describe(*this); }
+
 bool JofraDti::setSetting(const std::string& name, const std::string& value) {
-  if (value != kDegreesC && value != kOhms) return false;
-  if (name == kUnitsA) unitsA_ = value;
-  else if (name == kUnitsB) unitsB_ = value;
-  else return false;
-  return true;
+  return settingTable().set(*this, name, value);
 }
 
 }  // namespace vantrel

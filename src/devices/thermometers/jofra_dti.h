@@ -11,6 +11,9 @@
 
 namespace vantrel {
 
+template <class Owner>
+class SettingTable;
+
 // Channel values of an "a" (resistances) or "b" (temperatures) reply: a first byte of the
 // instrument's own (the command letter, or a status byte), then two big-endian floats, each
 // formatted "0.00" with the user's decimal separator. "-1000" for a reply of the wrong length, and
@@ -46,6 +49,7 @@ class JofraDti final : public Instrument {
   Step step() const { return step_; }
 
  private:
+  static const SettingTable<JofraDti>& settingTable();
   void scheduleSendStep();
   void sendStep();
 

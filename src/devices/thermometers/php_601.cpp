@@ -2,6 +2,7 @@
 
 #include "devices/framework/channel_row.h"
 #include "devices/framework/device_engine.h"
+#include "devices/framework/setting_table.h"
 #include "devices/framework/value_text.h"
 
 namespace vantrel {
@@ -32,9 +33,6 @@ InstrumentInfo php601Info(const Php601Model& m) {
   info.framing.cut = 2;
   return info;
 }
-
-bool isTrue(const std::string& v) { return v == "TRUE" || v == "true" || v == "1"; }
-bool isFalse(const std::string& v) { return v == "FALSE" || v == "false" || v == "0"; }
 
 }  // namespace
 
@@ -184,18 +182,29 @@ void PHP601::onUnitsChosen(int row, int index) {
   unitCodes_[row] = index;
 }
 
-std::vector<SettingDescriptor> PHP601::settings() const {
-  if (!model_.expansions) return {};
+// Only a model with expansion sockets has the page; a fitted expansion adds its four rows at
+// "Apply".
+const SettingTable<PHP601>& PHP601::settingTable() {
   using K = SettingDescriptor::Kind;
-  return {{kExpansionA, kExpansionA, K::Check, {}, expansionA_ ? "TRUE" : "FALSE", true},
-          {kExpansionB, kExpansionB, K::Check, {}, expansionB_ ? "TRUE" : "FALSE", true}};
+  using R = SettingRow<PHP601>;
+  const auto hasSockets = [](const PHP601& p) { return p.model_.expansions; };
+  static const SettingTable<PHP601> table({
+      R{.name = kExpansionA, .kind = K::Check,
+        .get = [](const PHP601& p) { return onOffText(p.expansionA_); },
+        .set = [](PHP601& p, const std::string& v) { p.expansionA_ = v == "TRUE"; return true; },
+        .listed = hasSockets},
+      R{.name = kExpansionB, .kind = K::Check,
+        .get = [](const PHP601& p) { return onOffText(p.expansionB_); },
+        .set = [](PHP601& p, const std::string& v) { p.expansionB_ = v == "TRUE"; return true; },
+        .listed = hasSockets},
+  });
+  return table;
 }
 
+std::vector<SettingDescriptor> PHP601::settings() const { return settingTable().describe(*this); }
+
 bool PHP601::setSetting(const std::string& name, const std::string& value) {
-  if (!model_.expansions || (name != kExpansionA && name != kExpansionB)) return false;
-  if (!isTrue(value) && !isFalse(value)) return false;
-  (name == kExpansionA ? expansionA_ : expansionB_) = isTrue(value);
-  return true;
+  return settingTable().set(*this, name, value);
 }
 
 }  // namespace vantrel

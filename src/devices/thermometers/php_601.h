@@ -11,6 +11,9 @@
 
 namespace vantrel {
 
+template <class Owner>
+class SettingTable;
+
 // The value text of a reading reply (the text after the first ",", user's decimal separator),
 // or "-1000" when it is not a number or longer than `maxLength` characters.
 std::string parsePhp601Value(std::string_view reply, std::size_t maxLength);
@@ -61,6 +64,7 @@ class PHP601 final : public Instrument {
   }
 
  private:
+  static const SettingTable<PHP601>& settingTable();
   void sendCommand(const std::string& command);
   void requestReading(int row);
   void publishMeasure(std::string_view reply);

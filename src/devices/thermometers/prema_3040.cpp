@@ -4,6 +4,7 @@
 
 #include "devices/framework/channel_row.h"
 #include "devices/framework/device_engine.h"
+#include "devices/framework/setting_table.h"
 #include "devices/framework/value_text.h"
 
 namespace vantrel {
@@ -13,6 +14,8 @@ namespace {
 constexpr int kLastRtdProbe = 4;  // "Pt1000"
 const char kIdentify[] = "*IDN?";
 const char kRead[] = "RD?";
+const char kInterfaceNote[] = "Interface Note";
+const char kChannelNote[] = "Channel Note";
 const char kNoteInterface[] = "Set the Interface to be RS-232 with RTS/CTS handshake";
 const char kNoteChannels[] =
     "Channels A and B can be set to either RTD or Thermocouple. The rear inputs must ALL be of the same type.";
@@ -187,38 +190,60 @@ void Prema3040::onUnitsChosen(int row, int index) {
   channels_[row].unitCode = index;
 }
 
-std::vector<SettingDescriptor> Prema3040::settings() const {
+// The probe choices take effect at "Apply", which rebuilds the channel list; a probe is taken by
+// its name or by its instrument code.
+const SettingTable<Prema3040>& Prema3040::settingTable() {
   using K = SettingDescriptor::Kind;
-  const auto& probes = premaProbes();
-  std::string names;
-  for (const auto& c : channels_) names += (names.empty() ? "" : ", ") + c.name;
-  return {
-      {"Front Probe", "Front Channel Probe", K::Choice, probeNames(), probes[front_].name, true},
-      {"Front Type", "Front Type", K::Text, {}, typeText(front_), false},
-      {"Rear Probe", "Rear Channel Probe", K::Choice, probeNames(), probes[rear_].name, true},
-      {"Rear Type", "Rear Type", K::Text, {}, typeText(rear_), false},
-      {"CJC on B", "CJC on B", K::Check, {}, cjcOnB_ ? "TRUE" : "FALSE",
-       premaProbeIsThermocouple(rear_) && !premaProbeIsThermocouple(front_)},
-      {"Channels", "Channels", K::Text, {}, names, false},
-      {"Interface Note", "", K::Text, {}, kNoteInterface, false},
-      {"Channel Note", "", K::Text, {}, kNoteChannels, false},
+  using R = SettingRow<Prema3040>;
+  const auto setProbe = [](int Prema3040::*probe) {
+    return [probe](Prema3040& p, const std::string& v) {
+      const int index = probeIndexOf(v);
+      if (index < 0) return false;
+      p.*probe = index;
+      return true;
+    };
   };
+  const auto note = [](const char* name, const char* text) {
+    return R{.name = name, .kind = K::Text, .get = [text](const Prema3040&) { return std::string(text); }};
+  };
+  static const SettingTable<Prema3040> table({
+      R{.name = "Front Probe", .kind = K::Choice, .choices = probeNames(),
+        .get = [](const Prema3040& p) { return std::string(premaProbes()[p.front_].name); },
+        .set = setProbe(&Prema3040::front_), .label = "Front Channel Probe", .openChoice = true},
+      R{.name = "Front Type", .kind = K::Text, .get = [](const Prema3040& p) { return typeText(p.front_); }},
+      R{.name = "Rear Probe", .kind = K::Choice, .choices = probeNames(),
+        .get = [](const Prema3040& p) { return std::string(premaProbes()[p.rear_].name); },
+        .set = setProbe(&Prema3040::rear_), .label = "Rear Channel Probe", .openChoice = true},
+      R{.name = "Rear Type", .kind = K::Text, .get = [](const Prema3040& p) { return typeText(p.rear_); }},
+      // Offered only where it means something; the value is kept either way.
+      R{.name = "CJC on B", .kind = K::Check,
+        .get = [](const Prema3040& p) { return onOffText(p.cjcOnB_); },
+        .set = [](Prema3040& p, const std::string& v) { p.cjcOnB_ = v == "TRUE"; return true; },
+        .enabled = [](const Prema3040& p) {
+          return premaProbeIsThermocouple(p.rear_) && !premaProbeIsThermocouple(p.front_);
+        }},
+      R{.name = "Channels", .kind = K::Text,
+        .get = [](const Prema3040& p) {
+          std::string names;
+          for (const auto& c : p.channels_) names += (names.empty() ? "" : ", ") + c.name;
+          return names;
+        }},
+      note(kInterfaceNote, kNoteInterface),
+      note(kChannelNote, kNoteChannels),
+  });
+  return table;
+}
+
+std::vector<SettingDescriptor> Prema3040::settings() const {
+  std::vector<SettingDescriptor> list = settingTable().describe(*this);
+  // The notes span the page without a caption of their own.
+  for (SettingDescriptor& d : list)
+    if (d.name == kInterfaceNote || d.name == kChannelNote) d.label.clear();
+  return list;
 }
 
 bool Prema3040::setSetting(const std::string& name, const std::string& value) {
-  if (name == "Front Probe" || name == "Rear Probe") {
-    const int index = probeIndexOf(value);
-    if (index < 0) return false;
-    (name == "Front Probe" ? front_ : rear_) = index;
-    return true;
-  }
-  if (name == "CJC on B") {
-    if (value == "TRUE" || value == "true" || value == "1") cjcOnB_ = true;
-    else if (value == "FALSE" || value == "false" || value == "0") cjcOnB_ = false;
-    else return false;
-    return true;
-  }
-  return false;
+  return settingTable().set(*this, name, value);
 }
 
 void Prema3040::applySettings() {

@@ -11,6 +11,9 @@
 
 namespace vantrel {
 
+template <class Owner>
+class SettingTable;
+
 struct PremaProbe {
   const char* name;  // as listed on the "Expansions" page
   const char* code;  // the instrument's probe command
@@ -59,6 +62,7 @@ class Prema3040 final : public Instrument {
   bool cjcOnBEffective() const;
 
  private:
+  static const SettingTable<Prema3040>& settingTable();
   void sendCommand(const std::string& command);
   void selectNextChannel();
 

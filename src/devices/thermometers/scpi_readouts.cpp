@@ -5,6 +5,7 @@
 
 #include "devices/framework/channel_row.h"
 #include "devices/framework/device_engine.h"
+#include "devices/framework/setting_table.h"
 #include "devices/framework/value_text.h"
 
 namespace vantrel {
@@ -317,37 +318,54 @@ void ScpiReadout::onWatchdog() {
   if (!lastCommand_.empty()) sendCommand(lastCommand_, readPending_);
 }
 
-std::vector<SettingDescriptor> ScpiReadout::settings() const {
+// The STIK's one setting chooses its read command; the other readouts list only what discovery
+// found, which nobody sets.
+const SettingTable<ScpiReadout>& ScpiReadout::settingTable() {
   using K = SettingDescriptor::Kind;
-  switch (model_.discovery) {
-    case ScpiDiscovery::Fixed:
-      return {{"Ohms", "Ohms", K::Check, {}, ohms_ ? "TRUE" : "FALSE", true}};
-    case ScpiDiscovery::Options: {
-      auto slotText = [](bool fitted) { return std::string(fitted ? "Scanner module" : "Empty"); };
-      return {{"Options", "Options", K::Text, {}, options_, false},
-              {"Slot 1", "Slot 1", K::Text, {}, slotText(slots_.slot1), false},
-              {"Slot 2", "Slot 2", K::Text, {}, slotText(slots_.slot2), false},
-              {"Modules", "Modules: ", K::Text, {}, std::to_string(slots_.modules()), false}};
+  using R = SettingRow<ScpiReadout>;
+  static const SettingTable<ScpiReadout> table([] {
+    const auto discovers = [](ScpiDiscovery d) {
+      return [d](const ScpiReadout& r) { return r.model_.discovery == d; };
+    };
+    const auto slotText = [](bool fitted) { return std::string(fitted ? "Scanner module" : "Empty"); };
+    std::vector<R> rows{
+        R{.name = "Ohms", .kind = K::Check,
+          .get = [](const ScpiReadout& r) { return onOffText(r.ohms_); },
+          .set = [](ScpiReadout& r, const std::string& v) { r.ohms_ = v == "TRUE"; return true; },
+          .listed = discovers(ScpiDiscovery::Fixed)},
+        R{.name = "Options", .kind = K::Text, .get = [](const ScpiReadout& r) { return r.options_; },
+          .listed = discovers(ScpiDiscovery::Options)},
+        R{.name = "Slot 1", .kind = K::Text,
+          .get = [slotText](const ScpiReadout& r) { return slotText(r.slots_.slot1); },
+          .listed = discovers(ScpiDiscovery::Options)},
+        R{.name = "Slot 2", .kind = K::Text,
+          .get = [slotText](const ScpiReadout& r) { return slotText(r.slots_.slot2); },
+          .listed = discovers(ScpiDiscovery::Options)},
+        R{.name = "Modules", .kind = K::Text,
+          .get = [](const ScpiReadout& r) { return std::to_string(r.slots_.modules()); },
+          .label = "Modules: ", .listed = discovers(ScpiDiscovery::Options)},
+    };
+    // One row per module the stack reported: its model and channel count.
+    for (std::size_t i = 0; i < static_cast<std::size_t>(kMaxModules); ++i) {
+      const std::string key = "M" + std::to_string(i + 1);
+      rows.push_back(R{.name = key, .kind = K::Text,
+                       .get = [i](const ScpiReadout& r) {
+                         return std::to_string(r.moduleModels_[i]) + " (" + std::to_string(r.moduleChannels_[i]) + ")";
+                       },
+                       .label = key + ": ",
+                       .listed = [i](const ScpiReadout& r) {
+                         return r.model_.discovery == ScpiDiscovery::Modules && i < r.moduleModels_.size();
+                       }});
     }
-    case ScpiDiscovery::Modules: {
-      std::vector<SettingDescriptor> list;
-      for (std::size_t i = 0; i < moduleModels_.size(); ++i) {
-        const std::string key = "M" + std::to_string(i + 1);
-        list.push_back({key, key + ": ", K::Text, {},
-                        std::to_string(moduleModels_[i]) + " (" + std::to_string(moduleChannels_[i]) + ")", false});
-      }
-      return list;
-    }
-  }
-  return {};
+    return rows;
+  }());
+  return table;
 }
 
+std::vector<SettingDescriptor> ScpiReadout::settings() const { return settingTable().describe(*this); }
+
 bool ScpiReadout::setSetting(const std::string& name, const std::string& value) {
-  if (model_.discovery != ScpiDiscovery::Fixed || name != "Ohms") return false;
-  if (value == "TRUE" || value == "true" || value == "1") ohms_ = true;
-  else if (value == "FALSE" || value == "false" || value == "0") ohms_ = false;
-  else return false;
-  return true;
+  return settingTable().set(*this, name, value);
 }
 
 }  // namespace vantrel

@@ -12,6 +12,9 @@
 
 namespace vantrel {
 
+template <class Owner>
+class SettingTable;
+
 // How a readout finds out which channels it has after "*IDN?".
 enum class ScpiDiscovery {
   Options,  // "*OPT?": scanner modules in slot 1 and 2 (Super-DAQ)
@@ -92,6 +95,7 @@ class ScpiReadout final : public Instrument {
  private:
   enum class Step { Identify, Options, ModuleCount, ModuleInfo, Reading };
 
+  static const SettingTable<ScpiReadout>& settingTable();
   void sendCommand(const std::string& command, bool isRead = false);
   void setChannels(std::vector<ScpiChannel> channels);
   void readRow(int row);

@@ -71,6 +71,24 @@ TEST(TechneCycle, TheSeriesChoosesTheSetpointLetter) {
   EXPECT_EQ(rig.send("10000"), "10000 does not fit the block's set-point (-9999.99 to 9999.99).");
 }
 
+TEST(TechneSettings, HSeriesReadsEveryStoredOnOffFormAndNothingElse) {
+  struct Case { const char* catalogueName; const char* value; bool taken; bool hSeries; };
+  const Case cases[] = {
+      {"Techne Block", "1", true, true},       {"Techne Block", "true", true, true},
+      {"Techne H-Block", "0", true, false},    {"Techne H-Block", "false", true, false},
+      {"Techne Block", "yes", false, false},   {"Techne H-Block", "off", false, true},
+      {"Techne H-Block", "", false, true},     {"Techne Block", "True", false, false},
+  };
+  for (const Case& c : cases) {
+    TechneBlock techne(c.catalogueName);
+    EXPECT_EQ(techne.setSetting(TechneBlock::kHSeries, c.value), c.taken) << c.catalogueName << " " << c.value;
+    EXPECT_EQ(techne.hSeries(), c.hSeries) << c.catalogueName << " " << c.value;
+    const auto page = techne.settings();
+    ASSERT_EQ(page.size(), 1u);
+    EXPECT_EQ(page[0].value, c.hSeries ? "TRUE" : "FALSE");
+  }
+}
+
 // --- Tecal 700 ------------------------------------------------------------------------------------
 
 TEST(TecalCycle, IdentifiesOnceThenReadsSetpointAndBlockInTurn) {
