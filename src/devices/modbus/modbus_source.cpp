@@ -560,7 +560,10 @@ const SettingTable<ModbusSource>& ModbusSource::settingTable() {
     rows.push_back(R{.name = kHighestAddress,
                      .kind = K::Choice,
                      .get = [](const ModbusSource& s) { return std::to_string(s.highestAddress_); },
-                     .set = [](ModbusSource& s, const std::string& v) { s.highestAddress_ = std::stoi(v); return true; },
+                     .set = [](ModbusSource& s, const std::string& v) {
+                       s.highestAddress_ = std::stoi(v);  // one of the choices "1".."20"
+                       return true;
+                     },
                      .listed = [](const ModbusSource& s) { return s.member_.maxAddress > 0; },
                      .choicesOf = [](const ModbusSource& s) {
                        std::vector<std::string> choices;
@@ -576,7 +579,10 @@ const SettingTable<ModbusSource>& ModbusSource::settingTable() {
       rows.push_back(R{.name = "Address " + std::to_string(a),
                        .kind = K::Check,
                        .get = [at](const ModbusSource& s) { return onOffText(s.addressTicked_[at]); },
-                       .set = [at](ModbusSource& s, const std::string& v) { s.addressTicked_[at] = v == "TRUE"; return true; },
+                       .set = [at](ModbusSource& s, const std::string& v) {
+                         s.addressTicked_[at] = v == "TRUE";
+                         return true;
+                       },
                        .listed = [a](const ModbusSource& s) {
                          return a <= s.member_.maxAddress && a <= s.highestAddress_;
                        }});
