@@ -7,6 +7,7 @@
 #include "base/text_tables.h"
 #include "devices/framework/channel_row.h"
 #include "devices/framework/device_engine.h"
+#include "devices/framework/setting_table.h"
 #include "devices/framework/value_text.h"
 #include "devices/modbus/block_address.h"
 #include "devices/modbus/modbus_frames.h"
@@ -188,12 +189,28 @@ void AdvancedBlock::sendSetpoint(const std::string& text) {
   if (const auto v = parseInstrumentFloat(text)) pending_ = static_cast<float>(*v);
 }
 
-std::vector<SettingDescriptor> AdvancedBlock::settings() const {
+const SettingTable<AdvancedBlock>& AdvancedBlock::settingTable() {
   using K = SettingDescriptor::Kind;
-  const auto saved = savedBlockAddress();
-  return {{kUnitFF, kUnitFF, K::Check, {}, unitFF_ ? "TRUE" : "FALSE", true},
-          {kIpAddress, "Set IP Address", K::Text, {}, saved ? *saved : std::string(), true}};
+  using R = SettingRow<AdvancedBlock>;
+  static const SettingTable<AdvancedBlock> table({
+      R{.name = kUnitFF,
+        .kind = K::Check,
+        .get = [](const AdvancedBlock& b) { return onOffText(b.unitFF_); },
+        .set = [](AdvancedBlock& b, const std::string& v) { b.unitFF_ = v == "TRUE"; return true; }},
+      // The address lives in the program folder, shared by every window of the block.
+      R{.name = kIpAddress,
+        .kind = K::Text,
+        .get = [](const AdvancedBlock&) { return savedBlockAddress().value_or(std::string()); },
+        .set = [](AdvancedBlock&, const std::string& v) {
+          std::string message;  // "Please enter a valid IP address": the caller shows it on false
+          return setBlockAddress(v, message);
+        },
+        .label = "Set IP Address"},
+  });
+  return table;
 }
+
+std::vector<SettingDescriptor> AdvancedBlock::settings() const { return settingTable().describe(*this); }
 
 std::string AdvancedBlock::settingHint(const std::string& name) const {
   if (name != kIpAddress) return {};
@@ -203,16 +220,7 @@ std::string AdvancedBlock::settingHint(const std::string& name) const {
 }
 
 bool AdvancedBlock::setSetting(const std::string& name, const std::string& value) {
-  if (name == kUnitFF) {
-    if (value != "TRUE" && value != "FALSE") return false;
-    unitFF_ = value == "TRUE";
-    return true;
-  }
-  if (name == kIpAddress) {
-    std::string message;  // "Please enter a valid IP address": the caller shows it on false
-    return setBlockAddress(value, message);
-  }
-  return false;
+  return settingTable().set(*this, name, value);
 }
 
 }  // namespace vantrel::modbus

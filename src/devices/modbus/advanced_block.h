@@ -12,6 +12,11 @@
 #include "devices/framework/instrument.h"
 #include "devices/modbus/modbus_exchange.h"
 
+namespace vantrel {
+template <class Owner>
+class SettingTable;
+}  // namespace vantrel
+
 namespace vantrel::modbus {
 
 class AdvancedBlock final : public Instrument {
@@ -50,6 +55,9 @@ class AdvancedBlock final : public Instrument {
     std::string frame;
     bool write = false;
   };
+
+  // "Add = FF" and the block's address.
+  static const SettingTable<AdvancedBlock>& settingTable();
 
   void sendNext();
   void send(std::string frame, bool write);

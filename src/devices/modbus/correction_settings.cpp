@@ -4,32 +4,10 @@
 
 namespace vantrel::modbus {
 
-namespace {
-
-const char* const kCoeffNames[4] = {"Coeff A", "Coeff B", "Coeff C", "Coeff D"};
-
-}  // namespace
-
 CorrectionSettings::CorrectionSettings(const char* fileName) : fileName_(fileName) {
   if (fileName_) correction_ = loadCorrection(fileName_);
   const double c[4] = {correction_.a, correction_.b, correction_.c, correction_.d};
   for (int i = 0; i < 4; ++i) fields_[i] = coefficientText(c[i]);
-}
-
-void CorrectionSettings::addSettings(std::vector<SettingDescriptor>& list) const {
-  if (!fileName_) return;
-  for (int i = 0; i < 4; ++i)
-    list.push_back({kCoeffNames[i], kCoeffNames[i], SettingDescriptor::Kind::Text, {}, fields_[i], true});
-}
-
-bool CorrectionSettings::set(const std::string& name, const std::string& value) {
-  if (!fileName_) return false;
-  for (int i = 0; i < 4; ++i)
-    if (name == kCoeffNames[i]) {
-      fields_[i] = value;
-      return true;
-    }
-  return false;
 }
 
 bool CorrectionSettings::apply(std::string* error) {

@@ -7,6 +7,7 @@
 #include "base/text_tables.h"
 #include "devices/framework/channel_row.h"
 #include "devices/framework/device_engine.h"
+#include "devices/framework/setting_table.h"
 #include "devices/framework/value_text.h"
 #include "devices/modbus/ei_bisynch.h"
 #include "devices/modbus/register_values.h"
@@ -527,52 +528,74 @@ void ModbusSource::sendSetpoint(const std::string& text) {
 
 // --- settings ------------------------------------------------------------------------------------
 
-std::vector<SettingDescriptor> ModbusSource::settings() const {
+const SettingTable<ModbusSource>& ModbusSource::settingTable() {
   using K = SettingDescriptor::Kind;
-  std::vector<SettingDescriptor> s;
-  if (member_.variantRegisters[0] && member_.maxAddress == 0)
-    s.push_back({kVariant, "Model Variant 35xx", K::Check, {}, variant_ ? "TRUE" : "FALSE", true});
-  correction_.addSettings(s);
-  if (member_.maxAddress > 0) {
-    if (member_.variantRegisters[0])
-      s.push_back({kMode, kMode, K::Choice, {"Temperature", "Pressure"}, pressure_ ? "Pressure" : "Temperature", true});
-    std::vector<std::string> choices;
-    for (int a = 1; a <= member_.maxAddress; ++a) choices.push_back(std::to_string(a));
-    s.push_back({kHighestAddress, kHighestAddress, K::Choice, choices, std::to_string(highestAddress_), true});
-    for (int a = 1; a <= highestAddress_; ++a)
-      s.push_back({"Address " + std::to_string(a), "Address " + std::to_string(a), K::Check, {},
-                   addressTicked_[static_cast<std::size_t>(a - 1)] ? "TRUE" : "FALSE", true});
-  }
-  return s;
+  using R = SettingRow<ModbusSource>;
+  static const SettingTable<ModbusSource> table = [] {
+    std::vector<R> rows;
+    // A single controller with a second register pair (the Eurotherm 3500 series).
+    rows.push_back(R{.name = kVariant,
+                     .kind = K::Check,
+                     .get = [](const ModbusSource& s) { return onOffText(s.variant_); },
+                     .set = [](ModbusSource& s, const std::string& v) { s.variant_ = v == "TRUE"; return true; },
+                     .label = "Model Variant 35xx",
+                     .listed = [](const ModbusSource& s) {
+                       return s.member_.variantRegisters[0] != 0 && s.member_.maxAddress == 0;
+                     }});
+    for (int i = 0; i < 4; ++i)
+      rows.push_back(R{.name = CorrectionSettings::kFieldNames[i],
+                       .kind = K::Text,
+                       .get = [i](const ModbusSource& s) { return s.correction_.field(i); },
+                       .set = [i](ModbusSource& s, const std::string& v) { s.correction_.setField(i, v); return true; },
+                       .listed = [](const ModbusSource& s) { return s.correction_.present(); }});
+    // The FFi2 reads pressure controllers in the same register layout.
+    rows.push_back(R{.name = kMode,
+                     .kind = K::Choice,
+                     .choices = {"Temperature", "Pressure"},
+                     .get = [](const ModbusSource& s) { return std::string(s.pressure_ ? "Pressure" : "Temperature"); },
+                     .set = [](ModbusSource& s, const std::string& v) { s.pressure_ = v == "Pressure"; return true; },
+                     .listed = [](const ModbusSource& s) {
+                       return s.member_.maxAddress > 0 && s.member_.variantRegisters[0] != 0;
+                     }});
+    rows.push_back(R{.name = kHighestAddress,
+                     .kind = K::Choice,
+                     .get = [](const ModbusSource& s) { return std::to_string(s.highestAddress_); },
+                     .set = [](ModbusSource& s, const std::string& v) {
+                       s.highestAddress_ = std::stoi(v);  // one of the choices "1".."20"
+                       return true;
+                     },
+                     .listed = [](const ModbusSource& s) { return s.member_.maxAddress > 0; },
+                     .choicesOf = [](const ModbusSource& s) {
+                       std::vector<std::string> choices;
+                       for (int a = 1; a <= s.member_.maxAddress; ++a) choices.push_back(std::to_string(a));
+                       return choices;
+                     }});
+    // One tick per address up to the highest chosen; a tick beyond it is kept for when the
+    // highest address is raised again.
+    int most = 0;
+    for (const ModbusMember* m : modbusMembers()) most = std::max(most, m->maxAddress);
+    for (int a = 1; a <= most; ++a) {
+      const auto at = static_cast<std::size_t>(a - 1);
+      rows.push_back(R{.name = "Address " + std::to_string(a),
+                       .kind = K::Check,
+                       .get = [at](const ModbusSource& s) { return onOffText(s.addressTicked_[at]); },
+                       .set = [at](ModbusSource& s, const std::string& v) {
+                         s.addressTicked_[at] = v == "TRUE";
+                         return true;
+                       },
+                       .listed = [a](const ModbusSource& s) {
+                         return a <= s.member_.maxAddress && a <= s.highestAddress_;
+                       }});
+    }
+    return SettingTable<ModbusSource>(std::move(rows));
+  }();
+  return table;
 }
 
+std::vector<SettingDescriptor> ModbusSource::settings() const { return settingTable().describe(*this); }
+
 bool ModbusSource::setSetting(const std::string& name, const std::string& value) {
-  if (name == kVariant && member_.variantRegisters[0] && member_.maxAddress == 0) {
-    if (value != "TRUE" && value != "FALSE") return false;
-    variant_ = value == "TRUE";
-    return true;
-  }
-  if (correction_.set(name, value)) return true;
-  if (member_.maxAddress == 0) return false;
-  if (name == kMode && member_.variantRegisters[0]) {
-    if (value != "Temperature" && value != "Pressure") return false;
-    pressure_ = value == "Pressure";
-    return true;
-  }
-  if (name == kHighestAddress) {
-    const auto n = parseInstrumentFloat(value);
-    if (!n || *n != std::floor(*n) || *n < 1 || *n > member_.maxAddress) return false;
-    highestAddress_ = static_cast<int>(*n);
-    return true;
-  }
-  if (name.rfind("Address ", 0) == 0) {
-    const auto n = parseInstrumentFloat(name.substr(8));
-    if (!n || *n != std::floor(*n) || *n < 1 || *n > member_.maxAddress) return false;
-    if (value != "TRUE" && value != "FALSE") return false;
-    addressTicked_[static_cast<std::size_t>(*n - 1)] = value == "TRUE";
-    return true;
-  }
-  return false;
+  return settingTable().set(*this, name, value);
 }
 
 void ModbusSource::applySettings() {

@@ -19,6 +19,11 @@
 #include "devices/modbus/modbus_frames.h"
 #include "devices/modbus/modbus_members.h"
 
+namespace vantrel {
+template <class Owner>
+class SettingTable;
+}  // namespace vantrel
+
 namespace vantrel::modbus {
 
 enum class Protocol { Undetected = 0, Bisynch = 1, Modbus = 2 };
@@ -83,6 +88,9 @@ class ModbusSource : public Instrument {
 
  private:
   friend class ProtocolDetection;
+
+  // "35xx", the correction fields, and the FFi mode and addresses, as the member has them.
+  static const SettingTable<ModbusSource>& settingTable();
 
   struct Poll {
     int address;
