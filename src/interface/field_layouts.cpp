@@ -46,6 +46,24 @@ std::string shown(std::string_view text) {
   return text.size() > 64 ? out + "..." : out;
 }
 
+// A setting's name may hold "=" ("Add = FF"), which would end the name on its line: it is written
+// "%3D", and "%" itself "%25". Values need nothing, as everything after the first "=" is the value.
+std::string escapedName(std::string_view name) {
+  std::string out;
+  for (char c : name) out += c == '%' ? std::string("%25") : c == '=' ? std::string("%3D") : std::string(1, c);
+  return out;
+}
+
+std::string unescapedName(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && text.substr(i, 3) == "%3D") out += '=', i += 2;
+    else if (text[i] == '%' && text.substr(i, 3) == "%25") out += '%', i += 2;
+    else out += text[i];
+  }
+  return out;
+}
+
 }  // namespace
 
 const std::vector<DeviceLayout>& deviceLayouts() {
@@ -160,8 +178,7 @@ std::string encodeSideSettings(const SideSettingsByPort& byPort) {
     if (!fitsOneLine(port)) continue;
     out += "[" + port + "]\r\n";
     for (const auto& [name, value] : settings)
-      if (fitsOneLine(name) && name.find('=') == std::string::npos && fitsOneLine(value))
-        out += name + "=" + value + "\r\n";
+      if (fitsOneLine(name) && fitsOneLine(value)) out += escapedName(name) + "=" + value + "\r\n";
   }
   return out;
 }
@@ -193,7 +210,7 @@ SideSettingsByPort decodeSideSettings(std::string_view bytes, std::vector<std::s
       problem(where + " names no port");
       continue;
     }
-    out.back().second[std::string(line.substr(0, eq))] = std::string(line.substr(eq + 1));
+    out.back().second[unescapedName(line.substr(0, eq))] = std::string(line.substr(eq + 1));
   }
   return out;
 }

@@ -35,7 +35,8 @@ SettingsMap restoreSettings(const DeviceLayout& layout, const InterfaceRecord& r
 
 // --- The settings file beside an interface file ---------------------------------------------
 // Text, Latin-1, CR LF: a line "[port]" opens the settings of the device on that port, then one
-// line "setting=value" per side setting. Only the devices with side settings appear.
+// line "setting=value" per side setting ("=" and "%" in a setting's name written "%3D" and "%25").
+// Only the devices with side settings appear.
 
 // "lab.int" keeps its side settings in "lab.int.settings".
 std::string sideSettingsPath(const std::string& interfacePath);

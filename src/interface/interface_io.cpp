@@ -163,6 +163,13 @@ void DeviceSelector::restoreRecord(std::size_t index, const InterfaceRecord& r, 
   for (auto& p : problems) report.problems.push_back(describe(index, r) + ": " + p);
 
   if (layout && entry->setUp.f250ChannelNodes) {
+    // Its own settings (units, baud rate) go to its window first; the switchboxes placed below
+    // then set the configuration the tree says.
+    SettingsMap own;
+    for (const SideSetting& kept : layout->side)
+      if (auto it = settings.find(kept.setting); it != settings.end()) own.insert(*it);
+    if (const TreeNode* d = tree_.node(device); d && d->window != kNoWindow && !own.empty())
+      host_.writeSettings(d->window, own);
     struct Ch { std::string_view flag, count, free, named; };
     for (const Ch& ch : {Ch{kF250SwitchboxA, kF250ChannelsA, "A0", "Channel A"},
                          Ch{kF250SwitchboxB, kF250ChannelsB, "B0", "Channel B"}}) {

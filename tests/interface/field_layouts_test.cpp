@@ -63,9 +63,30 @@ TEST(FieldLayouts, RandomRecordsGiveOnlyValuesTheControlsCanShow) {
 
 TEST(FieldLayouts, DevicesWithoutSettingsHaveNoLayout) {
   EXPECT_EQ(findDeviceLayout("Dostmann 600"), nullptr);
-  EXPECT_EQ(findDeviceLayout("Cropico 3001"), findDeviceLayout("Techne Accu-Temp ll"));
+  // The Cropico 3001 and the Accu-Temp ll share one layout.
+  const auto& cropico = findDeviceLayout("Cropico 3001")->fields;
+  const auto& accuTemp = findDeviceLayout("Techne Accu-Temp ll")->fields;
+  ASSERT_EQ(cropico.size(), accuTemp.size());
+  for (std::size_t i = 0; i < cropico.size(); ++i) {
+    EXPECT_EQ(cropico[i].setting, accuTemp[i].setting);
+    EXPECT_EQ(cropico[i].places, accuTemp[i].places) << cropico[i].setting;
+  }
   const auto& rt52 = *findDeviceLayout("Brenlow RT-52");
   EXPECT_EQ(rt52.fields.size(), findDeviceLayout("Brenlow RT-32")->fields.size() + 16);
+}
+
+// A setting's name may hold "=" ("Add = FF"): the settings file writes it so that the first "="
+// of a line still ends the name.
+TEST(SideSettingsFile, NamesWithEqualsSignsOrPercentSurvive) {
+  const SideSettingsByPort byPort = {{"Ethernet", {{"Add = FF", "TRUE"}, {"100%", "a=b"}}}};
+  const std::string bytes = encodeSideSettings(byPort);
+  EXPECT_EQ(bytes, "[Ethernet]\r\n100%25=a=b\r\nAdd %3D FF=TRUE\r\n");
+  std::vector<std::string> problems;
+  EXPECT_EQ(decodeSideSettings(bytes, &problems), byPort);
+  EXPECT_TRUE(problems.empty());
+  // Files written before names were escaped read as they did.
+  EXPECT_EQ(decodeSideSettings("[COM1]\r\nSensor=Thermocouple\r\n", &problems),
+            (SideSettingsByPort{{"COM1", {{"Sensor", "Thermocouple"}}}}));
 }
 
 }  // namespace

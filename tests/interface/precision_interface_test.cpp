@@ -211,7 +211,10 @@ TEST_F(MartelInterface, SensorAndColdJunctionTemperatureSurviveSaveAndLoad) {
   const auto contents = decodeInterfaceFile(saved);
   EXPECT_EQ(contents.records[0].integers[1], 5);
   EXPECT_EQ(contents.records[0].flags[7], 1);
-  EXPECT_EQ(dir.read("tc.int.settings"), "[COM1]\r\nCJC Reference Temperature=-3.5\r\nSensor=Thermocouple\r\n");
+  // Channel B's box kind and slave have no slot either, and are kept beside the sensor.
+  EXPECT_EQ(dir.read("tc.int.settings"),
+            "[COM1]\r\nCJC Reference Temperature=-3.5\r\nChannel B Master Switchbox Kind=PRT\r\n"
+            "Channel B Slave Switchbox=None\r\nSensor=Thermocouple\r\n");
 
   const LoadReport report = selector.LoadInterface(dir.file("tc.int"));
   ASSERT_TRUE(report.read);

@@ -52,6 +52,7 @@ void registerEntries() {
       .setUp = set_up::header(),
       .channelTable = DeviceKind{.tag = "Olvex  ", .marker = MarkerConvention::IndexPlusOne},
       .fields = olvexSlots(),
+      .side = slot::side({"Front panel readings"}),
       .link = LinkServing{.option = 3, .caption = "Brenlow Olvex"},
       .simProfile = "Brenlow Olvex",
   });
@@ -67,6 +68,7 @@ void registerEntries() {
       .placement = Placement::ComPort,
       .setUp = set_up::header(),
       .channelTable = DeviceKind{.tag = "Dravik  ", .marker = MarkerConvention::IndexPlusOne},
+      .side = slot::side({"Monitoring Time"}),
       .link = LinkServing{.option = 2, .caption = "Brenlow Dravik"},
       .simProfile = "Brenlow Dravik-MS",
   });
@@ -84,6 +86,7 @@ void registerEntries() {
       .setUp = set_up::header(),
       .channelTable = DeviceKind{.tag = "Dravik  ", .marker = MarkerConvention::IndexPlusOne},
       .fields = dravikSBSlots(),
+      .side = slot::side({"Monitoring Time"}),
       .link = LinkServing{.option = 5, .caption = "Brenlow Dravik + S'Boxes"},
       .relinksSwitchboxes = true,
       .simProfile = "Brenlow Dravik-SB",
@@ -102,6 +105,7 @@ void registerEntries() {
       .setUp = set_up::header(),
       .channelTable = DeviceKind{.tag = "Olvex  ", .marker = MarkerConvention::IndexPlusOne},
       .fields = olvexSBSlots(),
+      .side = slot::side({"Front panel readings", "Chans 10-19 Function", "Chans 10-19 Reference Resistor", "Chans 10-19 Current", "Chans 10-19 Range", "Chans 10-19 Convert Ratio"}),
       .link = LinkServing{.option = 6, .caption = "Brenlow Olvex + S'Boxes"},
       .relinksSwitchboxes = true,
       .simProfile = "Brenlow Olvex-SB",
@@ -118,6 +122,7 @@ void registerEntries() {
       .placement = Placement::ComPort,
       .setUp = f200(2),
       .channelTable = DeviceKind{.tag = " F200  "},
+      .side = slot::side({"Channels", "Units"}),
       .simProfile = "ASL F200 2-Chan",
   });
   registerInstrument({
@@ -132,6 +137,7 @@ void registerEntries() {
       .placement = Placement::ComPort,
       .setUp = f200(8),
       .channelTable = DeviceKind{.tag = " F200  "},
+      .side = slot::side({"Channels", "Units"}),
       .simProfile = "ASL F200 8-Chan",
   });
   registerInstrument({
@@ -147,6 +153,7 @@ void registerEntries() {
       .setUp = f250(),
       .channelTable = DeviceKind{.tag = " F250  "},
       .fields = f250Slots(),
+      .side = slot::side({"Configuration", "16 Channel A", "16 Channel B", "19200,n, 8, 2", "Units A", "Units B"}),
       .simProfile = "ASL F250 Precision Thermometer",
   });
   registerInstrument({
@@ -187,6 +194,7 @@ void registerEntries() {
       .placement = Placement::ComPort,
       .setUp = set_up::header(),
       .channelTable = DeviceKind{.tag = " F150  ", .marker = MarkerConvention::IndexPlusOne},
+      .side = slot::side({"A Expansion Fitted", "B Expansion Fitted"}),
       .simProfile = "ASL F150 Precision Thermometer",
   });
 }

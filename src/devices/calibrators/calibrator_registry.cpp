@@ -83,6 +83,7 @@ void registerEntries() {
       .placement = Placement::ComPort,
       .setUp = set_up::setpointRows(),
       .channelTable = DeviceKind{.tag = " Block  ", .referenceRule = kProcRows, .setpointKind = true, .handsOver = true},
+      .side = slot::side({"H-Series"}),
       .simProfile = "Techne Block",
   });
   registerInstrument({
@@ -98,6 +99,7 @@ void registerEntries() {
       .placement = Placement::ComPort,
       .setUp = techneH(),
       .channelTable = DeviceKind{.tag = " Block  ", .referenceRule = kProcRows, .setpointKind = true, .handsOver = true},
+      .side = slot::side({"H-Series"}),
       .simProfile = "Techne H-Block",
   });
   registerInstrument({
@@ -113,6 +115,7 @@ void registerEntries() {
       .placement = Placement::ComPort,
       .setUp = set_up::setpointRows(),
       .channelTable = DeviceKind{.tag = " Block  ", .referenceRule = kProcRows, .setpointKind = true, .handsOver = true},
+      .side = slot::side({"H-Series"}),
       .simProfile = "Techne Tecal-F",
   });
   registerInstrument({
@@ -128,6 +131,7 @@ void registerEntries() {
       .placement = Placement::ComPort,
       .setUp = set_up::setpointRows(),
       .channelTable = DeviceKind{.tag = " Block  ", .referenceRule = kProcRows, .setpointKind = true, .handsOver = true},
+      .side = slot::side({"H-Series"}),
       .simProfile = "Techne TU20xx",
   });
   registerInstrument({

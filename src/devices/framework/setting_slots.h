@@ -53,6 +53,13 @@ inline FieldSpec radio(std::string name, int slot, Choices choices) {
 inline FieldSpec number(std::string name, int slot, FieldEncoding encoding = FieldEncoding::Number) {
   return {std::move(name), encoding, {slot}, {}};
 }
+// Settings the record has no slot for, kept in the settings file beside it. The instrument checks
+// their values when they are applied, as it checks a value typed on its page.
+inline std::vector<SideSetting> side(std::vector<std::string> names) {
+  std::vector<SideSetting> out;
+  for (std::string& name : names) out.push_back({std::move(name), {}});
+  return out;
+}
 }  // namespace slot
 
 // Settings names of the F250's slots, which the tree (not the window) supplies: whether a channel

@@ -15,6 +15,14 @@ std::unique_ptr<Instrument> modbus::makeModbusInstrument(const ModbusMember& m) 
 
 namespace {
 
+// The FFi controllers keep which addresses they read (and the FFi2 its mode).
+std::vector<SideSetting> ffiSide(bool mode) {
+  std::vector<std::string> names = {"Select Highest Address:"};
+  if (mode) names.push_back("Mode");
+  for (int a = 1; a <= 20; ++a) names.push_back("Address " + std::to_string(a));
+  return slot::side(names);
+}
+
 // The N-Block also shows its indicator.
 WindowSetUp nBlock() {
   WindowSetUp s = set_up::setpointRows();
@@ -66,6 +74,7 @@ void registerEntries() {
       .placement = Placement::Ethernet,
       .setUp = set_up::setpointRows(),
       .channelTable = DeviceKind{.tag = " ABlock  ", .referenceRule = {"Proc", "Chan", ""}, .setpointKind = true, .handsOver = true, .label = LabelForm::NumberTagName},
+      .side = slot::side({"Add = FF"}),
       .link = LinkServing{.option = 0, .caption = "Brenlow Block"},
       .simProfile = "Brenlow Advanced",
   });
@@ -140,6 +149,7 @@ void registerEntries() {
       .placement = Placement::AnyPort,
       .setUp = set_up::rows(3, {"A1-Reg 80", "A1-Reg 82"}),
       .channelTable = DeviceKind{.tag = " FFi2 ", .referenceRule = kProcRows, .setpointKind = true},
+      .side = ffiSide(true),
       .simProfile = "FFi2",
   });
   registerInstrument({
@@ -154,6 +164,7 @@ void registerEntries() {
       .kind = CatalogueKind::Controller,
       .placement = Placement::AnyPort,
       .setUp = set_up::rows(3, {"A1-Reg 80", "A1-Reg 82"}),
+      .side = ffiSide(false),
       .simProfile = "FFi3",
   });
 }

@@ -82,10 +82,14 @@ std::vector<FieldSpec> martelSlots() {
   };
 }
 
-// The record has no slot for the sensor (what the calibrator measures) nor for the reference
-// temperature of an external cold junction; without them a thermocouple set-up came back as RTD.
+// The record has no slot for the sensor (what the calibrator measures), for the reference
+// temperature of an external cold junction, nor for channel B's box kind and slave; without them a
+// thermocouple set-up came back as RTD.
 std::vector<SideSetting> martelSideSettings() {
-  return {{"Sensor", {"RTD", "Thermocouple", "Isolated"}}, {"CJC Reference Temperature", {}}};
+  return {{"Sensor", {"RTD", "Thermocouple", "Isolated"}},
+          {"CJC Reference Temperature", {}},
+          {"Channel B Master Switchbox Kind", {}},
+          {"Channel B Slave Switchbox", {}}};
 }
 
 }  // namespace vantrel

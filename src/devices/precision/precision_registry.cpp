@@ -10,6 +10,16 @@ namespace vantrel {
 
 namespace {
 
+// A box keeps its channel count, its position and each channel's standard (PRT) or type (TC).
+std::vector<SideSetting> switchboxSide() {
+  std::vector<std::string> names = {"Channels", "Position"};
+  for (int c = 1; c <= 16; ++c) {
+    names.push_back("Channel " + std::to_string(c) + " Standard");
+    names.push_back("Channel " + std::to_string(c) + " Type");
+  }
+  return slot::side(names);
+}
+
 // Switchboxes start themselves and run their "Test" once shown.
 WindowSetUp switchboxWindow() {
   WindowSetUp s;
@@ -33,6 +43,7 @@ void registerEntries() {
       .setUp = set_up::header(),
       .channelTable = DeviceKind{.tag = " RT-52  ", .marker = MarkerConvention::IndexPlusOne},
       .fields = rt52Slots(),
+      .side = slot::side({"Channel B Master Switchbox Kind"}),
       .link = LinkServing{.option = 7, .caption = "Brenlow RT-52"},
       .relinksSwitchboxes = true,
       .simProfile = "Brenlow RT-52",
@@ -67,6 +78,7 @@ void registerEntries() {
       .setUp = set_up::header(),
       .channelTable = DeviceKind{.tag = " RT-32  ", .marker = MarkerConvention::IndexPlusOne},
       .fields = rt32Slots(),
+      .side = slot::side({"Channel B Master Switchbox Kind"}),
       .relinksSwitchboxes = true,
       .simProfile = "Brenlow RT-32",
   });
@@ -82,6 +94,7 @@ void registerEntries() {
       .kind = CatalogueKind::Switchbox,
       .placement = Placement::ComPort,
       .setUp = switchboxWindow(),
+      .side = switchboxSide(),
       .simProfile = "Brenlow PRT Switch",
   });
   registerInstrument({
@@ -96,6 +109,7 @@ void registerEntries() {
       .kind = CatalogueKind::Switchbox,
       .placement = Placement::ComPort,
       .setUp = switchboxWindow(),
+      .side = switchboxSide(),
       .simProfile = "Brenlow TC Switch",
   });
   registerInstrument({

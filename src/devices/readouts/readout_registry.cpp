@@ -25,6 +25,7 @@ void registerEntries() {
       .placement = Placement::AnyPort,
       .setUp = set_up::header(),
       .channelTable = DeviceKind{.tag = " RT-31  ", .marker = MarkerConvention::IndexPlusOne},
+      .side = slot::side({"Sensor", "Input A Units", "Input B Units"}),
       .simProfile = "Brenlow RT-31",
   });
   registerInstrument({
@@ -39,6 +40,7 @@ void registerEntries() {
       .placement = Placement::ComPort,
       .setUp = set_up::header(),
       .channelTable = DeviceKind{.tag = " Tempmaster  ", .marker = MarkerConvention::IndexPlusOne},
+      .side = slot::side({"Input A Units", "Input B Units"}),
       .simProfile = "Labfacility Tempmaster",
   });
   registerInstrument({
@@ -53,6 +55,7 @@ void registerEntries() {
       .placement = Placement::ComPort,
       .setUp = set_up::header(),
       .channelTable = DeviceKind{.tag = " Labcal  ", .marker = MarkerConvention::IndexPlusOne},
+      .side = slot::side({"Input A Units", "Input B Units"}),
       .simProfile = "Labcal Plus",
   });
   registerInstrument({

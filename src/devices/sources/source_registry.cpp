@@ -62,6 +62,7 @@ void registerEntries() {
       .placement = Placement::AnyPort,
       .setUp = well9142(),
       .channelTable = DeviceKind{.tag = " Block  ", .referenceRule = {"Proc", "Indicator", "Ref Sens"}, .setpointKind = true, .handsOver = true},
+      .side = slot::side({"Reference Probe (P model)", "Reference Sensor (CALC1:DATA)", "User Input (CALC2:DATA)"}),
       .simProfile = "Fluke 9142P Well",
   });
   registerInstrument({
@@ -137,6 +138,7 @@ void registerEntries() {
       .placement = Placement::ComPort,
       .setUp = set_up::setpointRows(),
       .channelTable = DeviceKind{.tag = " Bath  ", .referenceRule = kProcRows, .setpointKind = true, .handsOver = true},
+      .side = slot::side({"Circulator"}),
       .simProfile = "Julabo Calibration Bath",
   });
   registerInstrument({

@@ -171,6 +171,7 @@ void registerEntries() {
       .placement = Placement::AnyPort,
       .setUp = set_up::header(),
       .channelTable = DeviceKind{.tag = " Fluke 1551A "},
+      .side = slot::side({"Ohms"}),
       .simProfile = "Fluke 1551A STIK",
   });
   registerInstrument({
@@ -186,6 +187,7 @@ void registerEntries() {
       .placement = Placement::ComPort,
       .setUp = set_up::rows(3, {"Ch A", "Ch B"}),
       .channelTable = DeviceKind{.tag = " DTI-1000  ", .marker = MarkerConvention::IndexPlusOne},
+      .side = slot::side({"Channel A Units", "Channel B Units"}),
       .simProfile = "Jofra DTI-1000",
   });
   registerInstrument({
@@ -246,6 +248,7 @@ void registerEntries() {
       .placement = Placement::ComPort,
       .setUp = set_up::header(),
       .channelTable = DeviceKind{.tag = " Prema 3040  ", .marker = MarkerConvention::IndexPlusOne},
+      .side = slot::side({"Front Probe", "Rear Probe", "CJC on B"}),
       .simProfile = "Prema 3040 Precision Thermometer",
   });
   registerInstrument({

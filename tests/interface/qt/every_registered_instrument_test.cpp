@@ -19,6 +19,8 @@
 #include "devices/framework/instrument_registry.h"
 #include "devices/framework/qt/device_window.h"
 #include "devices/framework/setting_table.h"
+#include "devices/precision/switchbox.h"
+#include "devices/precision/switchbox_directory.h"
 #include "devices/framework/qt/device_window_factory.h"
 #include "devices/thermometers/protocol_rig.h"
 #include "interface/catalogue.h"
@@ -148,19 +150,43 @@ TEST_P(EveryRegisteredInstrument, CommandLineKnowsItsName) {
   const QString cli = QCoreApplication::applicationDirPath() + "/vantrel-cli";
   QProcess read;
   read.setProcessChannelMode(QProcess::MergedChannels);
-  // A port that cannot exist: the command must get as far as the port, past the name.
+  // A port that cannot exist: the command must get past the name, to the port or to saying why
+// this entry has nothing of its own to read (a switchbox, the camera), naming it either way.
   read.start(cli, {"read", QString::fromLatin1(entry_->name.c_str()), "/nonexistent/sweep-port", "--count", "1",
                    "--timeout", "1"});
   ASSERT_TRUE(read.waitForFinished(30000)) << "vantrel-cli did not end";
   const std::string said = read.readAll().toStdString();
   EXPECT_EQ(said.find("unknown device"), std::string::npos) << said;
+  // An instrument gets as far as its port; an entry with nothing of its own to read (a
+  // switchbox, the camera) is named in the answer.
+  const bool reachedPort = said.find("/nonexistent/sweep-port") != std::string::npos;
+  const bool named = said.find("\"" + entry_->name + "\"") != std::string::npos;
+  EXPECT_TRUE(reachedPort || named) << said;
+  EXPECT_EQ(reachedPort, entry_->kind != CatalogueKind::Switchbox && entry_->kind != CatalogueKind::Video) << said;
   EXPECT_NE(read.exitCode(), 0) << said;
-  EXPECT_NE(read.exitCode(), 2) << said;  // 2: the arguments were refused
 }
 
 // --- Settings through an interface file ---------------------------------------------------------
 
 using Values = std::map<std::string, std::string>;
+
+// Two open switchbox windows for the thermometers and bridges that choose among them.
+struct OpenSwitchboxes {
+  Switchbox prt{BoxKind::PRT};
+  Switchbox tc{BoxKind::TC};
+  SwitchboxList list;
+  OpenSwitchboxes() {
+    list.add("Brenlow PRT Switch on COM5", &prt);
+    list.add("Brenlow TC Switch on COM6", &tc);
+    list.setPorts({"COM5", "COM6", "COM7"});
+  }
+  void offerTo(Instrument& instrument) {
+    if (auto* user = dynamic_cast<SwitchboxUser*>(&instrument)) {
+      user->setSwitchboxDirectory(&list);
+      list.addUser(user);
+    }
+  }
+};
 
 Values settableValues(const Instrument& instrument) {
   Values v;
@@ -206,8 +232,9 @@ std::set<std::string> changeEverySetting(Instrument& instrument, std::set<std::s
 
 // The settings as the device selector saves them, written to an interface file and its settings
 // file, read back and applied to a new instrument as the selector loads them.
-std::unique_ptr<Instrument> throughAnInterfaceFile(const InstrumentEntry& e, const Instrument& saved,
-                                                   std::vector<std::string>& problems) {
+std::unique_ptr<testing::ProtocolRig> throughAnInterfaceFile(const InstrumentEntry& e, const Instrument& saved,
+                                                             OpenSwitchboxes& boxes,
+                                                             std::vector<std::string>& problems) {
   SettingsMap settings;
   for (const SettingDescriptor& d : saved.settings()) settings[d.name] = d.value;
   InterfaceRecord record;
@@ -232,8 +259,9 @@ std::unique_ptr<Instrument> throughAnInterfaceFile(const InstrumentEntry& e, con
     for (const auto& [port, stored] : readSide)
       if (port == "COM3") restored.merge(restoreSideSettings(*layout, stored, &problems));
   }
-  auto loaded = (*instrumentRegistry().find(e.windowClass))(e.name);
-  applyStoredSettings(*loaded, restored);
+  auto loaded = std::make_unique<testing::ProtocolRig>((*instrumentRegistry().find(e.windowClass))(e.name));
+  boxes.offerTo(loaded->engine.instrument());
+  applyStoredSettings(loaded->engine.instrument(), restored);
   return loaded;
 }
 
@@ -245,7 +273,13 @@ TEST_P(EveryRegisteredInstrument, EverySettingComesBackFromAnInterfaceFile) {
     EXPECT_TRUE(e.fields.empty() && e.side.empty()) << "settings places for an entry without an instrument";
     return;
   }
-  auto instrument = (*factory)(e.name);
+  // Files an instrument keeps its own settings in (correction coefficients) go to a scratch folder.
+  testing_support::ScratchProgramFolder folder("settings-sweep");
+  // On an engine, as in a window: some instruments list their settings from its rows.
+  testing::ProtocolRig rig((*factory)(e.name));
+  Instrument* instrument = &rig.engine.instrument();
+  OpenSwitchboxes boxes;
+  boxes.offerTo(*instrument);
   const Values defaults = settableValues(*instrument);
   std::set<std::string> changed;
   // Twice: a setting may be listed, or take another value, only once another is set.
@@ -256,10 +290,10 @@ TEST_P(EveryRegisteredInstrument, EverySettingComesBackFromAnInterfaceFile) {
   const Values expected = settableValues(*instrument);
 
   std::vector<std::string> problems;
-  auto loaded = throughAnInterfaceFile(e, *instrument, problems);
+  auto loaded = throughAnInterfaceFile(e, *instrument, boxes, problems);
   ASSERT_NE(loaded, nullptr);
   EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
-  const Values back = settableValues(*loaded);
+  const Values back = settableValues(loaded->engine.instrument());
   for (const auto& [name, value] : expected) {
     const auto it = back.find(name);
     ASSERT_NE(it, back.end()) << name << " is no longer listed after loading";
