@@ -32,9 +32,8 @@ const std::vector<CatalogueEntry>& catalogue() {
 }
 
 const CatalogueEntry* findCatalogueEntry(std::string_view name) {
-  for (const auto& e : catalogue())
-    if (e.name == name) return &e;
-  return nullptr;
+  // The registered entry itself, which stays where it is when the catalogue is built again.
+  return findRegisteredInstrument(name);
 }
 
 const std::vector<PaletteTab>& paletteTabs() {

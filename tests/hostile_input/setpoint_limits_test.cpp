@@ -14,21 +14,23 @@
 namespace vantrel {
 namespace {
 
-std::vector<const CatalogueEntry*> sources() {
+// By name: the catalogue is built again as more families register.
+std::vector<std::string> sources() {
   static const bool registered = (registerSources(), registerCalibrators(), registerModbus(), true);
   (void)registered;
-  std::vector<const CatalogueEntry*> found;
+  std::vector<std::string> found;
   for (const CatalogueEntry& entry : catalogue()) {
     const InstrumentFactory* factory = instrumentRegistry().find(entry.windowClass);
-    if (factory && (*factory)(entry.name)->info().setpointProvider) found.push_back(&entry);
+    if (factory && (*factory)(entry.name)->info().setpointProvider) found.push_back(entry.name);
   }
   return found;
 }
 
-class SourceLimits : public ::testing::TestWithParam<const CatalogueEntry*> {};
+class SourceLimits : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(SourceLimits, OutOfRangeAndTooWideAreRefusedBeforeSending) {
-  const CatalogueEntry& entry = *GetParam();
+  ASSERT_NE(findCatalogueEntry(GetParam()), nullptr);
+  const CatalogueEntry& entry = *findCatalogueEntry(GetParam());
   testing::ProtocolRig rig((*instrumentRegistry().find(entry.windowClass))(entry.name));
   rig.start();
   rig.run(200);
@@ -49,7 +51,7 @@ TEST_P(SourceLimits, OutOfRangeAndTooWideAreRefusedBeforeSending) {
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, SourceLimits, ::testing::ValuesIn(sources()), [](const auto& info) {
   std::string s;
-  for (char c : info.param->name) s += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  for (char c : info.param) s += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
   return s;
 });
 

@@ -77,7 +77,7 @@ std::vector<Member> simulatedMembers() {
     // Switchboxes only switch: they have no readings of their own.
     if (!factory || entry.kind == CatalogueKind::Switchbox || !sim::makeProfile(entry.name, {})) continue;
     if ((*factory)(entry.name)->info().networked) continue;  // reached over TCP, not a serial line
-    members.push_back({&entry, factory});
+    members.push_back({findCatalogueEntry(entry.name), factory});  // stays put as more register
   }
   return members;
 }

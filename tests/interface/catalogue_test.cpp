@@ -11,7 +11,8 @@ TEST(Catalogue, NamesAreUniqueAndFoundExactly) {
   std::set<std::string> names;
   for (const auto& e : catalogue()) {
     EXPECT_TRUE(names.insert(e.name).second) << e.name;
-    EXPECT_EQ(findCatalogueEntry(e.name), &e) << e.name;
+    ASSERT_NE(findCatalogueEntry(e.name), nullptr) << e.name;
+    EXPECT_EQ(findCatalogueEntry(e.name)->name, e.name);
   }
   // Lookups are exact: no prefix, case or spacing variant selects an entry.
   EXPECT_EQ(findCatalogueEntry("Brenlow Olvex")->windowClass, "TOlvexWindow");
