@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "devices/framework/instrument_entry.h"
+#include "devices/framework/setting_table.h"
 
 namespace vantrel {
 
@@ -92,7 +93,7 @@ void storeSettings(const DeviceLayout& layout, const SettingsMap& settings, Inte
     const std::string& v = it->second;
     const int slot = f.places.front();
     switch (f.encoding) {
-      case E::Flag: r.flags[slot] = v == "TRUE" ? 1 : 0; break;
+      case E::Flag: r.flags[slot] = parseOnOff(v).value_or(false) ? 1 : 0; break;
       case E::FlagChoice: r.flags[slot] = v == f.choices[1] ? 1 : 0; break;
       case E::FlagGroup: {
         int chosen = indexOf(f.choices, v);

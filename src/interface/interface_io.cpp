@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "base/text_tables.h"
+#include "devices/framework/setting_table.h"
 #include "interface/device_selector.h"
 #include "interface/field_layouts.h"
 #include "base/file_io.h"
@@ -173,7 +174,7 @@ void DeviceSelector::restoreRecord(std::size_t index, const InterfaceRecord& r, 
     struct Ch { std::string_view flag, count, free, named; };
     for (const Ch& ch : {Ch{kF250SwitchboxA, kF250ChannelsA, "A0", "Channel A"},
                          Ch{kF250SwitchboxB, kF250ChannelsB, "B0", "Channel B"}}) {
-      if (settings[std::string(ch.flag)] != "TRUE") continue;
+      if (!parseOnOff(settings[std::string(ch.flag)]).value_or(false)) continue;
       const TreeNode* d = tree_.node(device);
       if (!d) return;
       auto it = std::find_if(d->children.begin(), d->children.end(),

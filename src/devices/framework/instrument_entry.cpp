@@ -22,12 +22,10 @@ Entries& entries() {
 
 void registerInstrument(InstrumentEntry entry) {
   Entries& e = entries();
-  for (InstrumentEntry& old : e.entries)
-    if (old.name == entry.name) {
-      old = std::move(entry);
-      if (old.channelTable) old.channelTable->windowClass = old.windowClass;
-      return;
-    }
+  // A family registered again brings the same entries: the first stays, so that the names and
+  // classes other tables point into stay where they are.
+  for (const InstrumentEntry& old : e.entries)
+    if (old.name == entry.name) return;
   ++e.registrations;
   e.entries.push_back(std::move(entry));
   InstrumentEntry& added = e.entries.back();

@@ -50,14 +50,14 @@ struct InstrumentEntry {
   std::string noSimProfileBecause = "";
 };
 
-// Registers `entry`. A name registered again replaces its entry in place: families may be
-// registered more than once, always with the same entries.
+// Registers `entry`. A name registered again keeps its first entry: families may be registered
+// more than once, always with the same entries.
 void registerInstrument(InstrumentEntry entry);
 // Every registered entry, in registration order.
 std::vector<const InstrumentEntry*> registeredInstruments();
 // nullptr for a name no family registered.
 const InstrumentEntry* findRegisteredInstrument(std::string_view name);
-// Grows whenever a new name is registered, so that tables built from the entries know when to
+// Grows whenever a name is registered, so that tables built from the entries know when to
 // build themselves again.
 std::size_t instrumentRegistrations();
 

@@ -4,28 +4,55 @@
 
 namespace vantrel {
 
-namespace {
+namespace input_choices {
 
-using slot::Choices;
-
-const Choices kWires = {"3 wire", "4 wire"};
-const Choices kCurrent = {"Positive", "Negative", "Average"};
-const Choices kRoot2 = {"Off", "On"};
-const Choices kRjMode = {"Off", "Internal", "External"};
-
-Choices rjStandards() {
-  Choices c = {"Off", "IEC751", "US/JIS", "EN60751"};
-  for (int i = 1; i <= 20; ++i) c.push_back("User Defined " + std::to_string(i));
+const slot::Choices& wires() {
+  static const slot::Choices c = {"3 wire", "4 wire"};
+  return c;
+}
+const slot::Choices& current() {
+  static const slot::Choices c = {"Positive", "Negative", "Average"};
+  return c;
+}
+const slot::Choices& root2() {
+  static const slot::Choices c = {"Off", "On"};
+  return c;
+}
+const slot::Choices& junctionMode() {
+  static const slot::Choices c = {"Off", "Internal", "External"};
+  return c;
+}
+const slot::Choices& prtStandards() {
+  static const slot::Choices c = [] {
+    slot::Choices list = {"IEC751", "US/JIS", "EN60751"};
+    for (int i = 1; i <= 20; ++i) list.push_back("User Defined " + std::to_string(i));
+    return list;
+  }();
+  return c;
+}
+const slot::Choices& junctionStandards() {
+  static const slot::Choices c = [] {
+    slot::Choices list = {"Off"};
+    for (const auto& s : prtStandards()) list.push_back(s);
+    return list;
+  }();
   return c;
 }
 
+}  // namespace input_choices
+
+namespace {
+
+using slot::Choices;
+using namespace input_choices;
+
 // Wires, current, root 2, then reference-junction mode and standard, at the given integers.
-void rt37Inputs(std::vector<FieldSpec>& f, const std::string& who, int wires, int rjMode) {
-  f.push_back(slot::list(who + " Wires", wires, kWires));
-  f.push_back(slot::list(who + " Current", wires + 1, kCurrent));
-  f.push_back(slot::list(who + " Root 2", wires + 2, kRoot2));
-  f.push_back(slot::list(who + " Reference Junction Mode", rjMode, kRjMode));
-  f.push_back(slot::list(who + " Reference Junction Standard", rjMode + 1, rjStandards()));
+void rt37Inputs(std::vector<FieldSpec>& f, const std::string& who, int first, int rjMode) {
+  f.push_back(slot::list(who + " Wires", first, wires()));
+  f.push_back(slot::list(who + " Current", first + 1, current()));
+  f.push_back(slot::list(who + " Root 2", first + 2, root2()));
+  f.push_back(slot::list(who + " Reference Junction Mode", rjMode, junctionMode()));
+  f.push_back(slot::list(who + " Reference Junction Standard", rjMode + 1, junctionStandards()));
 }
 
 }  // namespace

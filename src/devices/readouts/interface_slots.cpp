@@ -2,36 +2,23 @@
 
 #include <string>
 
+#include "devices/precision/interface_slots.h"
+
 namespace vantrel {
 
 namespace {
 
 using slot::Choices;
+using namespace input_choices;
 
-const Choices kWires = {"3 wire", "4 wire"};
-const Choices kCurrent = {"Positive", "Negative", "Average"};
-const Choices kRoot2 = {"Off", "On"};
 const Choices kTcType = {"B", "C", "D", "E", "J", "K", "N", "R", "S", "T"};
-const Choices kRjMode = {"Off", "Internal", "External"};
-
-Choices prtStandards() {
-  Choices c = {"IEC751", "US/JIS", "EN60751"};
-  for (int i = 1; i <= 20; ++i) c.push_back("User Defined " + std::to_string(i));
-  return c;
-}
-
-Choices rjStandards() {
-  Choices c = {"Off"};
-  for (auto& s : prtStandards()) c.push_back(s);
-  return c;
-}
 
 }  // namespace
 
 std::vector<FieldSpec> cropicoSlots() {
   std::vector<FieldSpec> f;
-  const Choices std = prtStandards();
-  const Choices rjStd = rjStandards();
+  const Choices& std = prtStandards();
+  const Choices& rjStd = junctionStandards();
   struct In { std::string ch; int prtFlag, expFlag, fitted, base, tcBase; };
   for (const In& in : {In{"A", 0, 1, 4, 0, 22}, In{"B", 2, 3, 5, 11, 31}}) {
     const std::string zero = in.ch + "0";
@@ -39,19 +26,19 @@ std::vector<FieldSpec> cropicoSlots() {
     f.push_back(slot::flagChoice(zero + " Probe", in.prtFlag, "Thermocouple", "PRT"));
     f.push_back(slot::flagChoice(exp + " Probe", in.expFlag, "Thermocouple", "PRT"));
     f.push_back(slot::flag(in.ch + " Expansion Fitted", in.fitted));
-    f.push_back(slot::list(zero + " Wires", in.base, kWires));
-    f.push_back(slot::list(zero + " Current", in.base + 1, kCurrent));
-    f.push_back(slot::list(zero + " Root 2", in.base + 2, kRoot2));
+    f.push_back(slot::list(zero + " Wires", in.base, wires()));
+    f.push_back(slot::list(zero + " Current", in.base + 1, current()));
+    f.push_back(slot::list(zero + " Root 2", in.base + 2, root2()));
     f.push_back(slot::list(zero + " PRT Standard", in.base + 3, std));
-    f.push_back(slot::list(exp + " Wires", in.base + 4, kWires));
-    f.push_back(slot::list(exp + " Current", in.base + 5, kCurrent));
-    f.push_back(slot::list(exp + " Root 2", in.base + 6, kRoot2));
+    f.push_back(slot::list(exp + " Wires", in.base + 4, wires()));
+    f.push_back(slot::list(exp + " Current", in.base + 5, current()));
+    f.push_back(slot::list(exp + " Root 2", in.base + 6, root2()));
     for (int i = 1; i <= 4; ++i)
       f.push_back(slot::list(in.ch + std::to_string(i) + " PRT Standard", in.base + 6 + i, std));
-    f.push_back(slot::list(zero + " Reference Junction Mode", in.tcBase, kRjMode));
+    f.push_back(slot::list(zero + " Reference Junction Mode", in.tcBase, junctionMode()));
     f.push_back(slot::list(zero + " Reference Junction Standard", in.tcBase + 1, rjStd));
     f.push_back(slot::list(zero + " Thermocouple Type", in.tcBase + 2, kTcType));
-    f.push_back(slot::list(exp + " Reference Junction Mode", in.tcBase + 3, kRjMode));
+    f.push_back(slot::list(exp + " Reference Junction Mode", in.tcBase + 3, junctionMode()));
     f.push_back(slot::list(exp + " Reference Junction Standard", in.tcBase + 4, rjStd));
     for (int i = 1; i <= 4; ++i)
       f.push_back(slot::list(in.ch + std::to_string(i) + " Thermocouple Type", in.tcBase + 4 + i, kTcType));
