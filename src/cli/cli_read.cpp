@@ -4,6 +4,9 @@
 #include <QSerialPortInfo>
 #include <QTimer>
 #include <iostream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "base/program_folder.h"
 #include "base/utf8_text.h"
@@ -22,7 +25,12 @@ int runRead(const ReadOptions& o) {
     std::cerr << "vantrel-cli: " << error << "\n";
     return 2;
   }
-  for (const auto& [name, value] : o.settings) {
+  // In the order given, then once more for those an instrument takes only after another (an
+  // address shown once the highest address is chosen), so the order on the command line is free.
+  std::vector<std::pair<std::string, std::string>> refused;
+  for (const auto& [name, value] : o.settings)
+    if (!instrument->setSetting(name, value)) refused.emplace_back(name, value);
+  for (const auto& [name, value] : refused) {
     if (!instrument->setSetting(name, value)) {
       std::cerr << "vantrel-cli: \"" << o.device << "\" has no setting " << name << " accepting \"" << value
                 << "\"\n";

@@ -130,6 +130,10 @@ done
 # read's --setting gathers a list: given twice it is no repetition.
 "$cli" read "Dostmann 600" "$port" --setting a=1 --setting b=2 >/dev/null 2>"$dir/err"
 [ $? -eq 2 ] && grep -q 'has no setting a accepting "1"' "$dir/err" || { echo "--setting list: $(cat "$dir/err")"; fail=1; }
+# The order of --setting is free: an address the FFi2 shows only once its highest address is chosen
+# is taken before that choice too; the command goes on to the port (exit 1), past the settings.
+"$cli" read FFi2 "$port" --setting "Address 3=TRUE" --setting "Select Highest Address:=3" >/dev/null 2>"$dir/err"
+[ $? -eq 1 ] && ! grep -q 'has no setting' "$dir/err" || { echo "--setting order: $(cat "$dir/err")"; fail=1; }
 
 # make-setup reads its counts and rows as the other commands do: whole numbers, nothing around.
 while IFS='|' read -r option value range; do
