@@ -148,6 +148,7 @@ void registerEntries() {
       .kind = CatalogueKind::Controller,
       .placement = Placement::AnyPort,
       .setUp = set_up::rows(3, {"A1-Reg 80", "A1-Reg 82"}),
+      // It marks its "Setpoint" rows but takes no set-points.
       .channelTable = DeviceKind{.tag = " FFi2 ", .referenceRule = kProcRows, .setpointKind = true},
       .side = ffiSide(true),
       .simProfile = "FFi2",
@@ -164,6 +165,7 @@ void registerEntries() {
       .kind = CatalogueKind::Controller,
       .placement = Placement::AnyPort,
       .setUp = set_up::rows(3, {"A1-Reg 80", "A1-Reg 82"}),
+      // No channelTable: unlike the FFi2's, its rows never reach the datalogger.
       .side = ffiSide(false),
       .simProfile = "FFi3",
   });
