@@ -42,6 +42,8 @@ struct SettingRow {
   std::function<std::vector<std::string>(const Owner&)> choicesOf = nullptr;
   // A choice row that also takes a value outside its list (a port saved on another computer).
   bool openChoice = false;
+  // A note that spans the page without a caption of its own.
+  bool uncaptioned = false;
 };
 
 template <class Owner>
@@ -56,7 +58,7 @@ class SettingTable {
       if (r.listed && !r.listed(owner)) continue;
       SettingDescriptor d;
       d.name = r.name;
-      d.label = r.label.empty() ? r.name : r.label;
+      d.label = r.uncaptioned ? "" : r.label.empty() ? r.name : r.label;
       d.kind = r.kind;
       d.choices = choicesFor(r, owner);
       d.value = r.get ? r.get(owner) : std::string();

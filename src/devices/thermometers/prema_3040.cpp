@@ -204,7 +204,9 @@ const SettingTable<Prema3040>& Prema3040::settingTable() {
     };
   };
   const auto note = [](const char* name, const char* text) {
-    return R{.name = name, .kind = K::Text, .get = [text](const Prema3040&) { return std::string(text); }};
+    // The notes span the page without a caption of their own.
+    return R{.name = name, .kind = K::Text, .get = [text](const Prema3040&) { return std::string(text); },
+             .uncaptioned = true};
   };
   static const SettingTable<Prema3040> table({
       R{.name = "Front Probe", .kind = K::Choice, .choices = probeNames(),
@@ -234,13 +236,7 @@ const SettingTable<Prema3040>& Prema3040::settingTable() {
   return table;
 }
 
-std::vector<SettingDescriptor> Prema3040::settings() const {
-  std::vector<SettingDescriptor> list = settingTable().describe(*this);
-  // The notes span the page without a caption of their own.
-  for (SettingDescriptor& d : list)
-    if (d.name == kInterfaceNote || d.name == kChannelNote) d.label.clear();
-  return list;
-}
+std::vector<SettingDescriptor> Prema3040::settings() const { return settingTable().describe(*this); }
 
 bool Prema3040::setSetting(const std::string& name, const std::string& value) {
   return settingTable().set(*this, name, value);

@@ -130,7 +130,9 @@ TEST(BridgeSettings, ListingEnablingAndShownOnlyValues) {
       EXPECT_EQ(d->settable, c.settable);
     }
     // What is not listed, or only shown, cannot be set either: not even to the value it shows.
-    if (!c.settable) EXPECT_FALSE(s.instrument().setSetting(c.name, d ? d->value : "TRUE"));
+    if (!c.settable) {
+      EXPECT_FALSE(s.instrument().setSetting(c.name, d ? d->value : "TRUE"));
+    }
   }
 }
 
@@ -158,8 +160,11 @@ TEST(BridgeSettings, EveryListedValueIsTakenBackAsItIsShown) {
   for (const Case& c : cases) {
     Subject s(c.kind, c.presets);
     const std::vector<SettingDescriptor> before = s.instrument().settings();
-    for (const SettingDescriptor& d : before)
-      if (d.settable) EXPECT_TRUE(s.instrument().setSetting(d.name, d.value)) << c.kind << ": " << d.name << "=" << d.value;
+    for (const SettingDescriptor& d : before) {
+      if (d.settable) {
+        EXPECT_TRUE(s.instrument().setSetting(d.name, d.value)) << c.kind << ": " << d.name << "=" << d.value;
+      }
+    }
     const std::vector<SettingDescriptor> after = s.instrument().settings();
     ASSERT_EQ(after.size(), before.size()) << c.kind;
     for (std::size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i].value, before[i].value) << c.kind << ": " << after[i].name;

@@ -443,11 +443,11 @@ TEST_P(SetpointWait, CloseAndStartCancelWhatTheSendStillHadToDo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Members, SetpointWait,
-    ::testing::Values(WaitCase{"Asl", [] -> std::unique_ptr<Instrument> { return std::make_unique<AslBlock>(); },
+    ::testing::Values(WaitCase{"Asl", []() -> std::unique_ptr<Instrument> { return std::make_unique<AslBlock>(); },
                                "L01S025010*"},
-                      WaitCase{"Druck", [] -> std::unique_ptr<Instrument> { return std::make_unique<DruckDbc>(); },
+                      WaitCase{"Druck", []() -> std::unique_ptr<Instrument> { return std::make_unique<DruckDbc>(); },
                                "*00SN=1\n\r"},
-                      WaitCase{"Tecal", [] -> std::unique_ptr<Instrument> { return std::make_unique<Tecal700>(); },
+                      WaitCase{"Tecal", []() -> std::unique_ptr<Instrument> { return std::make_unique<Tecal700>(); },
                                "TECAL 700 V2\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -490,9 +490,9 @@ TEST_P(ReopenAfterSilence, KeepsTryingEveryFiveSecondsUntilThePortOpens) {
 
 INSTANTIATE_TEST_SUITE_P(
     Members, ReopenAfterSilence,
-    ::testing::Values(ReopenCase{"Jofra", [] -> std::unique_ptr<Instrument> { return std::make_unique<JofraCtc>(); },
+    ::testing::Values(ReopenCase{"Jofra", []() -> std::unique_ptr<Instrument> { return std::make_unique<JofraCtc>(); },
                                  JofraCtc::connectFrame()},
-                      ReopenCase{"Asl", [] -> std::unique_ptr<Instrument> { return std::make_unique<AslBlock>(); },
+                      ReopenCase{"Asl", []() -> std::unique_ptr<Instrument> { return std::make_unique<AslBlock>(); },
                                  "L01S?*"}),
     [](const auto& info) { return std::string(info.param.name); });
 

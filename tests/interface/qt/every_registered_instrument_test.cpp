@@ -75,14 +75,19 @@ TEST_P(EveryRegisteredInstrument, EntryIsWholeAndAgreesWithItsWindowClass) {
     if (!e.windowClass.empty() && other->windowClass == e.windowClass) {
       EXPECT_EQ(other->family, e.family) << other->name;
       EXPECT_EQ(other->channelTable.has_value(), e.channelTable.has_value()) << other->name;
-      if (other->channelTable && e.channelTable) EXPECT_EQ(other->channelTable->tag, e.channelTable->tag);
+      if (other->channelTable && e.channelTable) {
+        EXPECT_EQ(other->channelTable->tag, e.channelTable->tag) << other->name;
+      }
       EXPECT_EQ(other->link.has_value(), e.link.has_value()) << other->name;
       EXPECT_EQ(other->relinksSwitchboxes, e.relinksSwitchboxes) << other->name;
     }
-    if (other->link && e.link && other->link->option == e.link->option)
+    if (other->link && e.link && other->link->option == e.link->option) {
       EXPECT_EQ(other->link->caption, e.link->caption) << "link option " << e.link->option;
+    }
   }
-  if (e.channelTable) EXPECT_EQ(e.channelTable->windowClass, e.windowClass);
+  if (e.channelTable) {
+    EXPECT_EQ(e.channelTable->windowClass, e.windowClass);
+  }
   // Its settings' places: inside the record, each taken once, each setting named once.
   std::set<std::string> names;
   std::set<std::pair<char, int>> taken;
@@ -128,7 +133,9 @@ TEST_P(EveryRegisteredInstrument, WindowExistsWithTheRowsItsEntryNames) {
   ASSERT_NE(window, nullptr);
   const auto& rows = window->channelRows();
   // The set-up counts the grid's header row.
-  if (e.setUp.gridRows > 0) EXPECT_EQ(static_cast<int>(rows.size()), e.setUp.gridRows - 1);
+  if (e.setUp.gridRows > 0) {
+    EXPECT_EQ(static_cast<int>(rows.size()), e.setUp.gridRows - 1);
+  }
   ASSERT_GE(rows.size(), e.setUp.rowNames.size());
   for (std::size_t i = 0; i < e.setUp.rowNames.size(); ++i)
     EXPECT_EQ(rows[i].name, e.setUp.rowNames[i].resolved()) << "row " << i + 1;
