@@ -16,10 +16,8 @@ constexpr DeviceKind kReceiver{.windowClass = "TCorvellReceiverWindow",
 
 // One kind per window class; entries that share a class share its rules.
 const std::vector<DeviceKind>& kinds() {
-  static std::vector<DeviceKind> list;
-  static std::size_t builtAt = 0;
-  if (list.empty() || builtAt != instrumentRegistrations()) {
-    list.clear();
+  static TableFromEntries<std::vector<DeviceKind>> table([] {
+    std::vector<DeviceKind> list;
     for (const InstrumentEntry* entry : registeredInstruments()) {
       if (!entry->channelTable) continue;
       bool known = false;
@@ -27,9 +25,9 @@ const std::vector<DeviceKind>& kinds() {
       if (!known) list.push_back(*entry->channelTable);
     }
     list.push_back(kReceiver);
-    builtAt = instrumentRegistrations();
-  }
-  return list;
+    return list;
+  });
+  return table.get();
 }
 
 }  // namespace

@@ -16,19 +16,17 @@ std::size_t tabIndex(std::string_view caption) {
 }  // namespace
 
 const std::vector<CatalogueEntry>& catalogue() {
-  static std::vector<CatalogueEntry> entries;
-  static std::size_t builtAt = 0;
-  if (builtAt != instrumentRegistrations()) {
+  static TableFromEntries<std::vector<CatalogueEntry>> table([] {
     std::vector<const InstrumentEntry*> registered = registeredInstruments();
     std::stable_sort(registered.begin(), registered.end(), [](const InstrumentEntry* a, const InstrumentEntry* b) {
       const std::size_t ta = tabIndex(a->tab), tb = tabIndex(b->tab);
       return ta != tb ? ta < tb : a->palettePosition < b->palettePosition;
     });
-    entries.clear();
+    std::vector<CatalogueEntry> entries;
     for (const InstrumentEntry* e : registered) entries.push_back(*e);
-    builtAt = instrumentRegistrations();
-  }
-  return entries;
+    return entries;
+  });
+  return table.get();
 }
 
 const CatalogueEntry* findCatalogueEntry(std::string_view name) {

@@ -68,15 +68,13 @@ std::string unescapedName(std::string_view text) {
 }  // namespace
 
 const std::vector<DeviceLayout>& deviceLayouts() {
-  static std::vector<DeviceLayout> layouts;
-  static std::size_t builtAt = 0;
-  if (builtAt != instrumentRegistrations()) {
-    layouts.clear();
+  static TableFromEntries<std::vector<DeviceLayout>> table([] {
+    std::vector<DeviceLayout> layouts;
     for (const InstrumentEntry* entry : registeredInstruments())
       if (!entry->fields.empty() || !entry->side.empty()) layouts.push_back({{entry->name}, entry->fields, entry->side});
-    builtAt = instrumentRegistrations();
-  }
-  return layouts;
+    return layouts;
+  });
+  return table.get();
 }
 
 const DeviceLayout* findDeviceLayout(std::string_view name) {

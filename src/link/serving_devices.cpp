@@ -16,10 +16,8 @@ struct Serving {
 
 // Read from the registered entries; entries that share a window class (or an option) share it.
 const Serving& serving() {
-  static Serving s;
-  static std::size_t builtAt = 0;
-  if (builtAt != instrumentRegistrations()) {
-    s = {};
+  static TableFromEntries<Serving> table([] {
+    Serving s;
     for (const InstrumentEntry* entry : registeredInstruments()) {
       if (!entry->link) continue;
       const auto slot = static_cast<std::size_t>(std::max(entry->link->option, 0));
@@ -29,9 +27,9 @@ const Serving& serving() {
                                      [&](const ServingDevice& d) { return d.windowClass == entry->windowClass; });
       if (!known) s.devices.push_back({entry->windowClass, entry->link->option});
     }
-    builtAt = instrumentRegistrations();
-  }
-  return s;
+    return s;
+  });
+  return table.get();
 }
 
 }  // namespace

@@ -27,23 +27,18 @@
 #include <filesystem>
 
 #include "settle.h"
+#include "app/main/program_modules.h"
 #include "app/main/unattended_start.h"
 #include "app/qt/help_window.h"
 #include "app/qt/main_form.h"
 #include "base/program_folder.h"
 #include "base/qt/message_boxes.h"
-#include "calibration/qt/calibration_dialogs.h"
 #include "datalogger/channel_record_io.h"
 #include "devices/framework/date_time.h"
 #include "devices/framework/qt/device_window.h"
-#include "devices/modbus/qt/calibration_page.h"
-#include "devices/precision/qt/window_switchbox_directory.h"
 #include "interface/qt/interface_window.h"
-#include "link/qt/serving_box.h"
 #include "viewer/qt/record_tabs.h"
 #include "viewer/qt/viewer_form.h"
-#include "devices/families/every_family.h"
-#include "webcam/qt/webcam_registration.h"
 
 namespace vantrel {
 namespace {
@@ -318,12 +313,7 @@ int main(int argc, char** argv) {
   start.startDevices = true;
   start.logBase = (out + QStringLiteral("/layout")).toStdString();
   TMainForm form;
-  registerEveryFamily();
-  registerWebcamWindow();
-  registerServingBox();
-  registerSwitchboxPages();
-  registerCalibrationPage();
-  registerCalibrationViewerCommands();
+  registerProgramModules();
   form.setDeviceSelectorFactory([](MainFormHost& host) -> QWidget* { return new TInterfaceWindow(host); });
   installDataloggerFactory(form, start);
   form.setViewerFactory(createViewerForm);

@@ -22,6 +22,7 @@
 #include <functional>
 
 #include "settle.h"
+#include "app/main/program_modules.h"
 #include "app/main/unattended_start.h"
 #include "app/qt/help_window.h"
 #include "app/qt/main_form.h"
@@ -29,16 +30,11 @@
 #include "base/program_folder.h"
 #include "base/qt/message_boxes.h"
 #include "devices/framework/qt/device_window.h"
-#include "devices/modbus/qt/calibration_page.h"
-#include "devices/precision/qt/window_switchbox_directory.h"
 #include "interface/qt/interface_window.h"
 #include "link/qt/receiver_window.h"
-#include "link/qt/serving_box.h"
 #include "link/qt/transmitter_window.h"
 #include "link/service_mode_setting.h"
 #include "viewer/qt/viewer_form.h"
-#include "devices/families/every_family.h"
-#include "webcam/qt/webcam_registration.h"
 
 namespace vantrel {
 namespace {
@@ -87,11 +83,7 @@ int main(int argc, char** argv) {
   UnattendedStart start;
   start.startDevices = serving;
   TMainForm form;
-  registerEveryFamily();
-  registerWebcamWindow();
-  registerServingBox();
-  registerSwitchboxPages();
-  registerCalibrationPage();
+  registerProgramModules();
   form.setDeviceSelectorFactory([link](MainFormHost& host) -> QWidget* {
     InterfaceWindowOptions options;
     options.linkName = link;

@@ -7,20 +7,15 @@
 
 #include "base/app_state.h"
 #include "base/locale_formats.h"
+#include "app/main/program_modules.h"
 #include "app/main/unattended_start.h"
 #include "base/program_folder.h"
-#include "calibration/qt/calibration_dialogs.h"
 #include "app/qt/help_window.h"
 #include "app/qt/main_form.h"
-#include "devices/families/every_family.h"
 #include "devices/framework/date_time.h"
-#include "devices/modbus/qt/calibration_page.h"
-#include "devices/precision/qt/window_switchbox_directory.h"
 #include "interface/qt/interface_window.h"
-#include "link/qt/serving_box.h"
 #include "link/service_mode_setting.h"
 #include "viewer/qt/viewer_form.h"
-#include "webcam/qt/webcam_registration.h"
 
 namespace {
 
@@ -115,14 +110,7 @@ int main(int argc, char** argv) {
 
   // Child windows of the other modules, registered before the start-up timer fires. The instrument
   // windows must be known before the palette is built or an interface is loaded.
-  vantrel::registerEveryFamily();
-  vantrel::registerWebcamWindow();
-  // What the modules above the device framework add to its windows.
-  vantrel::registerServingBox();
-  vantrel::registerSwitchboxPages();
-  vantrel::registerCalibrationPage();
-  // The data viewer's "Calibration" commands (certificate, fit, reference coefficients).
-  vantrel::registerCalibrationViewerCommands();
+  vantrel::registerProgramModules();
   mainForm.setDeviceSelectorFactory(
       [](vantrel::MainFormHost& form) -> QWidget* { return new vantrel::TInterfaceWindow(form); });
   vantrel::installDataloggerFactory(mainForm, unattended);

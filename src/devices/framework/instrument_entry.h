@@ -5,6 +5,7 @@
 // profile that stands in for it. Each family registers its entries in one place; the palette, the
 // interface file, the datalogger, the link, vantrel-cli and the tests all read them from here.
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,5 +61,27 @@ const InstrumentEntry* findRegisteredInstrument(std::string_view name);
 // Grows whenever a name is registered, so that tables built from the entries know when to
 // build themselves again.
 std::size_t instrumentRegistrations();
+
+// A table built from the registered entries (the palette's order, the datalogger's kinds, the
+// link's options), built again only when more entries were registered since.
+template <class Table>
+class TableFromEntries {
+ public:
+  explicit TableFromEntries(std::function<Table()> build) : build_(std::move(build)) {}
+  const Table& get() {
+    if (!built_ || builtAt_ != instrumentRegistrations()) {
+      table_ = build_();
+      builtAt_ = instrumentRegistrations();
+      built_ = true;
+    }
+    return table_;
+  }
+
+ private:
+  std::function<Table()> build_;
+  Table table_{};
+  std::size_t builtAt_ = 0;
+  bool built_ = false;
+};
 
 }  // namespace vantrel
