@@ -133,21 +133,30 @@ const char* notAFileReason(const fs::file_status& status) {
 // The data is flushed to the disk before the rename, so a power cut leaves the old file or the
 // new one, never an empty one. The temporary file sits beside the file it replaces so that the
 // rename stays within one file system.
-bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string* error) {
+namespace {
+
+// A file written beside its target, waiting to be renamed over it.
+struct StagedFile {
+  std::string temp;
+  std::string target;
+};
+
+// Writes `bytes` to the temporary file of `path` (after its links), flushed to the disk.
+std::optional<StagedFile> stage(const std::string& path, const std::string& bytes, std::string* error) {
   const std::optional<fs::path> behind = fileBehindLinks(path, error);
-  if (!behind) return false;
+  if (!behind) return std::nullopt;
   const std::string target = behind->string();
   std::error_code ec;
   const fs::file_status existing = fs::status(target, ec);
   if (const char* reason = notAFileReason(existing)) {
     setError(error, target + " is " + reason + ", not a file: it was not replaced");
-    return false;
+    return std::nullopt;
   }
   const std::string temp = temporaryPathFor(target);
   std::FILE* f = std::fopen(temp.c_str(), "wb");
   if (!f) {
     setError(error, "cannot create " + temp + ": " + std::strerror(errno));
-    return false;
+    return std::nullopt;
   }
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fflush(f) == 0 &&
                        ::fsync(::fileno(f)) == 0;
@@ -155,18 +164,64 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes, std:
   if (!written || !closed) {
     setError(error, "cannot write " + temp);
     fs::remove(temp, ec);
-    return false;
+    return std::nullopt;
   }
   // A replaced file keeps who may read and write it.
   if (fs::is_regular_file(existing)) fs::permissions(temp, existing.permissions(), ec);
-  fs::rename(temp, target, ec);
-  if (ec) {
-    setError(error, "cannot replace " + target + ": " + ec.message());
+  return StagedFile{temp, target};
+}
+
+void discard(const std::vector<StagedFile>& staged) {
+  for (const StagedFile& s : staged) {
     std::error_code ignored;
-    fs::remove(temp, ignored);
-    return false;
+    fs::remove(s.temp, ignored);
+  }
+}
+
+}  // namespace
+
+bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string* error) {
+  return writeFilesAtomically({{path, bytes}}, error);
+}
+
+bool writeFilesAtomically(const std::vector<FileToWrite>& files, std::string* error) {
+  std::vector<StagedFile> staged;
+  for (const FileToWrite& f : files) {
+    std::optional<StagedFile> s = stage(f.path, f.bytes, error);
+    if (!s) {
+      discard(staged);
+      return false;
+    }
+    staged.push_back(std::move(*s));
+  }
+  for (std::size_t i = 0; i < staged.size(); ++i) {
+    std::error_code ec;
+    fs::rename(staged[i].temp, staged[i].target, ec);
+    if (ec) {
+      setError(error, "cannot replace " + staged[i].target + ": " + ec.message());
+      discard({staged.begin() + static_cast<std::ptrdiff_t>(i), staged.end()});
+      return false;
+    }
   }
   return true;
+}
+
+bool sameFileOnDisk(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty()) return false;
+  struct stat x {}, y {};
+  const bool haveX = ::stat(a.c_str(), &x) == 0, haveY = ::stat(b.c_str(), &y) == 0;
+  if (haveX && haveY) return x.st_dev == y.st_dev && x.st_ino == y.st_ino;
+  if (haveX != haveY) return false;
+  // Neither exists yet: the same name once the existing part of each path is resolved (a
+  // dangling link resolves to the name it points at).
+  std::error_code ea, eb;
+  auto place = [](const std::string& p, std::error_code& ec) {
+    std::string error;
+    const std::optional<fs::path> behind = fileBehindLinks(p, &error);
+    return fs::weakly_canonical(fs::absolute(behind ? *behind : fs::path(p), ec), ec);
+  };
+  const fs::path pa = place(a, ea), pb = place(b, eb);
+  return !ea && !eb && pa == pb;
 }
 
 std::optional<std::string> ReadFileStart(const std::string& path, std::size_t limit, std::size_t* size,

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vantrel {
 
@@ -29,6 +30,22 @@ std::optional<std::string> readWholeFile(const std::string& path, std::size_t li
 // file it leads to is replaced that way and the link stays. A folder, device node, pipe or socket
 // is never replaced. False (reason in `error`) on failure.
 bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string* error = nullptr);
+
+// Writes several files as one: every one is first written to its temporary file, and only when
+// all were written are they renamed into place. A failure before the renames leaves every file as
+// it was; `error` names the file that failed. For outputs that belong together (a certificate's
+// PDF and its CSV), so that one is never left without the other.
+struct FileToWrite {
+  std::string path;
+  std::string bytes;
+};
+bool writeFilesAtomically(const std::vector<FileToWrite>& files, std::string* error = nullptr);
+
+// True when `a` and `b` name the same file: the same device and inode, whatever links or spelling
+// lead to it; for a file that does not exist yet, the same place once its folder's links are
+// followed ("./F" and "F", "dir/../F"). An output is compared with the inputs by this before
+// anything is written.
+bool sameFileOnDisk(const std::string& a, const std::string& b);
 
 // Up to `limit` bytes from the start of the regular file at `path`, or nullopt (reason in `error`)
 // when it is not a regular file or cannot be opened or read. `size` receives the whole file's size.

@@ -73,7 +73,8 @@ CertificateFit describeFit(const FitPairs& pairs, const FitOptions& options) {
   out.fit = FitCoefficients(pairs, options);
   out.title = fitTitle(out.fit, options);
   if (!out.fit.ok) return out;
-  for (const NamedValue& c : out.fit.coefficients) out.coefficients.emplace_back(c.name, CoefficientText(c.value));
+  for (const NamedValue& c : out.fit.coefficients)
+    out.coefficients.push_back({c.name, CoefficientText(c.value), c.uncertainty ? BudgetValueText(*c.uncertainty) : "-"});
   const int decimals = residualDecimals(pairs);
   for (const PointResidual& r : out.fit.residuals)
     out.residuals.push_back({std::to_string(r.record + 1), FixedText(r.reference, decimals), FixedText(r.fitted, decimals),
@@ -96,10 +97,60 @@ CertificateBudget describeBudget(const FitPairs& pairs, const PointBudget& b) {
                          BudgetValueText(c.sensitivity), BudgetValueText(c.contribution), DofText(c.dof)});
   }
   out.combined = BudgetValueText(b.combined);
-  out.effectiveDof = DofText(b.effectiveDof);
+  out.effectiveDof = DofText(b.coverageDof);
   out.k = FixedText(b.k, 2);
   out.expanded = UncertaintyText(b.expanded);
   return out;
+}
+
+// The quantity the unit's readings must be for the error the certificate states: °C unless the
+// fit converts them.
+ReadingQuantity neededQuantity(const FitResult* fit) {
+  if (fit && fit->ok && fit->model == FitModel::Thermocouple) return ReadingQuantity::Millivolts;
+  if (fit && fit->ok && (fit->model == FitModel::Its90 || fit->model == FitModel::Cvd)) return ReadingQuantity::Ohms;
+  return ReadingQuantity::Celsius;
+}
+
+std::string needText(ReadingQuantity needed, const FitResult* fit) {
+  if (needed == ReadingQuantity::Celsius)
+    return "an error in °C needs readings in °C, or a fit that converts them (its90, cvd, thermocouple)";
+  return "the " + std::string(FitModelName(fit->model)) + " fit takes readings in " + std::string(QuantityWords(needed));
+}
+
+// What the readings are, or why that is not known well enough for a certificate.
+std::optional<std::string> readingUnitProblem(const FitPairs& pairs, const CertificateOptions& options,
+                                              const FitResult* fit) {
+  const ReadingQuantity needed = neededQuantity(fit);
+  const RowUnits row = ClassifyRowUnits(pairs.details.rowUnits);
+  if (row.given) {
+    if (options.readingUnit && row.quantity != options.readingUnit)
+      return "the run recorded the unit's readings in \"" + row.text + "\" but --reading-unit says " +
+             std::string(QuantityWords(*options.readingUnit));
+    if (row.quantity != needed) return "the run recorded the unit's readings in \"" + row.text + "\": " + needText(needed, fit);
+    return std::nullopt;
+  }
+  if (options.readingUnit) {
+    if (*options.readingUnit != needed)
+      return "the unit's readings are in " + std::string(QuantityWords(*options.readingUnit)) + ": " + needText(needed, fit);
+    return std::nullopt;
+  }
+  // A converting fit has checked already that the readings are its ohms or millivolts.
+  if (needed != ReadingQuantity::Celsius) return std::nullopt;
+  if (auto why = NotPlausiblyCelsius(pairs))
+    return "the file does not say what the unit's readings are, and they are not plausible as °C (" + *why +
+           "); give --reading-unit C, ohm or mV";
+  return std::nullopt;
+}
+
+// Decimals of an uncertainty's text: "0.018" 3, "1.3" 1, "12" 0.
+int decimalsOfText(const std::string& text) {
+  const std::size_t dot = text.find('.');
+  return dot == std::string::npos ? 0 : static_cast<int>(text.size() - dot - 1);
+}
+
+double roundedTo(double value, int decimals) {
+  const double scale = std::pow(10.0, decimals);
+  return std::round(value * scale) / scale;
 }
 
 }  // namespace
@@ -227,6 +278,12 @@ CertificateReport BuildCertificate(const FitPairs& pairs, const std::vector<std:
   if (budgetFit && convertedError)
     report.notes.push_back("The unit reads in " + report.unitReadingUnit + ": its error is the temperature the " +
                            std::string(FitModelName(budgetFit->model)) + " fit gives for its reading, less the reference.");
+  if (auto why = readingUnitProblem(pairs, options, budgetFit)) report.refusals.push_back(*why);
+  const std::optional<ReadingQuantity> quantity =
+      budgetFit || options.readingUnit || ClassifyRowUnits(pairs.details.rowUnits).quantity
+          ? std::optional<ReadingQuantity>(neededQuantity(budgetFit))
+          : std::nullopt;
+  if (auto why = ImplausibleValue(pairs, quantity)) report.refusals.push_back(*why);
 
   std::vector<PointBudget> budgets;
   if (options.budget) {
@@ -234,6 +291,15 @@ CertificateReport BuildCertificate(const FitPairs& pairs, const std::vector<std:
     if (budgetFit)
       report.notes.push_back("Uncertainties include the residual of the " + std::string(FitModelName(budgetFit->model)) +
                              " fit.");
+    bool storedDigits = false;
+    for (const PointBudget& b : budgets) storedDigits = storedDigits || b.resolutionFromStoredDigits;
+    if (storedDigits)
+      report.notes.push_back("The resolution was taken from the digits the readings were stored with: the budget file "
+                             "gives no \"resolution\" line for " +
+                             std::string(!options.budget->referenceResolution && !options.budget->unitResolution
+                                             ? "the reference and the unit"
+                                             : !options.budget->referenceResolution ? "the reference" : "the unit") +
+                             ".");
   } else {
     report.notes.push_back("No budget file was given: the certificate states no uncertainty.");
   }
@@ -260,19 +326,24 @@ CertificateReport BuildCertificate(const FitPairs& pairs, const std::vector<std:
     }
     const int refDecimals = decimalsOrDefault(p.referenceReadings);
     const int unitDecimals = decimalsOrDefault(p.unitReadings);
+    const double error = convertedError ? FittedTemperature(*budgetFit, p.unit) - p.reference : p.unit - p.reference;
     c[2] = FixedText(p.reference, refDecimals);
     c[3] = FixedText(p.unit, unitDecimals);
-    if (convertedError)
-      c[4] = FixedText(FittedTemperature(*budgetFit, p.unit) - p.reference, refDecimals);
-    else
-      c[4] = FixedText(p.unit - p.reference, std::max(refDecimals, unitDecimals));
+    c[4] = FixedText(error, convertedError ? refDecimals : std::max(refDecimals, unitDecimals));
     if (const PointBudget* b = budgetOf(i)) {
       if (b->problem.empty()) {
         c[5] = UncertaintyText(b->expanded);
         c[6] = FixedText(b->k, 2);
         stated.push_back(*b);
+        // The error to U's last decimal place, and the reference with it; a reading in °C is
+        // printed as their sum, so that the printed columns add up.
+        const int d = decimalsOfText(c[5]);
+        const double reference = roundedTo(p.reference, d), roundedError = roundedTo(error, d);
+        c[2] = FixedText(reference, d);
+        c[4] = FixedText(roundedError, d);
+        if (!convertedError) c[3] = FixedText(reference + roundedError, d);
       } else {
-        report.notes.push_back("Point " + c[0] + ": no uncertainty stated, " + b->problem + ".");
+        report.refusals.push_back("point " + c[0] + ": no uncertainty can be stated: " + b->problem);
       }
     }
     c[7] = p.offsetMet && p.spreadMet ? "met" : "not met";

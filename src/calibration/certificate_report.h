@@ -14,6 +14,7 @@
 
 #include "calibration/coefficient_fit.h"
 #include "calibration/fit_pairs.h"
+#include "calibration/reading_unit.h"
 #include "calibration/uncertainty_budget.h"
 #include "datalogger/channel_record.h"
 
@@ -32,6 +33,9 @@ struct CertificateOptions {
   // The fits to report, in order. The first one that succeeds also enters the budgets (its
   // residual, and the sensitivity that turns the unit's readings into °C).
   std::vector<FitOptions> fits;
+  // What the unit's readings are, as the operator says, for files whose records do not keep the
+  // row's units.
+  std::optional<ReadingQuantity> readingUnit;
 };
 
 // The columns of the table, as the CSV heads them and the PDF prints them.
@@ -52,11 +56,17 @@ struct CertificateRow {
   std::optional<ChannelRecord> channelRecord;  // for the point's plot; none when it could not be read
 };
 
+struct CoefficientCells {
+  std::string name;
+  std::string value;        // full precision
+  std::string uncertainty;  // its standard uncertainty, "-" for one the fit does not determine
+};
+
 struct CertificateFit {
   FitResult fit;
   std::string title;  // "poly, degree 2", "its90, subrange 7", "thermocouple type K" ...
-  // name and value text of each coefficient (empty when refused; fit.message says why)
-  std::vector<std::pair<std::string, std::string>> coefficients;
+  // each coefficient (empty when refused; fit.message says why)
+  std::vector<CoefficientCells> coefficients;
   // Per used point: point, reference (°C), fitted (°C), residual (°C).
   std::vector<std::array<std::string, 4>> residuals;
   std::string standardDeviation;  // °C
@@ -71,7 +81,7 @@ struct CertificateBudget {
   std::size_t record = 0;  // the point's record, from 0
   std::string pointTitle;  // "Test point 3, set-point 100, reference 99.987 °C"
   std::vector<BudgetCells> lines;
-  std::string combined, effectiveDof, k, expanded;  // u_c, ν_eff, k, U
+  std::string combined, effectiveDof, k, expanded;  // u_c, ν_eff (as k was taken at it), k, U
 };
 
 struct CertificateReport {
@@ -87,12 +97,22 @@ struct CertificateReport {
   std::vector<CertificateRow> rows;
   std::vector<CertificateFit> fits;
   std::optional<CertificateBudget> largestBudget;
-  // What the reader must know: points left out, budget problems, a damaged file.
+  // What the reader must know: points left out, how the resolution was taken, a damaged file.
   std::vector<std::string> notes;
+  // Why this certificate cannot be issued as final: a value outside its quantity's range,
+  // readings whose unit is not known or does not suit the error, a point the budget cannot give
+  // an uncertainty for. Empty when it can.
+  std::vector<std::string> refusals;
 
   std::size_t resultCount() const;
 };
 
+// The results table's numbers, when a point has an expanded uncertainty U: the error is rounded
+// to U's last decimal place (GUM 7.2.6), and so is the reference; a reading in °C is printed as
+// their sum, so that reading - reference = error holds for the printed numbers (it may then
+// differ from the reading's own rounding by one in the last place, well within U). A reading in
+// ohms or millivolts keeps its own decimals.
+//
 // Builds the certificate of an opened file (its records are read now; those of the first
 // kMaxCertificatePlots points are kept for their plots). Never throws; a file that cannot be read
 // gives readable == false and a note saying why.

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <sstream>
 
 #include "calibration/least_squares.h"
+#include "calibration/reading_unit.h"
 #include "calibration/reference_functions.h"
 #include "datalogger/reference_coeffs_file.h"
 #include "datalogger/reference_data.h"
@@ -103,6 +105,44 @@ std::vector<std::size_t> usedIndices(const FitPairs& pairs) {
   return used;
 }
 
+std::vector<double> referencesOf(const FitPairs& pairs, const std::vector<std::size_t>& indices) {
+  std::vector<double> out;
+  for (std::size_t i : indices) out.push_back(pairs.points[i].reference);
+  return out;
+}
+
+// Nothing when the points lie at enough distinct temperatures for `coefficients`, else why not.
+std::optional<std::string> tooFewTemperatures(const std::vector<double>& temperatures, std::size_t coefficients,
+                                              std::string_view what) {
+  const int distinct = DistinctTemperatures(temperatures);
+  if (distinct >= static_cast<int>(coefficients)) return std::nullopt;
+  return "the points lie at " + std::to_string(distinct) + " distinct temperature" + (distinct == 1 ? "" : "s") +
+         " for " + std::to_string(coefficients) + " coefficient" + (coefficients == 1 ? "" : "s") + std::string(what) +
+         ": a fit needs a temperature for each coefficient, at least " + numberText(kDistinctTemperatureC) +
+         " °C apart (points closer together are repeats of one temperature)";
+}
+
+// Nothing when the fit is determined over [low, high] (in the design's variable), else why not;
+// `row` gives the design row at a value of that variable, `span` names the span in the message.
+std::optional<std::string> undetermined(const LeastSquaresResult& ls, const std::function<std::vector<double>(double)>& row,
+                                        double low, double high, const std::string& span) {
+  constexpr int kSamples = 64;
+  double worst = 0;
+  for (int i = 0; i <= kSamples; ++i) {
+    const double inflation = ls.predictionInflation(row(low + (high - low) * i / kSamples));
+    if (!std::isfinite(inflation)) return "the coefficients' covariance cannot be computed: the fit is not determined";
+    worst = std::max(worst, inflation);
+  }
+  if (worst <= kDeterminationLimit) return std::nullopt;
+  return "the points do not determine the coefficients: over " + span + " the fitted curve is uncertain by up to " +
+         numberText(std::round(worst)) + " times the scatter of the points (at most " + numberText(kDeterminationLimit) +
+         "); spread the points over the range";
+}
+
+double fromCovariance(const std::vector<double>& covariance, std::size_t p, std::size_t i) {
+  return std::sqrt(std::max(0.0, covariance[i * p + i]));
+}
+
 // The degree when none was asked for: the highest (at most 3) that leaves one degree of freedom,
 // so that the fit has a standard deviation to report.
 int degreeFor(std::optional<int> asked, std::size_t points, int constantTerms) {
@@ -120,6 +160,9 @@ FitResult fitPoly(const FitPairs& pairs, const FitOptions& o) {
   if (degree < 1 || degree > 3) return refuse(FitModel::Poly, "the degree must be 1, 2 or 3");
   const std::size_t p = static_cast<std::size_t>(degree) + 1;
   if (used.size() < p) return refuse(FitModel::Poly, tooFewPoints(used.size(), p, " of a degree-" + std::to_string(degree) + " polynomial"));
+  if (auto why = ImplausibleValue(pairs, std::nullopt)) return refuse(FitModel::Poly, *why);
+  if (auto why = tooFewTemperatures(referencesOf(pairs, used), p, " of a degree-" + std::to_string(degree) + " polynomial"))
+    return refuse(FitModel::Poly, *why);
   std::vector<double> design, y;
   for (std::size_t i : used) {
     double power = 1;
@@ -133,11 +176,25 @@ FitResult fitPoly(const FitPairs& pairs, const FitOptions& o) {
   if (!ls.solved)
     return refuse(FitModel::Poly, "the fit's matrix is singular: the unit's readings do not tell the coefficients apart "
                                   "(too few distinct readings for degree " + std::to_string(degree) + ")");
+  double low = pairs.points[used.front()].unit, high = low;
+  for (std::size_t i : used) {
+    low = std::min(low, pairs.points[i].unit);
+    high = std::max(high, pairs.points[i].unit);
+  }
+  const auto row = [p](double x) {
+    std::vector<double> r;
+    double power = 1;
+    for (std::size_t c = 0; c < p; ++c, power *= x) r.push_back(power);
+    return r;
+  };
+  if (auto why = undetermined(ls, row, low, high, "the readings from " + numberText(low) + " to " + numberText(high)))
+    return refuse(FitModel::Poly, *why);
   FitResult fit;
   fit.model = FitModel::Poly;
   std::array<double, 4> k{0, 0, 0, 0};  // A (x³), B, C, D (constant)
   for (std::size_t c = 0; c < p; ++c) k[3 - c] = ls.coefficients[c];
   fit.coefficients = {{"A", k[0]}, {"B", k[1]}, {"C", k[2]}, {"D", k[3]}};
+  for (std::size_t c = 0; c < p; ++c) fit.coefficients[3 - c].uncertainty = fromCovariance(ls.covariance, p, c);
   fit.covariance = ls.covariance;
   fit.fittedCount = p;
   ReferenceStandard page;
@@ -252,24 +309,28 @@ SideFit fitIts90Side(const FitPairs& pairs, const Its90Side& side, const Its90Si
     out.message = tooFewPoints(side.points.size(), p, " of ITS-90 subrange " + s.name);
     return out;
   }
+  if (auto why = tooFewTemperatures(referencesOf(pairs, side.points), p,
+                                    " of ITS-90 subrange " + s.name + " away from the water triple point")) {
+    out.message = *why;
+    return out;
+  }
   std::vector<std::size_t> points = side.points;
   std::vector<double> ws = side.w;
   points.insert(points.end(), triplePoint.points.begin(), triplePoint.points.end());
   ws.insert(ws.end(), triplePoint.w.begin(), triplePoint.w.end());
   double wAl = wrAl;
+  const auto rowAt = [&](double w) {
+    const double x = w - 1;
+    if (s.belowTriplePoint) return p > 1 ? std::vector<double>{x, x * std::log(w)} : std::vector<double>{x};
+    const double row[4] = {x, x * x, x * x * x, w >= wAl ? (w - wAl) * (w - wAl) : 0.0};
+    return std::vector<double>(row, row + p);
+  };
   for (int round = 0; round < (p == 4 ? 50 : 1); ++round) {
     std::vector<double> design, y;
     for (std::size_t j = 0; j < points.size(); ++j) {
-      const double w = ws[j];
-      const double x = w - 1;
-      if (s.belowTriplePoint) {
-        design.push_back(x);
-        if (p > 1) design.push_back(x * std::log(w));
-      } else {
-        const double row[4] = {x, x * x, x * x * x, w >= wAl ? (w - wAl) * (w - wAl) : 0.0};
-        design.insert(design.end(), row, row + p);
-      }
-      y.push_back(w - Its90ReferenceW(pairs.points[points[j]].reference));
+      const std::vector<double> row = rowAt(ws[j]);
+      design.insert(design.end(), row.begin(), row.end());
+      y.push_back(ws[j] - Its90ReferenceW(pairs.points[points[j]].reference));
     }
     const LeastSquaresResult ls = LeastSquares(design, p, y);
     if (!ls.solved) {
@@ -280,6 +341,14 @@ SideFit fitIts90Side(const FitPairs& pairs, const Its90Side& side, const Its90Si
     }
     for (std::size_t c = 0; c < p; ++c) out.k[c] = ls.coefficients[c];
     out.covariance = ls.covariance;
+    // From the water triple point (W = 1), where the deviation is tied to 0, to the farthest point.
+    double farthest = 1;
+    for (double w : side.w) farthest = std::fabs(w - 1) > std::fabs(farthest - 1) ? w : farthest;
+    if (auto why = undetermined(ls, rowAt, std::min(1.0, farthest), std::max(1.0, farthest),
+                                "ITS-90 subrange " + s.name + " from the water triple point to the last point")) {
+      out.message = *why;
+      return out;
+    }
     if (p < 4) break;
     const double next = solveWAl(wrAl, out.k[0], out.k[1], out.k[2]);
     const bool settled = std::fabs(next - wAl) < 1e-14;
@@ -305,6 +374,7 @@ FitResult fitIts90(const FitPairs& pairs, const FitOptions& o) {
     if (!(p.unit > 0))
       return refuse(m, pointName(p) + ": the reading " + p.unitMeanText + " cannot be a resistance in ohms");
   }
+  if (auto why = ImplausibleValue(pairs, ReadingQuantity::Ohms)) return refuse(m, *why);
 
   // R(TPW): given, or from the point nearest the triple point (within 0.02 °C), brought to
   // exactly 0.01 °C through the reference function.
@@ -403,7 +473,7 @@ FitResult fitIts90(const FitPairs& pairs, const FitOptions& o) {
   fields.rwtp = CoefficientText(rwtp);
   std::array<double, 4> k{0, 0, 0, 0};
   double wAl = 0, lowA = 0, lowB = 0;
-  std::size_t fitted = rwtpFromPoint ? 1 : 0;
+  std::size_t fitted = rwtpFromPoint ? 1 : 0, aboveCount = 0, belowCount = 0;
   std::vector<std::string> names;
   if (above.subrange) {
     const SideFit f = fitIts90Side(pairs, above, triplePoint, Its90ReferenceW(fixedPoint("Al").t90));
@@ -411,6 +481,7 @@ FitResult fitIts90(const FitPairs& pairs, const FitOptions& o) {
     k = f.k;
     wAl = f.wAl;
     fitted += f.count;
+    aboveCount = f.count;
     fit.subrange = above.subrange->name;
     fit.covariance = f.covariance;
   }
@@ -420,6 +491,7 @@ FitResult fitIts90(const FitPairs& pairs, const FitOptions& o) {
     lowA = f.k[0];
     lowB = f.k[1];
     fitted += f.count;
+    belowCount = f.count;
     fit.subrange += (fit.subrange.empty() ? "" : "+") + below.subrange->name;
     // The two sides are fitted apart: their covariance is block-diagonal, above first.
     const std::size_t n1 = fitted - f.count - (rwtpFromPoint ? 1 : 0), n2 = f.count, n = n1 + n2;
@@ -434,6 +506,11 @@ FitResult fitIts90(const FitPairs& pairs, const FitOptions& o) {
   fit.fittedCount = fitted - (rwtpFromPoint ? 1 : 0);
   fit.coefficients = {{"a", k[0]},  {"b", k[1]},   {"c", k[2]},   {"d", k[3]},
                       {"W_Al", wAl}, {"Rwtp", rwtp}, {"a", lowA},   {"b", lowB}};
+  // The covariance holds the side above first, then the side below.
+  const std::size_t n = aboveCount + belowCount;
+  for (std::size_t i = 0; i < aboveCount; ++i) fit.coefficients[i].uncertainty = fromCovariance(fit.covariance, n, i);
+  for (std::size_t i = 0; i < belowCount; ++i)
+    fit.coefficients[6 + i].uncertainty = fromCovariance(fit.covariance, n, aboveCount + i);
   fields.aboveA = CoefficientText(k[0]);
   fields.aboveB = CoefficientText(k[1]);
   fields.aboveC = CoefficientText(k[2]);
@@ -469,12 +546,14 @@ FitResult fitCvd(const FitPairs& pairs, const FitOptions&) {
     const FitPoint& p = pairs.points[i];
     if (!(p.unit > 0))
       return refuse(m, pointName(p) + ": the reading " + p.unitMeanText + " cannot be a resistance in ohms");
-    belowZero = belowZero || p.reference < 0;
+    belowZero = belowZero || p.reference <= kCvdCPointC;
   }
+  if (auto why = ImplausibleValue(pairs, ReadingQuantity::Ohms)) return refuse(m, *why);
   const std::size_t p = belowZero ? 4 : 3;
-  if (used.size() < p)
-    return refuse(m, tooFewPoints(used.size(), p, std::string(" of the Callendar-Van Dusen curve") +
-                                                        (belowZero ? " with a point below 0 °C" : "")));
+  const std::string curve = std::string(" of the Callendar-Van Dusen curve") +
+                            (belowZero ? " with a point at or below " + numberText(kCvdCPointC) + " °C" : "");
+  if (used.size() < p) return refuse(m, tooFewPoints(used.size(), p, curve));
+  if (auto why = tooFewTemperatures(referencesOf(pairs, used), p, curve)) return refuse(m, *why);
   // Every point's R over its platinum ratio Wr(t) estimates R0 alike; readings that are
   // temperatures, millivolts or a thermistor's ohms do not.
   std::vector<double> r0s;
@@ -497,25 +576,41 @@ FitResult fitCvd(const FitPairs& pairs, const FitOptions&) {
                            " °C does not follow a platinum curve with the other points (R0 near " + numberText(median) +
                            " ohms): the readings are not resistances of a platinum thermometer");
   }
+  const auto rowAt = [p](double t) {
+    std::vector<double> row{1, t, t * t};
+    if (p == 4) row.push_back(t < 0 ? (t - 100) * t * t * t : 0.0);
+    return row;
+  };
   std::vector<double> design, y;
+  double low = 0, high = 0;  // R0 is the resistance at 0 °C: the span reaches it
   for (std::size_t i : used) {
     const double t = pairs.points[i].reference;
-    design.push_back(1);
-    design.push_back(t);
-    design.push_back(t * t);
-    if (p == 4) design.push_back(t < 0 ? (t - 100) * t * t * t : 0.0);
+    const std::vector<double> row = rowAt(t);
+    design.insert(design.end(), row.begin(), row.end());
     y.push_back(pairs.points[i].unit);
+    low = std::min(low, t);
+    high = std::max(high, t);
   }
   const LeastSquaresResult ls = LeastSquares(design, p, y);
   if (!ls.solved)
     return refuse(m, "the fit's matrix is singular: the points do not tell R0, A, B" + std::string(p == 4 ? " and C" : "") +
                          " apart (they need distinct temperatures)");
+  if (auto why = undetermined(ls, rowAt, low, high, numberText(low) + " °C to " + numberText(high) + " °C"))
+    return refuse(m, *why);
   FitResult fit;
   fit.model = m;
   const double r0 = ls.coefficients[0];
   if (!(r0 > 0)) return refuse(m, "the fitted R0 is not above 0 ohms: the readings are not resistances");
   const double a = ls.coefficients[1] / r0, b = ls.coefficients[2] / r0, c = p == 4 ? ls.coefficients[3] / r0 : 0.0;
   fit.coefficients = {{"R0", r0}, {"A", a}, {"B", b}, {"C", c}};
+  // A, B and C are the fitted R0·A, R0·B, R0·C over R0: their uncertainties by the first-order
+  // propagation through that ratio, with the covariance of each with R0.
+  fit.coefficients[0].uncertainty = fromCovariance(ls.covariance, p, 0);
+  for (std::size_t i = 1; i < p; ++i) {
+    const double gR0 = -ls.coefficients[i] / (r0 * r0), gK = 1 / r0;
+    const double v = gR0 * gR0 * ls.covariance[0] + 2 * gR0 * gK * ls.covariance[i] + gK * gK * ls.covariance[i * p + i];
+    fit.coefficients[i].uncertainty = std::sqrt(std::max(0.0, v));
+  }
   fit.covariance = ls.covariance;  // of R0, R0·A, R0·B (, R0·C)
   fit.fittedCount = p;
   if (!fillResiduals(fit, used, pairs)) return refuse(m, fit.message);
@@ -539,7 +634,14 @@ FitResult fitThermocouple(const FitPairs& pairs, const FitOptions& o) {
   if (degree < 1 || degree > 3) return refuse(m, "the degree must be 1, 2 or 3");
   const auto p = static_cast<std::size_t>(degree);
   if (used.size() < p) return refuse(m, tooFewPoints(used.size(), p, " of the thermocouple deviation"));
+  if (auto why = ImplausibleValue(pairs, ReadingQuantity::Millivolts)) return refuse(m, *why);
+  // The deviation is 0 at 0 °C by its form: a point there tells no coefficient.
+  std::vector<double> away;
+  for (double t : referencesOf(pairs, used))
+    if (std::fabs(t) >= kDistinctTemperatureC) away.push_back(t);
+  if (auto why = tooFewTemperatures(away, p, " of the thermocouple deviation away from 0 °C")) return refuse(m, *why);
   const TemperatureSpan span = ThermocoupleForwardSpan(type);
+  double low = 0, high = 0;  // the deviation is tied to 0 at 0 °C: the span reaches it
   std::vector<double> design, y;
   for (std::size_t i : used) {
     const FitPoint& pt = pairs.points[i];
@@ -563,16 +665,27 @@ FitResult fitThermocouple(const FitPairs& pairs, const FitOptions& o) {
       power *= t;
     }
     y.push_back((pt.unit - eRef) * 1000.0);  // µV
+    low = std::min(low, t);
+    high = std::max(high, t);
   }
   const LeastSquaresResult ls = LeastSquares(design, p, y);
   if (!ls.solved)
     return refuse(m, "the fit's matrix is singular: the points do not tell the deviation's coefficients apart "
                      "(they need distinct temperatures other than 0 °C)");
+  const auto rowAt = [p](double t) {
+    std::vector<double> row;
+    double power = t;
+    for (std::size_t c = 0; c < p; ++c, power *= t) row.push_back(power);
+    return row;
+  };
+  if (auto why = undetermined(ls, rowAt, low, high, numberText(low) + " °C to " + numberText(high) + " °C"))
+    return refuse(m, *why);
   FitResult fit;
   fit.model = m;
   std::array<double, 3> k{0, 0, 0};
   for (std::size_t c = 0; c < p; ++c) k[c] = ls.coefficients[c];
   fit.coefficients = {{"A", k[0]}, {"B", k[1]}, {"C", k[2]}};
+  for (std::size_t c = 0; c < p; ++c) fit.coefficients[c].uncertainty = fromCovariance(ls.covariance, p, c);
   fit.covariance = ls.covariance;
   fit.fittedCount = p;
   ReferenceStandard page;

@@ -53,6 +53,9 @@ struct FitOptions {
 struct NamedValue {
   std::string name;
   double value = 0;
+  // The standard uncertainty from the fit's covariance; none for a coefficient the fit does not
+  // determine (one the model or the degree leaves at 0, W_Al, R(TPW)).
+  std::optional<double> uncertainty;
 };
 
 struct PointResidual {
@@ -88,9 +91,21 @@ struct FitResult {
 // for a correction polynomial and when no fit was made.
 std::string ReadingUnit(const FitResult* fit);
 
-// The fit of the used points of `pairs`. Refusals (ok false, message set): fewer points than
-// coefficients; readings that do not suit the model (the record's device type says otherwise,
-// or the values cannot be ohms or emf of that kind); a singular matrix; options out of range.
+// The fit of the used points of `pairs`. Refusals (ok false, message set): fewer distinct
+// temperatures than coefficients (points closer than kDistinctTemperatureC are one
+// temperature); values outside their quantity's physical range; readings that do not suit the
+// model (the record's device type says otherwise, or the values cannot be ohms or emf of that
+// kind); a fit the points do not determine (below); options out of range.
+//
+// Determined: over the span the coefficients serve (the points' span, reaching 0 °C for cvd and
+// the thermocouple deviation and the water triple point for its90, where the model is tied down),
+// the fitted curve's standard uncertainty from the coefficients' covariance stays within
+// kDeterminationLimit times the points' own scatter. Points bunched at one end leave the rest of
+// the span to the coefficients' correlation, which this catches.
+inline constexpr double kDeterminationLimit = 10.0;
+// Callendar-Van Dusen's C is fitted only when a point lies at or below this: an ice point read a
+// few millikelvin below 0 °C tells nothing about C, whose term is 0 above 0 °C.
+inline constexpr double kCvdCPointC = -10.0;
 FitResult FitCoefficients(const FitPairs& pairs, const FitOptions& options);
 
 // What the fitted coefficients make of a reading of the unit, in °C (NaN when they cannot).

@@ -100,6 +100,14 @@ FitPoint FitPointOf(const ChannelRecord& record, std::size_t k) {
     p.meanCount = static_cast<int>(*count);
   p.referenceReadings = SpreadOf(record.referenceReadings, record.readingStatus, p.meanCount, p.referenceMeanText);
   p.unitReadings = SpreadOf(record.channelValues, record.readingStatus, p.meanCount, p.unitMeanText);
+  const int window = p.meanCount > 0 ? p.meanCount : ChannelRecord::kEntries;
+  for (int i = 0; i < window; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    if (p.meanCount == 0 && record.readingStatus[k] <= 0) continue;
+    const auto r = ValidReading(record.referenceReadings[k]);
+    const auto u = ValidReading(record.channelValues[k]);
+    if (r && u) p.scans.push_back({*r, *u});
+  }
 
   const auto reference = ValidReading(record.referenceMeans[0]);
   const auto unit = ValidReading(record.channelMeans[0]);
@@ -150,6 +158,7 @@ FitPairs ReadFitPairs(const CtdFile& file) {
     d.referenceSerial = record->referenceSerial;
     d.referenceCoeffs = record->curveFit;
     d.channelLabel = record->channelLabel;
+    d.rowUnits = record->unitDetails[kRowUnitsDetail];
     d.comparisonFile = record->comparisonFile;
     d.testMemo = record->testMemo;
     d.spreadTolerance = record->testSettings[8];

@@ -39,6 +39,13 @@ enum class SkipReason {
 // "skipped", "no valid reference mean", ...: the words a listing shows.
 std::string SkipReasonText(SkipReason reason);
 
+// One scan of the mean window where both the reference and the unit gave a valid reading: the
+// two were read in the same bath at the same moment.
+struct ScanPair {
+  double reference = 0;
+  double unit = 0;
+};
+
 struct FitPoint {
   std::size_t record = 0;            // the record's place in the file, from 0
   std::string setpointText;          // as stored
@@ -49,6 +56,7 @@ struct FitPoint {
   double unit = 0;                   // the unit's mean in its own units (°C, ohms, mV ...)
   ReadingSpread referenceReadings;
   ReadingSpread unitReadings;
+  std::vector<ScanPair> scans;       // the mean window's scans, newest first
   int meanCount = 0;                 // readings each mean was taken over, as the record says
   int status = -1;                   // status of entry 0 (2 post-stability, 3 skipped ...)
   // The test's tolerances at the last reading: reference mean within set-point ± offset limit,
@@ -69,6 +77,9 @@ struct CalibrationDetails {
   std::string referenceSerial;
   std::array<std::string, 4> referenceCoeffs;  // the curve-fit A ... D the record carries
   std::string channelLabel;
+  // The units the channel's row showed during the run ("C", "Ohms", "mV" ...); empty in files
+  // written before the records kept them.
+  std::string rowUnits;
   std::string comparisonFile;
   std::string testMemo;
   std::string spreadTolerance;

@@ -27,13 +27,24 @@ double LeastSquaresResult::correlation(std::size_t i, std::size_t j) const {
   return d > 0 ? covariance[i * p + j] / d : std::nan("");
 }
 
-double LeastSquaresResult::predictionUncertainty(const std::vector<double>& x) const {
-  const std::size_t p = coefficients.size();
-  if (x.size() != p) return std::nan("");
+namespace {
+
+double quadraticForm(const std::vector<double>& x, const std::vector<double>& matrix, std::size_t p) {
+  if (x.size() != p || matrix.size() != p * p) return std::nan("");
   double variance = 0;
   for (std::size_t i = 0; i < p; ++i)
-    for (std::size_t j = 0; j < p; ++j) variance += x[i] * covariance[i * p + j] * x[j];
+    for (std::size_t j = 0; j < p; ++j) variance += x[i] * matrix[i * p + j] * x[j];
   return std::sqrt(std::max(0.0, variance));
+}
+
+}  // namespace
+
+double LeastSquaresResult::predictionUncertainty(const std::vector<double>& x) const {
+  return quadraticForm(x, covariance, coefficients.size());
+}
+
+double LeastSquaresResult::predictionInflation(const std::vector<double>& x) const {
+  return quadraticForm(x, designCovariance, coefficients.size());
 }
 
 LeastSquaresResult LeastSquares(const std::vector<double>& design, std::size_t p, const std::vector<double>& y,
@@ -127,11 +138,13 @@ LeastSquaresResult LeastSquares(const std::vector<double>& design, std::size_t p
   out.residualStandardDeviation = n > p ? std::sqrt(sumSquares / static_cast<double>(n - p)) : 0.0;
   const double variance = weights ? 1.0 : out.residualStandardDeviation * out.residualStandardDeviation;
   out.covariance.assign(p * p, 0.0);
+  out.designCovariance.assign(p * p, 0.0);
   for (std::size_t i = 0; i < p; ++i)
     for (std::size_t j = 0; j < p; ++j) {
       double sum = 0;
       for (std::size_t c = std::max(i, j); c < p; ++c) sum += rInv[i * p + c] * rInv[j * p + c];
-      out.covariance[i * p + j] = variance * sum / (scale[i] * scale[j]);
+      out.designCovariance[i * p + j] = sum / (scale[i] * scale[j]);
+      out.covariance[i * p + j] = variance * out.designCovariance[i * p + j];
     }
   out.solved = true;
   return out;

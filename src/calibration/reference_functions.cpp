@@ -37,28 +37,6 @@ double Its90ReferenceW(double t90) {
   return std::exp(polynomial(k.a, (std::log(kelvin / kTpwKelvin) + 1.5) / 1.5));
 }
 
-double ThermocoupleForward(ThermocoupleType type, double t90) {
-  const std::vector<ForwardPolynomial>& ranges = ThermocoupleForwardRanges(type);
-  if (ranges.empty() || !std::isfinite(t90) || t90 < ranges.front().tMinC || t90 > ranges.back().tMaxC)
-    return std::nan("");
-  // The highest range whose lower limit t reaches: a boundary belongs to the upper range.
-  const ForwardPolynomial* chosen = &ranges.front();
-  for (const ForwardPolynomial& range : ranges)
-    if (t90 >= range.tMinC) chosen = &range;
-  double e = polynomial(chosen->c, t90);
-  if (chosen->exponential) {
-    const double d = t90 - chosen->a[2];
-    e += chosen->a[0] * std::exp(chosen->a[1] * d * d);
-  }
-  return e;
-}
-
-TemperatureSpan ThermocoupleForwardSpan(ThermocoupleType type) {
-  const std::vector<ForwardPolynomial>& ranges = ThermocoupleForwardRanges(type);
-  if (ranges.empty()) return {};
-  return {ranges.front().tMinC, ranges.back().tMaxC};
-}
-
 double CvdResistance(const CvdCoefficients& k, double t) {
   double w = 1 + k.a * t + k.b * t * t;
   if (t < 0) w += k.c * (t - 100) * t * t * t;

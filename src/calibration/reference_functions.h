@@ -13,14 +13,8 @@ namespace vantrel {
 // NaN outside the range or when the constants are missing.
 double Its90ReferenceW(double t90);
 
-// E(t90) in mV of a thermocouple type (reference junctions at 0 °C), by the published range
-// that holds t; NaN outside the published ranges.
-double ThermocoupleForward(ThermocoupleType type, double t90);
-// The type's published temperature span in °C.
-struct TemperatureSpan {
-  double low = 0, high = 0;
-};
-TemperatureSpan ThermocoupleForwardSpan(ThermocoupleType type);
+// The thermocouple reference functions E(t90) are the datalogger's (ThermocoupleForward), which
+// its correction inverts.
 
 // Callendar–Van Dusen: R(t) = R0·(1 + A·t + B·t² + C·(t - 100)·t³), the C term below 0 °C only.
 struct CvdCoefficients {

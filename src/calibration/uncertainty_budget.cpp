@@ -81,7 +81,7 @@ std::optional<LineError> readEntry(const std::vector<std::string_view>& w, std::
   }
   if (named && next < w.size()) {
     const auto dof = numberOf(w[next]);
-    if (!dof || !(*dof > 0)) return LineError{"the degrees of freedom " + quoted(w[next]) + " are not a number above 0"};
+    if (!dof || !(*dof >= 1)) return LineError{"the degrees of freedom " + quoted(w[next]) + " are not a number of 1 or more"};
     e.dof = *dof;
     ++next;
   }
@@ -103,12 +103,27 @@ std::optional<LineError> readReference(const std::vector<std::string_view>& w, R
   if (v[0] > v[1]) return LineError{"the range's start lies above its end"};
   if (v[2] < 0) return LineError{"the expanded uncertainty U is below 0"};
   if (!(v[3] > 0)) return LineError{"the coverage factor k must be above 0"};
-  if (!(v[4] > 0)) return LineError{"the degrees of freedom must be above 0"};
+  if (!(v[4] >= 1)) return LineError{"the degrees of freedom must be 1 or more"};
   r.fromC = v[0];
   r.toC = v[1];
   r.expanded = v[2];
   r.k = v[3];
   r.dof = v[4];
+  return std::nullopt;
+}
+
+// "resolution reference R" or "resolution unit R".
+std::optional<LineError> readResolution(const std::vector<std::string_view>& w, BudgetEntry& e, bool& unit) {
+  if (w.size() < 3) return LineError{"\"resolution\" needs what (reference or unit) and its last digit R"};
+  const std::string what = lower(w[1]);
+  if (what != "reference" && what != "unit")
+    return LineError{quoted(w[1]) + " is neither \"reference\" nor \"unit\""};
+  unit = what == "unit";
+  const auto value = numberOf(w[2]);
+  if (!value || !(*value > 0)) return LineError{"the last digit " + quoted(w[2]) + " is not a number above 0"};
+  if (w.size() > 3) return LineError{"unexpected " + quoted(w[3]) + " at the end of the line"};
+  e.name = unit ? "Unit resolution" : "Reference resolution";
+  e.value = *value;
   return std::nullopt;
 }
 
@@ -127,12 +142,21 @@ BudgetComponent component(std::string name, char type, Distribution d, double va
   return c;
 }
 
-// The repeatability of a mean: s/√n with n - 1 degrees of freedom (nothing is known from one
-// reading: 0 and no degrees of freedom to weigh).
-BudgetComponent repeatability(std::string name, const ReadingSpread& s, double sensitivity, std::string unit) {
-  BudgetComponent c = component(std::move(name), 'A', Distribution::Normal, s.standardDeviationOfMean, sensitivity,
-                                s.count() > 1 ? s.count() - 1.0 : kInfiniteDof, std::move(unit));
-  return c;
+// The repeatability of the error: s/√n of the per-scan differences with n - 1 degrees of freedom
+// (nothing is known from one scan: 0 and no degrees of freedom to weigh).
+BudgetComponent errorRepeatability(const FitPoint& p, double sensitivity) {
+  const std::size_t n = p.scans.size();
+  double mean = 0;
+  for (const ScanPair& s : p.scans) mean += sensitivity * s.unit - s.reference;
+  mean = n ? mean / static_cast<double>(n) : 0.0;
+  double squares = 0;
+  for (const ScanPair& s : p.scans) {
+    const double d = sensitivity * s.unit - s.reference - mean;
+    squares += d * d;
+  }
+  const double ofMean = n > 1 ? std::sqrt(squares / static_cast<double>(n - 1)) / std::sqrt(static_cast<double>(n)) : 0.0;
+  return component("Repeatability of the error", 'A', Distribution::Normal, ofMean, 1.0,
+                   n > 1 ? static_cast<double>(n) - 1.0 : kInfiniteDof);
 }
 
 }  // namespace
@@ -162,6 +186,7 @@ BudgetSpecLoad ParseBudgetFile(std::string_view text, std::string_view name) {
   int lineNumber = 0;
   auto fail = [&](const std::string& why) {
     load.ok = false;
+    load.readable = true;
     load.budgetFile = {};
     load.line = lineNumber;
     load.message = std::string(name) + " line " + std::to_string(lineNumber) + ": " + why;
@@ -193,6 +218,16 @@ BudgetSpecLoad ParseBudgetFile(std::string_view text, std::string_view name) {
       if (auto err = readEntry(w, 1, false, e)) return fail(err->text);
       e.line = lineNumber;
       slot = e;
+    } else if (keyword == "resolution") {
+      BudgetEntry e;
+      bool unit = false;
+      if (auto err = readResolution(w, e, unit)) return fail(err->text);
+      std::optional<BudgetEntry>& slot = unit ? load.budgetFile.unitResolution : load.budgetFile.referenceResolution;
+      if (slot)
+        return fail("\"resolution " + std::string(unit ? "unit" : "reference") + "\" was given already on line " +
+                    std::to_string(slot->line));
+      e.line = lineNumber;
+      slot = e;
     } else if (keyword == "component") {
       BudgetEntry e;
       if (w.size() < 2) return fail("\"component\" needs a name, a half-width in °C and a distribution");
@@ -201,9 +236,18 @@ BudgetSpecLoad ParseBudgetFile(std::string_view text, std::string_view name) {
       e.line = lineNumber;
       load.budgetFile.others.push_back(e);
     } else {
-      return fail(quoted(w[0]) + " is no budget line: reference, stability, uniformity or component");
+      return fail(quoted(w[0]) + " is no budget line: reference, stability, uniformity, resolution or component");
     }
     if (text.empty()) break;
+  }
+  load.readable = true;
+  if (load.budgetFile.reference.empty()) {
+    load.budgetFile = {};
+    load.line = 0;
+    load.message = std::string(name) +
+                   ": no \"reference\" line: the reference standard's certificate (reference FROM TO U K [DOF]) is part "
+                   "of every budget";
+    return load;
   }
   load.ok = true;
   return load;
@@ -231,6 +275,11 @@ double EffectiveDegreesOfFreedom(const std::vector<BudgetComponent>& components)
   return variance * variance / denominator;
 }
 
+double CoverageDof(double effectiveDof) {
+  if (!std::isfinite(effectiveDof) || effectiveDof >= kNormalCoverageDof) return kInfiniteDof;
+  return std::max(1.0, std::floor(effectiveDof));
+}
+
 PointBudget PointUncertainty(const FitPairs& pairs, std::size_t point, const BudgetFile& budgetFile, const FitResult* fit) {
   PointBudget b;
   b.point = point;
@@ -247,36 +296,39 @@ PointBudget PointUncertainty(const FitPairs& pairs, std::size_t point, const Bud
   }
   const bool fitted = fit && fit->ok;
 
-  if (!budgetFile.reference.empty()) {
-    // At a boundary shared by two ranges the larger uncertainty holds.
-    const ReferenceRange* range = nullptr;
-    for (const ReferenceRange& r : budgetFile.reference)
-      if (p.reference >= r.fromC && p.reference <= r.toC && (!range || r.expanded / r.k > range->expanded / range->k))
-        range = &r;
-    if (range) {
-      BudgetComponent c = component("Reference standard", 'B', Distribution::Normal, range->expanded, 1.0, range->dof);
-      c.standardUncertainty = range->expanded / range->k;
-      c.contribution = c.standardUncertainty;
-      b.components.push_back(c);
-    } else {
-      b.problem = "no reference range of the budget file holds " + p.referenceMeanText + " °C";
-    }
+  // At a temperature two ranges share the larger uncertainty holds.
+  const ReferenceRange* range = nullptr;
+  for (const ReferenceRange& r : budgetFile.reference)
+    if (p.reference >= r.fromC && p.reference <= r.toC && (!range || r.expanded / r.k > range->expanded / range->k))
+      range = &r;
+  if (range) {
+    BudgetComponent c = component("Reference standard", 'B', Distribution::Normal, range->expanded, 1.0, range->dof);
+    c.standardUncertainty = range->expanded / range->k;
+    c.contribution = c.standardUncertainty;
+    b.components.push_back(c);
+  } else {
+    b.problem = "no reference range of the budget file holds " + p.referenceMeanText + " °C";
   }
-  b.components.push_back(repeatability("Reference repeatability", p.referenceReadings, 1.0, "°C"));
-  b.components.push_back(component("Reference resolution", 'B', Distribution::Rectangular,
-                                   p.referenceReadings.halfDigit(), 1.0, kInfiniteDof));
+  // The unit's readings enter in °C: through the fit's slope when the fit converts them.
   double sensitivity = 1.0;
-  if (fitted) {
+  const std::string unit = ReadingUnit(fit);
+  if (fitted && unit != "°C") {
     sensitivity = FitSensitivity(*fit, p.unit);
     if (!std::isfinite(sensitivity)) {
       sensitivity = 1.0;
       b.problem = "the fit gives no sensitivity at the unit's reading " + p.unitMeanText;
     }
   }
-  const std::string unit = ReadingUnit(fit);
-  b.components.push_back(repeatability("Unit repeatability", p.unitReadings, sensitivity, unit));
-  b.components.push_back(component("Unit resolution", 'B', Distribution::Rectangular, p.unitReadings.halfDigit(),
-                                   sensitivity, kInfiniteDof, unit));
+  b.components.push_back(errorRepeatability(p, sensitivity));
+  // A resolution without its line is half a digit of the stored readings.
+  auto resolution = [&](const std::optional<BudgetEntry>& given, const ReadingSpread& stored, const char* name,
+                        double c, const std::string& inUnit) {
+    if (given) return component(name, 'B', Distribution::Rectangular, given->value / 2, c, kInfiniteDof, inUnit);
+    b.resolutionFromStoredDigits = true;
+    return component(name, 'B', Distribution::Rectangular, stored.halfDigit(), c, kInfiniteDof, inUnit);
+  };
+  b.components.push_back(resolution(budgetFile.referenceResolution, p.referenceReadings, "Reference resolution", 1.0, "°C"));
+  b.components.push_back(resolution(budgetFile.unitResolution, p.unitReadings, "Unit resolution", sensitivity, unit));
   for (const std::optional<BudgetEntry>* e : {&budgetFile.stability, &budgetFile.uniformity})
     if (*e) b.components.push_back(component((*e)->name, 'B', (*e)->distribution, (*e)->value, 1.0, (*e)->dof));
   for (const BudgetEntry& e : budgetFile.others)
@@ -289,7 +341,8 @@ PointBudget PointUncertainty(const FitPairs& pairs, std::size_t point, const Bud
   for (const BudgetComponent& c : b.components) variance += c.contribution * c.contribution;
   b.combined = std::sqrt(variance);
   b.effectiveDof = EffectiveDegreesOfFreedom(b.components);
-  b.k = CoverageFactor(b.effectiveDof);
+  b.coverageDof = CoverageDof(b.effectiveDof);
+  b.k = CoverageFactor(b.coverageDof);
   b.expanded = b.k * b.combined;
   return b;
 }

@@ -12,9 +12,17 @@
 //   stability A [DISTRIBUTION]         the source's stability, half-width A in °C
 //   uniformity A [DISTRIBUTION]        the source's uniformity, half-width A in °C
 //   component NAME A DISTRIBUTION [DOF]  any other contribution in °C, NAME without blanks
+//   resolution reference R             the reference's last digit in °C
+//   resolution unit R                  the unit's last digit in its own unit (°C, ohms, mV)
 // DISTRIBUTION is rectangular (the default), triangular, u-shaped or normal (A is then the
-// standard uncertainty itself). Numbers take "." as decimal point. A line that does not read is
-// refused by its line number and nothing of the file is used.
+// standard uncertainty itself). Numbers take "." as decimal point. Degrees of freedom are 1 or
+// more. A line that does not read is refused by its line number and nothing of the file is used;
+// so is a file without a "reference" line, since a budget without the reference standard leaves
+// out what is usually its largest part.
+//
+// A resolution R enters as a rectangle of half-width R/2 (u = R/(2·√3)). Without a resolution
+// line it is taken from the digits the readings were stored with, which may be more than the
+// instrument shows; the certificate then says so.
 #include <cstddef>
 #include <limits>
 #include <optional>
@@ -56,10 +64,13 @@ struct BudgetFile {
   std::optional<BudgetEntry> stability;
   std::optional<BudgetEntry> uniformity;
   std::vector<BudgetEntry> others;
+  std::optional<BudgetEntry> referenceResolution;  // value: the last digit R, °C
+  std::optional<BudgetEntry> unitResolution;       // value: the last digit R, in the unit's unit
 };
 
 struct BudgetSpecLoad {
   bool ok = false;
+  bool readable = false;       // the file could be read (a refusal is then about its content)
   BudgetFile budgetFile;
   int line = 0;                // the refused line (from 1), 0 when the file could not be read
   std::string message;         // "budget.txt line 3: ..." when refused
@@ -87,7 +98,9 @@ struct PointBudget {
   double temperature = 0;      // the reference temperature, °C
   std::vector<BudgetComponent> components;
   double combined = 0;         // u_c, °C
-  double effectiveDof = kInfiniteDof;
+  double effectiveDof = kInfiniteDof;  // by Welch–Satterthwaite, as computed
+  double coverageDof = kInfiniteDof;   // CoverageDof(effectiveDof): what k is taken at
+  bool resolutionFromStoredDigits = false;  // a resolution came from the stored digits
   double k = 2;
   double expanded = 0;         // U = k·u_c, °C
   std::string problem;         // e.g. no reference range holds the temperature; empty when none
@@ -96,9 +109,20 @@ struct PointBudget {
 // Welch–Satterthwaite: u_c⁴ / Σ (c_i·u_i)⁴ / ν_i over the components (infinity when every ν_i is,
 // or when u_c is 0).
 double EffectiveDegreesOfFreedom(const std::vector<BudgetComponent>& components);
+// The degrees of freedom k is taken at: ν_eff truncated to the next lower whole number (GUM
+// G.4.1), and infinity beyond kNormalCoverageDof, where k differs from the normal one's by less
+// than 1e-6 (the certificate prints it "∞").
+inline constexpr double kNormalCoverageDof = 1e6;
+double CoverageDof(double effectiveDof);
 
-// The budget of one used point. `fit` (may be null) adds the fit's residual and gives the
-// sensitivity of the unit's reading.
+// The budget of one used point. `fit` (may be null) adds the fit's residual; a fit that converts
+// the unit's readings (ohms, millivolts) gives their sensitivity, otherwise it is 1.
+//
+// The repeatability is that of the error: the experimental standard deviation of the mean of the
+// per-scan differences (unit - reference, the unit's reading turned into °C by the sensitivity),
+// with n - 1 degrees of freedom. The reference and the unit were read in the same bath at the
+// same scans, so the bath's own movement cancels in the difference instead of being counted in
+// both (it has its place as the source's stability).
 PointBudget PointUncertainty(const FitPairs& pairs, std::size_t point, const BudgetFile& budgetFile, const FitResult* fit);
 // One budget per used point, in file order.
 std::vector<PointBudget> UncertaintyBudgets(const FitPairs& pairs, const BudgetFile& budgetFile, const FitResult* fit);

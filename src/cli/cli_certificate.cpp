@@ -1,10 +1,8 @@
 #include "cli/cli_certificate.h"
 
-#include <cmath>
-#include <filesystem>
 #include <iostream>
 #include <optional>
-#include <system_error>
+#include <utility>
 
 #include "base/file_io.h"
 #include "calibration/certificate_report.h"
@@ -12,6 +10,7 @@
 #include "calibration/qt/certificate_document.h"
 #include "calibration/uncertainty_budget.h"
 #include "cli/cli_arguments.h"
+#include "cli/fit_arguments.h"
 #include "cli/headless_gui.h"
 #include "viewer/ctd_file.h"
 
@@ -21,40 +20,27 @@ namespace {
 
 struct CertificateRequest {
   std::string file;
-  std::string budget;
-  std::string pdf;
-  std::string csv;
+  std::optional<std::string> budget;
+  std::optional<std::string> pdf;
+  std::optional<std::string> csv;
+  std::optional<ReadingQuantity> readingUnit;
   std::vector<FitOptions> fits;
 };
 
-double numberArgument(const std::string& option, const std::string& text) {
-  std::size_t used = 0;
-  double value = 0;
-  try {
-    value = std::stod(text, &used);
-  } catch (const std::exception&) {
-    used = 0;
-  }
-  if (used == 0 || used != text.size() || !std::isfinite(value) || !(value > 0))
-    throw ArgumentError(option + " takes a resistance in ohms above 0, not \"" + text + "\"");
-  return value;
-}
-
-// False when the words do not fit the usage; ArgumentError for a value that does not fit its option.
+// False when the words do not fit the usage; ArgumentError for a value that does not fit its
+// option, an option given twice, or a fit option its fit does not take.
 bool parse(const std::vector<std::string>& args, CertificateRequest& r) {
   if (args.empty() || args[0].rfind("--", 0) == 0) return false;
   r.file = args[0];
+  std::vector<FitArguments> fits;
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (i + 1 >= args.size()) return false;
     const std::string& value = args[++i];
-    auto once = [&](std::string& slot) {
-      if (!slot.empty()) throw ArgumentError(a + " given twice");
+    auto once = [&](std::optional<std::string>& slot) {
+      if (slot) throw ArgumentError(a + " is given more than once");
+      if (value.empty()) throw ArgumentError(a + " needs a file name");
       slot = value;
-    };
-    auto currentFit = [&]() -> FitOptions& {
-      if (r.fits.empty()) throw ArgumentError(a + " belongs to a fit: give it after --fit MODEL");
-      return r.fits.back();
     };
     if (a == "--budget") {
       once(r.budget);
@@ -62,43 +48,42 @@ bool parse(const std::vector<std::string>& args, CertificateRequest& r) {
       once(r.pdf);
     } else if (a == "--csv") {
       once(r.csv);
+    } else if (a == "--reading-unit") {
+      if (r.readingUnit) throw ArgumentError(a + " is given more than once");
+      r.readingUnit = ParseReadingUnitOption(value);
+      if (!r.readingUnit) throw ArgumentError("--reading-unit " + value + " is not one of C, ohm, mV");
     } else if (a == "--fit") {
       // "--fit poly cvd" names two fits, as "--fit poly --fit cvd" does.
-      for (std::string name = value;;) {
-        const auto model = ParseFitModel(name);
-        if (!model) throw ArgumentError("no fit model \"" + name + "\": poly, its90, cvd or thermocouple");
-        FitOptions o;
-        o.model = *model;
-        r.fits.push_back(o);
-        if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) break;
-        name = args[++i];
-      }
-    } else if (a == "--degree") {
-      currentFit().degree = wholeNumberArgument(a, value, 1, 3);
-    } else if (a == "--subrange") {
-      if (!FindIts90Subrange(value)) throw ArgumentError("no ITS-90 subrange \"" + value + "\"");
-      currentFit().subrange = value;
-    } else if (a == "--rwtp") {
-      currentFit().rwtp = numberArgument(a, value);
-    } else if (a == "--type") {
-      const auto type = ParseThermocoupleType(value);
-      if (!type) throw ArgumentError("no thermocouple type \"" + value + "\": B, E, J, K, N, R, S or T");
-      currentFit().thermocoupleType = *type;
+      fits.emplace_back("--fit", value);
+      while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) fits.emplace_back("--fit", args[++i]);
+    } else if (FitArguments::isFitOption(a)) {
+      if (fits.empty()) throw ArgumentError(a + " belongs to a fit: give it after --fit MODEL");
+      fits.back().take(a, value);
     } else {
       return false;
     }
   }
-  if (r.pdf.empty()) return false;
-  for (const FitOptions& o : r.fits)
-    if (o.model == FitModel::Thermocouple && !o.thermocoupleType)
-      throw ArgumentError("--fit thermocouple needs --type B|E|J|K|N|R|S|T");
+  if (!r.pdf) return false;
+  for (const FitArguments& f : fits) {
+    f.finish();
+    r.fits.push_back(f.options());
+  }
   return true;
 }
 
-bool sameFile(const std::string& a, const std::string& b) {
-  if (a == b) return true;
-  std::error_code ec;
-  return std::filesystem::equivalent(a, b, ec) && !ec;
+// Why an output may not be written where it is asked for: it is one of the inputs, or both
+// outputs are one file. Compared by identity, so that a link or "./" does not hide it.
+std::optional<std::string> outputClash(const CertificateRequest& r) {
+  std::vector<std::pair<std::string, std::string>> inputs{{r.file, "the temperature-data file"}};
+  if (r.budget) inputs.emplace_back(*r.budget, "the budget file");
+  for (const std::optional<std::string>* output : {&r.pdf, &r.csv}) {
+    if (!*output) continue;
+    for (const auto& [input, what] : inputs)
+      if (sameFileOnDisk(**output, input))
+        return **output + " is an input of the certificate (" + what + "); choose another output";
+  }
+  if (r.csv && sameFileOnDisk(*r.pdf, *r.csv)) return "--pdf and --csv name the same file";
+  return std::nullopt;
 }
 
 }  // namespace
@@ -107,26 +92,22 @@ int runCertificate(const std::vector<std::string>& args, std::ostream& out, std:
   CertificateRequest request;
   if (!parse(args, request)) return -1;
   const char* const lead = "vantrel-cli certificate: ";
-  for (const std::string* output : {&request.pdf, &request.csv})
-    if (!output->empty() && (sameFile(*output, request.file) || (!request.budget.empty() && sameFile(*output, request.budget)))) {
-      err << lead << *output << " is an input of the certificate; choose another output\n";
-      return 2;
-    }
-  if (!request.csv.empty() && sameFile(request.pdf, request.csv)) {
-    err << lead << "--pdf and --csv name the same file\n";
+  if (const auto clash = outputClash(request)) {
+    err << lead << *clash << '\n';
     return 2;
   }
 
   CertificateOptions options;
   options.fits = request.fits;
-  if (!request.budget.empty()) {
-    const BudgetSpecLoad budget = LoadBudgetFile(request.budget);
+  options.readingUnit = request.readingUnit;
+  if (request.budget) {
+    const BudgetSpecLoad budget = LoadBudgetFile(*request.budget);
     if (!budget.ok) {
       err << lead << budget.message << '\n';
-      return budget.line > 0 ? 2 : 1;
+      return budget.readable ? 2 : 1;
     }
     options.budget = budget.budgetFile;
-    options.budgetFileName = request.budget;
+    options.budgetFileName = *request.budget;
   }
 
   const CtdFile file = CtdFile::open(request.file);
@@ -148,21 +129,27 @@ int runCertificate(const std::vector<std::string>& args, std::ostream& out, std:
     err << lead << "no test point of " << request.file << " is a calibration result\n";
     return 2;
   }
+  if (!report.refusals.empty()) {
+    for (const std::string& why : report.refusals) err << lead << "no certificate: " << why << '\n';
+    return 2;
+  }
 
   const auto gui = headlessGui();
   std::string error;
-  if (!writeCertificatePdf(report, request.pdf, &error)) {
+  const std::optional<std::string> pdf = certificatePdfBytes(report, &error);
+  if (!pdf) {
     err << lead << error << '\n';
     return 1;
   }
-  out << "pdf\t" << request.pdf << '\n';
-  if (!request.csv.empty()) {
-    if (!writeFileAtomically(request.csv, CertificateCsv(report), &error)) {
-      err << lead << error << '\n';
-      return 1;
-    }
-    out << "csv\t" << request.csv << '\n';
+  // The PDF and the CSV are written together or not at all.
+  std::vector<FileToWrite> files{{*request.pdf, *pdf}};
+  if (request.csv) files.push_back({*request.csv, CertificateCsv(report)});
+  if (!writeFilesAtomically(files, &error)) {
+    err << lead << error << '\n';
+    return 1;
   }
+  out << "pdf\t" << *request.pdf << '\n';
+  if (request.csv) out << "csv\t" << *request.csv << '\n';
   for (const std::string& note : report.notes) out << "note\t" << note << '\n';
   return 0;
 }

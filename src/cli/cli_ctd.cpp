@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "base/file_io.h"
 #include "cli/cli_arguments.h"
 #include "cli/headless_gui.h"
 #include "viewer/ctd_file.h"
@@ -73,6 +74,10 @@ int writePlot(const CtdFile& file, const CtdRequest& request, std::ostream& err)
 int runCtd(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   CtdRequest request;
   if (!parse(args, request)) return -1;
+  if (!request.plot.empty() && sameFileOnDisk(request.plot, request.file)) {
+    err << "vantrel-cli ctd: --plot " << request.plot << " is the temperature-data file being read; choose another output\n";
+    return 2;
+  }
   const CtdFile file = CtdFile::open(request.file);
   if (!file.readable()) {
     err << file.problem() << '\n';

@@ -1,12 +1,12 @@
 #include "cli/cli_fit.h"
 
-#include <charconv>
-#include <cmath>
 #include <iostream>
 
 #include "calibration/coefficient_fit.h"
 #include "calibration/fit_pairs.h"
+#include "base/file_io.h"
 #include "cli/cli_arguments.h"
+#include "cli/fit_arguments.h"
 #include "viewer/ctd_file.h"
 
 namespace vantrel::cli {
@@ -20,15 +20,6 @@ struct FitRequest {
   std::string out;
 };
 
-double resistanceArgument(const std::string& option, const std::string& text) {
-  double value = 0;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value) || !(value > 0))
-    throw ArgumentError(option + " " + text + " is not a resistance in ohms above 0");
-  return value;
-}
-
 // -1 when the words do not fit the usage line; ArgumentError for a value that does not fit its
 // option or an option the model does not take.
 int parse(const std::vector<std::string>& args, FitRequest& r) {
@@ -36,41 +27,22 @@ int parse(const std::vector<std::string>& args, FitRequest& r) {
   r.file = args[0];
   const auto options = CommandOptions::parse(args, 1, {{"--model"}, {"--degree"}, {"--subrange"}, {"--rwtp"}, {"--type"}, {"--out"}});
   if (!options) return -1;
-  if (const auto value = options->value("--model")) {
-    const auto model = ParseFitModel(*value);
-    if (!model) throw ArgumentError("--model " + *value + " is not one of poly, its90, cvd, thermocouple");
-    r.options.model = *model;
-    r.haveModel = true;
-  }
-  if (const auto value = options->value("--degree")) r.options.degree = wholeNumberArgument("--degree", *value, 1, 3);
-  if (const auto value = options->value("--subrange")) {
-    if (!FindIts90Subrange(*value))
-      throw ArgumentError("--subrange " + *value + " is not an ITS-90 subrange the correction applies: 6, 7, 8, 9, "
-                          "10 or 11 above the water triple point, 4 below it");
-    r.options.subrange = *value;
-  }
-  if (const auto value = options->value("--rwtp")) r.options.rwtp = resistanceArgument("--rwtp", *value);
-  if (const auto value = options->value("--type")) {
-    r.options.thermocoupleType = ParseThermocoupleType(*value);
-    if (!r.options.thermocoupleType) throw ArgumentError("--type " + *value + " is not one of B, E, J, K, N, R, S, T");
-  }
+  const auto model = options->value("--model");
+  if (!model) throw ArgumentError("--model is required: poly, its90, cvd or thermocouple");
+  FitArguments fit("--model", *model);
+  for (const char* option : {"--degree", "--subrange", "--rwtp", "--type"})
+    if (const auto value = options->value(option)) fit.take(option, *value);
+  fit.finish();
+  r.options = fit.options();
+  r.haveModel = true;
   if (const auto value = options->value("--out")) {
     if (value->empty()) throw ArgumentError("--out needs a file name");
+    if (r.options.model == FitModel::Cvd)
+      throw ArgumentError("--out: the cvd fit has no column in \"ReferenceCoeffs.txt\"; it is reported only");
+    if (sameFileOnDisk(*value, r.file))
+      throw ArgumentError("--out " + *value + " is the temperature-data file being fitted; choose another output");
     r.out = *value;
   }
-  const bool degree = options->has("--degree"), subrange = options->has("--subrange"), rwtp = options->has("--rwtp"),
-             type = options->has("--type"), out = options->has("--out");
-  if (!r.haveModel) throw ArgumentError("--model is required: poly, its90, cvd or thermocouple");
-  const FitModel m = r.options.model;
-  if (degree && m != FitModel::Poly && m != FitModel::Thermocouple)
-    throw ArgumentError("--degree applies to --model poly and thermocouple only");
-  if ((subrange || rwtp) && m != FitModel::Its90)
-    throw ArgumentError(std::string(subrange ? "--subrange" : "--rwtp") + " applies to --model its90 only");
-  if (type && m != FitModel::Thermocouple) throw ArgumentError("--type applies to --model thermocouple only");
-  if (m == FitModel::Thermocouple && !type)
-    throw ArgumentError("--model thermocouple needs --type B, E, J, K, N, R, S or T");
-  if (out && m == FitModel::Cvd)
-    throw ArgumentError("--out: the cvd fit has no column in \"ReferenceCoeffs.txt\"; it is reported only");
   return 0;
 }
 
@@ -97,6 +69,9 @@ int runFit(const std::vector<std::string>& args, std::ostream& out, std::ostream
     return 2;
   }
   for (const NamedValue& c : fit.coefficients) out << c.name << '\t' << CoefficientText(c.value) << '\n';
+  // The standard uncertainty of every coefficient the fit determines, from its covariance.
+  for (const NamedValue& c : fit.coefficients)
+    if (c.uncertainty) out << "u(" << c.name << ")\t" << CoefficientText(*c.uncertainty) << '\n';
   for (const PointResidual& r : fit.residuals)
     out << "residual\tpoint " << r.record + 1 << '\t' << CoefficientText(r.residual) << '\n';
   out << "standard deviation\t" << CoefficientText(fit.standardDeviation) << '\n';

@@ -93,8 +93,8 @@ const Command kCommands[] = {
      "\"ReferenceCoeffs.txt\"",
      vantrel::cli::runFitCommand},
     {"certificate",
-     "FILE.ctd [--budget FILE] [--fit MODEL [--degree D] [--subrange S] [--rwtp R] [--type T]]... --pdf OUT.pdf "
-     "[--csv OUT.csv]",
+     "FILE.ctd [--budget FILE] [--fit MODEL [--degree D] [--subrange S] [--rwtp R] [--type T]]... "
+     "[--reading-unit C|ohm|mV] --pdf OUT.pdf [--csv OUT.csv]",
      "writes the calibration certificate of a temperature-data file as PDF, and its table as CSV",
      vantrel::cli::runCertificateCommand},
     {"log", "FILE.int --interval SECONDS --out BASE [--duration SECONDS]",

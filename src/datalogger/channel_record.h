@@ -4,10 +4,15 @@
 // point ends. Entry 0 of every 20-entry array is the newest reading. Texts are 8-bit (Latin-1)
 // byte strings; the file layout cuts each to its field.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 namespace vantrel {
+
+// The unit-details entry that keeps the units the channel's row showed: what the channel's
+// readings are (°C, ohms, millivolts) when the records are turned into a certificate.
+inline constexpr std::size_t kRowUnitsDetail = 2;
 
 // ReadingStatus values.
 enum ReadingStatus : std::int32_t {
@@ -38,7 +43,7 @@ struct ChannelRecord {
   Texts referenceMeans;
   Texts channelMeans;
   Texts setpoints;
-  std::array<std::string, 10> unitDetails;       // 0 "Model", 1 "Job Reference"
+  std::array<std::string, 10> unitDetails;       // 0 "Model", 1 "Job Reference", 2 row units
   std::array<std::string, 40> reservedDetails;   // 4 x 10 string[50]
   std::string channelLabel;
   std::string meanCount;

@@ -274,6 +274,9 @@ void Datalogger::updateRecords() {
     rec.unitSerial = unit.serialNumber;
     rec.unitDetails[0] = unit.model;
     rec.unitDetails[1] = unit.jobReference;
+    // The units stay with the readings, as the last scan showed them (a channel gone keeps the
+    // units it had).
+    if (row > 0) rec.unitDetails[kRowUnitsDetail] = lastScan_table_[r][2];
     rec.comments = unit.comments;
     rec.testMemo = memo_;
     rec.comparisonFile = comparisonFile_;

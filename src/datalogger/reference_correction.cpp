@@ -60,13 +60,67 @@ double ThermocoupleInverse(ThermocoupleType type, double emfMv) {
   return powerSeries(chosen->d.data(), chosen->d.size(), emfMv);
 }
 
+double ThermocoupleForward(ThermocoupleType type, double t90) {
+  const std::vector<ForwardPolynomial>& ranges = ThermocoupleForwardRanges(type);
+  if (ranges.empty() || !std::isfinite(t90) || t90 < ranges.front().tMinC || t90 > ranges.back().tMaxC)
+    return std::nan("");
+  // The highest range whose lower limit t reaches: a boundary belongs to the upper range.
+  const ForwardPolynomial* chosen = &ranges.front();
+  for (const ForwardPolynomial& range : ranges)
+    if (t90 >= range.tMinC) chosen = &range;
+  double e = 0;
+  for (auto it = chosen->c.rbegin(); it != chosen->c.rend(); ++it) e = e * t90 + *it;
+  if (chosen->exponential) {
+    const double d = t90 - chosen->a[2];
+    e += chosen->a[0] * std::exp(chosen->a[1] * d * d);
+  }
+  return e;
+}
+
+TemperatureSpan ThermocoupleForwardSpan(ThermocoupleType type) {
+  const std::vector<ForwardPolynomial>& ranges = ThermocoupleForwardRanges(type);
+  if (ranges.empty()) return {};
+  return {ranges.front().tMinC, ranges.back().tMaxC};
+}
+
+namespace {
+
+// The calibration deviation in microvolts at t; D takes no part.
+double deviationMicrovolts(const std::array<double, 4>& coeffs, double t) {
+  return coeffs[0] * t + coeffs[1] * t * t + coeffs[2] * t * t * t;
+}
+
+// Newton on E_ref(t) + deviation(t) / 1000 = emf from `start`; NaN when it leaves the forward
+// function's span or does not settle.
+double invertForward(ThermocoupleType type, double emf, const std::array<double, 4>& coeffs, double start) {
+  constexpr double kStepC = 1e-3;        // for the slope, far below the polynomials' curvature
+  constexpr double kSettledC = 1e-9;
+  const auto emfAt = [&](double t) { return ThermocoupleForward(type, t) + deviationMicrovolts(coeffs, t) / 1000.0; };
+  double t = start;
+  for (int i = 0; i < 60; ++i) {
+    const double e = emfAt(t);
+    const double slope = (emfAt(t + kStepC) - emfAt(t - kStepC)) / (2 * kStepC);
+    if (!std::isfinite(e) || !std::isfinite(slope) || slope <= 0) return std::nan("");
+    const double step = (e - emf) / slope;
+    t -= step;
+    if (std::fabs(step) < kSettledC) return std::isfinite(emfAt(t)) ? t : std::nan("");
+  }
+  return std::nan("");
+}
+
+}  // namespace
+
 double ThermocoupleTemperature(ThermocoupleType type, EmfUnits units, double reading,
                                const std::array<double, 4>& coeffs) {
   const double emf = reading * millivoltsPer(units);
   const double t1 = ThermocoupleInverse(type, emf);
-  // The calibration deviation is in microvolts; D takes no part.
-  const double deviation = coeffs[0] * t1 + coeffs[1] * t1 * t1 + coeffs[2] * t1 * t1 * t1;
-  return faultIfNotFinite(ThermocoupleInverse(type, emf - deviation / 1000.0), kReferenceFault);
+  const TemperatureSpan span = ThermocoupleForwardSpan(type);
+  // The slope needs a step on either side, so the span's ends stay with the direct form.
+  if (std::isfinite(t1) && t1 > span.low + 0.01 && t1 < span.high - 0.01) {
+    const double t = invertForward(type, emf, coeffs, t1);
+    if (std::isfinite(t)) return t;
+  }
+  return faultIfNotFinite(ThermocoupleInverse(type, emf - deviationMicrovolts(coeffs, t1) / 1000.0), kReferenceFault);
 }
 
 double Its90Temperature(double resistance, const Its90Fields& fields) {

@@ -72,8 +72,23 @@ bool ReferenceCorrectionSetsCelsius(const ReferenceStandard& standard);
 // a non-finite result is returned as it is.
 double ThermocoupleInverse(ThermocoupleType type, double emfMv);
 
-// Thermocouple conversion with the calibration deviation A·t + B·t² + C·t³ (microvolts):
-// t1 = inverse(E), result = inverse(E - deviation(t1) / 1000). `reading` is in `units`.
+// E(t90) in mV of a thermocouple type (reference junctions at 0 °C), by the published forward
+// polynomial of the range that holds t; NaN outside the published ranges.
+double ThermocoupleForward(ThermocoupleType type, double t90);
+// The type's published temperature span in °C.
+struct TemperatureSpan {
+  double low = 0, high = 0;
+};
+TemperatureSpan ThermocoupleForwardSpan(ThermocoupleType type);
+
+// Thermocouple conversion with the calibration deviation A·t + B·t² + C·t³ (microvolts): the t
+// at which the published forward function plus the deviation gives the emf, found by Newton's
+// method from the inverse polynomial's value. The inverse polynomials alone are off by up to
+// some hundredths of a degree (their published fit error), and a deviation applied once at the
+// uncorrected temperature adds its own: a thermocouple fitted and saved as a reference would not
+// reproduce its calibration points. Beyond the forward function's span, where no inversion can
+// be checked, the emf less the deviation at the inverse's temperature goes through the inverse
+// polynomial. `reading` is in `units`.
 double ThermocoupleTemperature(ThermocoupleType type, EmfUnits units, double reading,
                                const std::array<double, 4>& coeffs);
 

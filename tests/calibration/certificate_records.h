@@ -20,6 +20,7 @@ struct CalibrationPoint {
   bool spreadMet = true;
   bool offsetMet = true;
   bool skipped = false;
+  std::string rowUnits;                 // the units the channel's row showed ("" in older files)
 };
 
 inline ChannelRecord calibrationRecord(const CalibrationPoint& point) {
@@ -37,6 +38,7 @@ inline ChannelRecord calibrationRecord(const CalibrationPoint& point) {
   r.offsetFlags[0] = point.offsetMet ? 1 : 0;
   r.meanCount = std::to_string(n);
   r.channelLabel = "PRT 2";
+  r.unitDetails[kRowUnitsDetail] = point.rowUnits;
   r.unitSerial = "UUT-4711";
   r.unitDetails[0] = "Model 5626";
   r.unitDetails[1] = "JOB-2025-017";

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <optional>
 
 #include "calibration/certificate_report.h"
 #include "calibration/calibration_fixtures.h"
@@ -21,11 +23,14 @@ using testing_support::steadyPoint;
 class CertificateReportTest : public ::testing::Test {
  protected:
   // Point 1 at 0 °C: every reading the same, the unit 0.020 °C high. Point 2 skipped at 50 °C.
-  // Point 3 at 100 °C: readings 0.02 °C either side of the mean, spread tolerance not met.
+  // Point 3 at 100 °C: the bath swings the reference 0.02 °C either side of its mean and the
+  // unit, which follows it, 0.01 °C: the differences unit - reference are -0.025, -0.005, -0.025,
+  // -0.005; spread tolerance not met.
   void SetUp() override {
     CalibrationPoint skipped = steadyPoint(50, 49.990, 0.010, 3);
     skipped.skipped = true;
     CalibrationPoint wide = steadyPoint(100, 99.987, -0.015, 4, 0.02);
+    wide.unit = {"99.982", "99.962", "99.982", "99.962"};
     wide.spreadMet = false;
     points_ = {steadyPoint(0, 0.010, 0.020, 5), skipped, wide};
   }
@@ -61,26 +66,25 @@ TEST_F(CertificateReportTest, TableRowsAndCsvCarryTheHandWorkedNumbers) {
   // Point 2 is no result: no values, the reason in place of the tolerances.
   EXPECT_FALSE(report.rows[1].result);
   EXPECT_EQ(report.rows[1].cells, (CertificateCells{"2", "50", "", "", "", "", "", "skipped before stability"}));
-  // Point 3: s = 0.0230940 for both columns, s/√4 = 0.0115470; u_c² = 0.010² + 2·0.0115470² +
-  // 2·(0.0005/√3)² -> u_c = 0.0191528 °C; ν_eff = u_c⁴ / (2·0.0115470⁴ / 3) = 11.35, so k lies
-  // between t(12) = 2.23 and t(11) = 2.25 of the 95.45 % table and U = 0.043.
+  // Point 3: the differences' s = 0.0115470, s/√4 = 0.00577350 (ν = 3); u_c² = 0.010² +
+  // 0.00577350² + 2·(0.0005/√3)² -> u_c = 0.0115542 °C; ν_eff = u_c⁴ / (0.00577350⁴ / 3) = 48.12,
+  // taken as 48: k = t(48) = 2.0534 (worked apart from this code), U = 0.023726 -> "0.024".
+  // Counting the reference's and the unit's repeatability apart would have given U = 0.043.
   const CertificateCells& wide = report.rows[2].cells;
   EXPECT_EQ(wide[0], "3");
   EXPECT_EQ(wide[1], "100");
   EXPECT_EQ(wide[2], "99.987");
   EXPECT_EQ(wide[3], "99.972");
   EXPECT_EQ(wide[4], "-0.015");
-  EXPECT_EQ(wide[5], "0.043");
-  const double k = std::stod(wide[6]);
-  EXPECT_GE(k, 2.23);
-  EXPECT_LE(k, 2.26);
+  EXPECT_EQ(wide[5], "0.024");
+  EXPECT_EQ(wide[6], "2.05");
   EXPECT_EQ(wide[7], "not met");
 
   EXPECT_EQ(CertificateCsv(report),
             "point,set-point (°C),reference (°C),unit reading (°C),error (°C),U (°C),k,tolerances\n"
             "1,0,0.010,0.030,0.020,0.020,2.00,met\n"
             "2,50,,,,,,skipped before stability\n"
-            "3,100,99.987,99.972,-0.015,0.043," + wide[6] + ",not met\n");
+            "3,100,99.987,99.972,-0.015,0.024,2.05,not met\n");
 }
 
 TEST_F(CertificateReportTest, LargestBudgetIsThatOfTheWidestPointComponentByComponent) {
@@ -101,16 +105,18 @@ TEST_F(CertificateReportTest, LargestBudgetIsThatOfTheWidestPointComponentByComp
   EXPECT_EQ((*reference)[3], "0.0200 °C");  // U of the certificate
   EXPECT_EQ((*reference)[4], "0.0100 °C");  // U / k
   EXPECT_EQ((*reference)[7], "∞");
-  const BudgetCells* repeat = line("Unit repeatability");
+  const BudgetCells* repeat = line("Repeatability of the error");
   ASSERT_NE(repeat, nullptr);
-  EXPECT_EQ((*repeat)[4], "0.0115 °C");
+  EXPECT_EQ((*repeat)[4], "0.00577 °C");
   EXPECT_EQ((*repeat)[7], "3");
   const BudgetCells* stability = line("Source stability");
   ASSERT_NE(stability, nullptr);
   EXPECT_EQ((*stability)[2], "rectangular");
   EXPECT_EQ((*stability)[4], "0.00577 °C");  // 0.01 / √3
-  // u_c² = 0.0191528² + 0.00577350² -> u_c = 0.0200041
-  EXPECT_EQ(b.combined, "0.0200");
+  // u_c² = 0.0115542² + 0.00577350² -> u_c = 0.0129164; ν_eff = u_c⁴ / (0.00577350⁴ / 3) = 75.1,
+  // printed as k was taken at it.
+  EXPECT_EQ(b.combined, "0.0129");
+  EXPECT_EQ(b.effectiveDof, "75");
 }
 
 TEST_F(CertificateReportTest, WithoutBudgetNoUncertaintyIsStated) {
@@ -125,19 +131,137 @@ TEST_F(CertificateReportTest, WithoutBudgetNoUncertaintyIsStated) {
             report.notes.end());
 }
 
-TEST_F(CertificateReportTest, PointOutsideTheReferenceRangesGetsNoUncertainty) {
+TEST_F(CertificateReportTest, APointOutsideEveryReferenceRangeRefusesTheCertificate) {
   CertificateOptions options;
   options.budget = budget("reference -50 60 0.020 2\n");
   const CertificateReport report = build(options);
   EXPECT_EQ(report.rows[0].cells[5], "0.020");
   EXPECT_EQ(report.rows[2].cells[5], "");
-  EXPECT_EQ(report.rows[2].cells[6], "");
+  EXPECT_EQ(report.refusals,
+            std::vector<std::string>{"point 3: no uncertainty can be stated: no reference range of the budget file holds "
+                                     "99.987 °C"});
+}
+
+TEST_F(CertificateReportTest, SaysWhenTheResolutionCameFromTheStoredDigits) {
+  auto saysStoredDigits = [](const CertificateReport& r) {
+    for (const std::string& note : r.notes)
+      if (note.find("The resolution was taken from the digits the readings were stored with") == 0) return true;
+    return false;
+  };
+  CertificateOptions options;
+  options.budget = budget("reference -50 200 0.020 2\n");
+  EXPECT_TRUE(saysStoredDigits(build(options)));
+  options.budget = budget("reference -50 200 0.020 2\nresolution reference 0.001\nresolution unit 0.001\n");
+  const CertificateReport report = build(options);
+  EXPECT_FALSE(saysStoredDigits(report));
+  EXPECT_TRUE(report.refusals.empty());
+}
+
+TEST_F(CertificateReportTest, TheErrorIsRoundedToUsDecimalPlaceAndTheColumnsAgree) {
+  // Stored with six decimals: reference 10.000400, reading 10.012600, error 0.0122. U = 2·0.0100
+  // = "0.020" has three decimals: the error rounds to 0.012, the reference to 10.000, and the
+  // reading is printed as their sum so that the columns add up (10.012, where the reading on its
+  // own would round to 10.013 and the columns would say 0.013).
+  CalibrationPoint p = steadyPoint(10, 10.0004, 0.0122, 5, 0, 6);
+  points_ = {p};
+  CertificateOptions options;
+  options.budget = budget("reference -50 60 0.020 2\nresolution reference 0.00001\nresolution unit 0.00001\n");
+  const CertificateReport report = build(options);
+  ASSERT_EQ(report.rows.size(), 1u);
+  EXPECT_EQ(report.rows[0].cells, (CertificateCells{"1", "10", "10.000", "10.012", "0.012", "0.020", "2.00", "met"}));
+}
+
+TEST_F(CertificateReportTest, ValuesOutsideTheirRangeRefuseTheCertificate) {
+  points_[0].referenceMean = "1e308";
+  const CertificateReport report = build({});
   bool named = false;
-  for (const std::string& note : report.notes) named = named || note.find("Point 3: no uncertainty stated") == 0;
+  for (const std::string& why : report.refusals)
+    named = named || why.rfind("point 1: the reference mean 1e308 is not a temperature", 0) == 0;
   EXPECT_TRUE(named);
-  // The largest U is taken among the points whose U is stated.
-  ASSERT_TRUE(report.largestBudget);
-  EXPECT_EQ(report.largestBudget->record, 0u);
+}
+
+// The unit's readings in ohms: a Pt100 at 0, 100, 200 and 300 °C on the IEC curve, the reading at
+// 100 °C 0.010 Ω high. Readings with six decimals, the reference with four.
+std::vector<CalibrationPoint> ohmsRun(const std::string& rowUnits) {
+  const CvdCoefficients iec = calibration_test::iec60751();
+  std::vector<CalibrationPoint> points;
+  for (double t : {0.0, 100.0, 200.0, 300.0}) {
+    char ref[32], ohms[32], sp[32];
+    std::snprintf(ref, sizeof ref, "%.4f", t);
+    std::snprintf(ohms, sizeof ohms, "%.6f", CvdResistance(iec, t) + (t == 100 ? 0.010 : 0));
+    std::snprintf(sp, sizeof sp, "%.6f", t);
+    CalibrationPoint p;
+    p.setpoint = sp;
+    p.reference = {ref, ref, ref};
+    p.unit = {ohms, ohms, ohms};
+    p.referenceMean = ref;
+    p.unitMean = ohms;
+    p.rowUnits = rowUnits;
+    points.push_back(p);
+  }
+  return points;
+}
+
+TEST_F(CertificateReportTest, AConvertedErrorIsTheFittedTemperatureLessTheReference) {
+  // Least squares of the Callendar-Van Dusen curve through the four points, worked apart from
+  // this code: the fitted temperatures less the references are -0.00384, +0.01186, -0.01224 and
+  // +0.00421 °C. The raised reading at 100 °C reads high.
+  points_ = ohmsRun("Ohms");
+  CertificateOptions options;
+  FitOptions cvd;
+  cvd.model = FitModel::Cvd;
+  options.fits = {cvd};
+  const CertificateReport report = build(options);
+  EXPECT_TRUE(report.refusals.empty()) << report.refusals.front();
+  ASSERT_EQ(report.rows.size(), 4u);
+  EXPECT_EQ(report.headings[3], "unit reading (Ω)");
+  const char* errors[] = {"-0.0038", "0.0119", "-0.0122", "0.0042"};
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(report.rows[i].cells[4], errors[i]) << "point " << i + 1;
+  EXPECT_EQ(report.rows[1].cells[3], "138.515500");
+}
+
+TEST_F(CertificateReportTest, TheUnitOfTheReadingsMustBeKnownNotAssumed) {
+  FitOptions cvd;
+  cvd.model = FitModel::Cvd;
+  struct Case {
+    const char* name;
+    std::vector<CalibrationPoint> points;
+    std::optional<ReadingQuantity> option;
+    std::vector<FitOptions> fits;
+    const char* refusal;  // a phrase of it; "" for none
+  };
+  std::vector<CalibrationPoint> celsius = {steadyPoint(0, 0.010, 0.020, 5), steadyPoint(100, 99.987, -0.015, 4)};
+  std::vector<CalibrationPoint> celsiusKept = celsius;
+  for (CalibrationPoint& p : celsiusKept) p.rowUnits = "C";
+  const Case cases[] = {
+      {"ohms recorded, no converting fit", ohmsRun("Ohms"), std::nullopt, {},
+       "the run recorded the unit's readings in \"Ohms\": an error in °C needs readings in °C"},
+      {"ohms not recorded: not plausible as °C", ohmsRun(""), std::nullopt, {},
+       "the file does not say what the unit's readings are, and they are not plausible as °C (point 1 reads 100.000000"},
+      {"ohms said on the command line", ohmsRun(""), ReadingQuantity::Ohms, {}, "the unit's readings are in ohms"},
+      {"recorded °C, told millivolts", celsiusKept, ReadingQuantity::Millivolts, {}, "but --reading-unit says millivolts"},
+      {"ohms recorded as °C with a cvd fit", ohmsRun("C"), std::nullopt, {cvd}, "the cvd fit takes readings in ohms"},
+      {"ohms recorded with a cvd fit", ohmsRun("Ohms"), std::nullopt, {cvd}, ""},
+      {"ohms told with a cvd fit", ohmsRun(""), ReadingQuantity::Ohms, {cvd}, ""},
+      {"°C recorded as \"Cel\"", celsiusKept, std::nullopt, {}, ""},
+      {"°C not recorded, plausible", celsius, std::nullopt, {}, ""},
+  };
+  for (const Case& c : cases) {
+    points_ = c.points;
+    if (std::string(c.name) == "°C recorded as \"Cel\"")
+      for (CalibrationPoint& p : points_) p.rowUnits = "Cel";
+    CertificateOptions options;
+    options.readingUnit = c.option;
+    options.fits = c.fits;
+    const CertificateReport report = build(options);
+    if (std::string(c.refusal).empty()) {
+      EXPECT_TRUE(report.refusals.empty()) << c.name << ": " << report.refusals.front();
+      continue;
+    }
+    bool found = false;
+    for (const std::string& why : report.refusals) found = found || why.find(c.refusal) != std::string::npos;
+    EXPECT_TRUE(found) << c.name << ": " << (report.refusals.empty() ? std::string("no refusal") : report.refusals.front());
+  }
 }
 
 TEST_F(CertificateReportTest, UnitReferenceAndTestDetailsComeFromTheRecords) {
@@ -170,11 +294,11 @@ TEST_F(CertificateReportTest, FitSectionListsCoefficientsAndResidualsOfTheUsedPo
   ASSERT_TRUE(fit.fit.ok) << fit.fit.message;
   EXPECT_EQ(fit.title, "poly, degree 1");
   ASSERT_EQ(fit.coefficients.size(), 4u);
-  EXPECT_EQ(fit.coefficients[0].first, "A");
-  EXPECT_EQ(fit.coefficients[3].first, "D");
+  EXPECT_EQ(fit.coefficients[0].name, "A");
+  EXPECT_EQ(fit.coefficients[3].name, "D");
   // Two points, two coefficients: the line passes through both, t = C·x + D with
   // C = (99.987 - 0.010) / (99.972 - 0.030) and the residuals vanish.
-  EXPECT_NEAR(std::stod(fit.coefficients[2].second), (99.987 - 0.010) / (99.972 - 0.030), 1e-12);
+  EXPECT_NEAR(std::stod(fit.coefficients[2].value), (99.987 - 0.010) / (99.972 - 0.030), 1e-12);
   ASSERT_EQ(fit.residuals.size(), 2u);
   EXPECT_EQ(fit.residuals[0][0], "1");
   EXPECT_EQ(fit.residuals[1][0], "3");

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "calibration/coefficient_fit.h"
 #include "calibration/reference_functions.h"
@@ -315,9 +316,7 @@ TEST(ThermocoupleFit, RecoversTheEmfDeviationAndRoundTripsThroughTheDatalogger) 
       {ThermocoupleType::K, kTypeK, {100, 200, 300, 400, 500, 600, 700}},
       {ThermocoupleType::S, kTypeS, {100, 232, 420, 660, 800, 962, 1064}},
   };
-  // µV, made up for the test: 8 µV at 100 °C, 1 °C of a type S couple. The datalogger takes the
-  // deviation at its first estimate of the temperature, so a deviation of degrees would cost it
-  // tenths of a degree; calibrated couples stay well within this.
+  // µV, made up for the test: 8 µV at 100 °C, 1 °C of a type S couple.
   const double A = 0.1, B = -2.2e-4, C = 1.2e-7;
   for (const Case& c : cases) {
     std::vector<std::pair<double, double>> points;
@@ -331,9 +330,9 @@ TEST(ThermocoupleFit, RecoversTheEmfDeviationAndRoundTripsThroughTheDatalogger) 
     EXPECT_NEAR(named(fit, "A"), A, 1e-9);
     EXPECT_NEAR(named(fit, "B"), B, 1e-11);
     EXPECT_NEAR(named(fit, "C"), C, 1e-14);
-    // The datalogger converts with the inverse polynomials, which the tables give as within
-    // 0.06 °C of the forward functions.
-    for (const PointResidual& r : fit.residuals) EXPECT_LT(std::fabs(r.residual), 0.07) << r.reference;
+    // The conversion inverts the forward function with the deviation: the unit reproduces its own
+    // points far within 1 mK (the published inverse polynomials alone are off by up to 0.06 °C).
+    for (const PointResidual& r : fit.residuals) EXPECT_LT(std::fabs(r.residual), 1e-6) << r.reference;
     expectRoundTrip(pairs, fit);
   }
 }
@@ -405,7 +404,7 @@ TEST(FitRefusals, EachNamesItsReason) {
       {"thermocouple beyond its reference function", pairsOf({{100, ThermocoupleForward(ThermocoupleType::T, 100)}, {500, 26.0}}),
        withType(options(FitModel::Thermocouple), ThermocoupleType::T), "outside the Type T reference function"},
       {"thermocouple only at 0 °C", pairsOf({{0, 0}, {0, 0.001}}),
-       withDegree(withType(options(FitModel::Thermocouple), ThermocoupleType::K), 1), "singular"},
+       withDegree(withType(options(FitModel::Thermocouple), ThermocoupleType::K), 1), "0 distinct temperatures"},
       {"degree out of range", pairsOf(temperatures), withDegree(options(FitModel::Poly), 4), "degree"},
   };
   for (const Case& c : cases) {
@@ -414,6 +413,210 @@ TEST(FitRefusals, EachNamesItsReason) {
     EXPECT_NE(fit.message.find(c.reason), std::string::npos) << c.name << ": " << fit.message;
     EXPECT_TRUE(fit.coefficients.empty()) << c.name;
   }
+}
+
+TEST(FitRefusals, PointsAtOneTemperatureAreNoFit) {
+  // Readings a few millikelvin apart at one set-point: the solver finds coefficients that turn
+  // 0 °C into 17.5 °C, a type K into -3.6e24 °C at 100 °C and a Pt100 into R0 = 112 kΩ.
+  auto typeK = [](double t) { return ThermocoupleForward(ThermocoupleType::K, t); };
+  FitOptions poly;
+  poly.model = FitModel::Poly;
+  poly.degree = 1;
+  FitOptions tc;
+  tc.model = FitModel::Thermocouple;
+  tc.thermocoupleType = ThermocoupleType::K;
+  tc.degree = 3;
+  FitOptions cvd;
+  cvd.model = FitModel::Cvd;
+  FitOptions its90;
+  its90.model = FitModel::Its90;
+  its90.subrange = "7";
+  FitOptions quadratic = poly;
+  quadratic.degree = 2;
+  const CvdCoefficients iec = calibration_test::iec60751();
+  struct Case {
+    const char* name;
+    FitPairs pairs;
+    FitOptions options;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a line from five points at 50 °C",
+       pairsOf({{50.001, 49.998}, {49.999, 50.003}, {50.002, 50.001}, {50.000, 49.999}, {49.998, 50.002}}), poly,
+       "1 distinct temperature for 2 coefficients"},
+      {"a type K cubic from four points at 300 °C",
+       pairsOf({{300.000, typeK(300.0) + 2e-4}, {300.004, typeK(300.004) - 1e-4}, {299.997, typeK(299.997) + 1e-4},
+                {300.002, typeK(300.002)}},
+               kTypeK),
+       tc, "1 distinct temperature for 3 coefficients"},
+      {"a Pt100 at 100 °C four times",
+       pairsOf({{100.000, 138.506}, {100.003, 138.507}, {99.998, 138.505}, {100.001, 138.507}}, kPt100), cvd,
+       "1 distinct temperature for 3 coefficients"},
+      {"two set-points 0.4 °C apart are one",
+       pairsOf({{20.0, 20.1}, {20.4, 20.5}, {40.0, 40.1}, {40.3, 40.4}}), quadratic,
+       "2 distinct temperatures for 3 coefficients"},
+      {"its90 subrange 7 with two temperatures above the triple point",
+       sprtPairs({-2e-4, 3e-5, 0, 0}, {0.01, 231.928, 232.1, 419.527}), its90, "2 distinct temperatures for 3"},
+      {"cvd with the ice point alone near 0 °C", pairsOf({{-0.013, iec.r0}, {0.2, CvdResistance(iec, 0.2)},
+                                                          {0.3, CvdResistance(iec, 0.3)}}, kPt100),
+       cvd, "1 distinct temperature"},
+  };
+  for (const Case& c : cases) {
+    const FitResult fit = FitCoefficients(c.pairs, c.options);
+    EXPECT_FALSE(fit.ok) << c.name;
+    EXPECT_NE(fit.message.find(c.reason), std::string::npos) << c.name << ": " << fit.message;
+  }
+}
+
+TEST(FitRefusals, CoefficientsThePointsDoNotDetermineAreRefused) {
+  // Enough distinct temperatures, all at one end of the span the coefficients serve: a type K
+  // cubic deviation from 300 ... 303 °C is tied to 0 at 0 °C and free in between; a Pt100's R0
+  // from 100 ... 102 °C is a long extrapolation. The covariance shows it.
+  std::vector<std::pair<double, double>> emf, ohms;
+  const double noise[] = {2e-4, -1e-4, 1e-4, -2e-4};
+  for (int i = 0; i < 4; ++i) emf.emplace_back(300 + i, ThermocoupleForward(ThermocoupleType::K, 300 + i) + noise[i]);
+  const CvdCoefficients iec = calibration_test::iec60751();
+  for (int i = 0; i < 3; ++i) ohms.emplace_back(100 + i, CvdResistance(iec, 100 + i) + noise[i]);
+  FitOptions tc;
+  tc.model = FitModel::Thermocouple;
+  tc.thermocoupleType = ThermocoupleType::K;
+  tc.degree = 3;
+  FitOptions cvd;
+  cvd.model = FitModel::Cvd;
+  for (const auto& [pairs, options] : {std::pair{pairsOf(emf, kTypeK), tc}, std::pair{pairsOf(ohms, kPt100), cvd}}) {
+    const FitResult fit = FitCoefficients(pairs, options);
+    EXPECT_FALSE(fit.ok) << FitModelName(options.model);
+    EXPECT_NE(fit.message.find("do not determine the coefficients"), std::string::npos) << fit.message;
+  }
+  // The same models over their span are determined.
+  tc.degree = 2;
+  EXPECT_TRUE(FitCoefficients(pairsOf({{100, ThermocoupleForward(ThermocoupleType::K, 100)},
+                                       {200, ThermocoupleForward(ThermocoupleType::K, 200) + 2e-3},
+                                       {300, ThermocoupleForward(ThermocoupleType::K, 300) - 1e-3}},
+                                      kTypeK),
+                              tc)
+                  .ok);
+}
+
+TEST(FitRefusals, SetPointsOneDegreeApartMakeAFit) {
+  // A clinical thermometer from 35 °C to 42 °C in steps of 1 °C.
+  std::vector<std::pair<double, double>> points;
+  for (int t = 35; t <= 42; ++t) points.emplace_back(t + 0.003 * (t % 2), t + 0.02);
+  FitOptions o;
+  o.model = FitModel::Poly;
+  o.degree = 2;
+  const FitResult fit = FitCoefficients(pairsOf(points), o);
+  EXPECT_TRUE(fit.ok) << fit.message;
+}
+
+TEST(FitRefusals, ValuesOutsideTheirQuantitysRangeAreRefused) {
+  FitOptions poly;
+  poly.model = FitModel::Poly;
+  poly.degree = 1;
+  FitOptions cvd;
+  cvd.model = FitModel::Cvd;
+  const CvdCoefficients iec = calibration_test::iec60751();
+  struct Case {
+    FitPairs pairs;
+    FitOptions options;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {pairsOf({{1e308, 20}, {50, 50}, {100, 100}}), poly, "point 1: the reference mean 1e+308 is not a temperature"},
+      {pairsOf({{-300, -300}, {50, 50}, {100, 100}}), poly, "is not a temperature from -273.15 °C to 3000 °C"},
+      {pairsOf({{0, 0}, {50, 1e308}, {100, 100}}), poly, "point 2: the unit's mean"},
+      {pairsOf({{0, iec.r0}, {100, 1e9}, {200, CvdResistance(iec, 200)}}, kPt100), cvd, "not a resistance"},
+  };
+  for (const Case& c : cases) {
+    const FitResult fit = FitCoefficients(c.pairs, c.options);
+    EXPECT_FALSE(fit.ok) << c.reason;
+    EXPECT_NE(fit.message.find(c.reason), std::string::npos) << fit.message;
+  }
+  // A single reading behind a mean is checked too.
+  FitPairs pairs = pairsOf({{0, 0}, {50, 50}, {100, 100}});
+  pairs.points[1].referenceReadings.values = {50, std::numeric_limits<double>::infinity()};
+  const FitResult fit = FitCoefficients(pairs, poly);
+  EXPECT_NE(fit.message.find("point 2: a reference reading inf"), std::string::npos) << fit.message;
+}
+
+TEST(CvdFit, AnIcePointReadJustBelowZeroFitsNoC) {
+  // The bath's ice point read 13 mK low: points at -0.013, 50, 150 and 300 °C, the resistances
+  // of the IEC curve at 0, 50, 150 and 300 °C. Least squares of R0 + R0·A·t + R0·B·t² over the four
+  // points, worked independently: R0 = 100.00411808567, A = 3.9075925517907e-3,
+  // B = -5.760906885634e-7, so R(-1 °C) = 99.613 Ω (the curve's own 99.609 Ω), where fitting C
+  // gave C = +4.1e-3 and 141 Ω.
+  const CvdCoefficients iec = calibration_test::iec60751();
+  const FitPairs pairs = pairsOf({{-0.013, CvdResistance(iec, 0)}, {50, CvdResistance(iec, 50)},
+                                  {150, CvdResistance(iec, 150)}, {300, CvdResistance(iec, 300)}},
+                                 kPt100);
+  FitOptions o;
+  o.model = FitModel::Cvd;
+  const FitResult fit = FitCoefficients(pairs, o);
+  ASSERT_TRUE(fit.ok) << fit.message;
+  EXPECT_EQ(fit.fittedCount, 3u);
+  EXPECT_EQ(named(fit, "C"), 0);
+  EXPECT_NEAR(named(fit, "R0"), 100.00411808567127, 1e-9);
+  EXPECT_NEAR(named(fit, "A"), 3.9075925517907067e-3, 1e-15);
+  EXPECT_NEAR(named(fit, "B"), -5.7609068856335353e-7, 1e-17);
+  const CvdCoefficients k{named(fit, "R0"), named(fit, "A"), named(fit, "B"), named(fit, "C")};
+  EXPECT_NEAR(CvdResistance(k, -1), 99.61328512725006, 1e-9);
+  // A point at -5 °C does not yet call for C; one at -10 °C does.
+  std::vector<std::pair<double, double>> points;
+  for (double t : {-5.0, 0.0, 100.0, 200.0}) points.emplace_back(t, CvdResistance(iec, t));
+  EXPECT_EQ(FitCoefficients(pairsOf(points, kPt100), o).fittedCount, 3u);
+  points[0] = {-10.0, CvdResistance(iec, -10)};
+  points.emplace_back(-50.0, CvdResistance(iec, -50));
+  EXPECT_EQ(FitCoefficients(pairsOf(points, kPt100), o).fittedCount, 4u);
+}
+
+TEST(FitUncertainties, AreTheCovariancesOfTheFittedCoefficients) {
+  // A straight line by least squares, its uncertainties from the textbook formulas:
+  // u(slope) = s/√Sxx, u(intercept) = s·√(1/n + x̄²/Sxx), s² = Σr²/(n - 2).
+  const std::vector<double> x{0, 10, 20, 30}, e{0.01, -0.02, 0.015, -0.005};
+  std::vector<std::pair<double, double>> points;
+  for (std::size_t i = 0; i < x.size(); ++i) points.emplace_back(x[i] + e[i], x[i]);
+  const double n = 4, mean = 15, sxx = 500;
+  double sxy = 0, ySum = 0;
+  for (const auto& [t, reading] : points) {
+    sxy += (reading - mean) * t;
+    ySum += t;
+  }
+  const double slope = sxy / sxx, intercept = ySum / n - slope * mean;
+  double ss = 0;
+  for (const auto& [t, reading] : points) ss += std::pow(t - intercept - slope * reading, 2);
+  const double s = std::sqrt(ss / (n - 2));
+  FitOptions o;
+  o.model = FitModel::Poly;
+  o.degree = 1;
+  const FitResult fit = FitCoefficients(pairsOf(points), o);
+  ASSERT_TRUE(fit.ok) << fit.message;
+  ASSERT_TRUE(fit.coefficients[2].uncertainty && fit.coefficients[3].uncertainty);
+  EXPECT_NEAR(*fit.coefficients[2].uncertainty, s / std::sqrt(sxx), 1e-14);
+  EXPECT_NEAR(*fit.coefficients[3].uncertainty, s * std::sqrt(1 / n + mean * mean / sxx), 1e-13);
+  EXPECT_FALSE(fit.coefficients[0].uncertainty) << "A is not fitted at degree 1";
+  EXPECT_FALSE(fit.coefficients[1].uncertainty);
+
+  // A deviation through the origin, A·t µV: u(A) = s/√Σt², s² = Σr²/(n - 1).
+  std::vector<std::pair<double, double>> emf;
+  const double t[] = {100, 200, 300, 400}, d[] = {0.012, 0.018, 0.033, 0.039};  // mV off the reference function
+  double st2 = 0, sty = 0;
+  for (int i = 0; i < 4; ++i) {
+    emf.emplace_back(t[i], ThermocoupleForward(ThermocoupleType::K, t[i]) + d[i]);
+    st2 += t[i] * t[i];
+    sty += t[i] * d[i] * 1000;
+  }
+  const double a = sty / st2;
+  double rs = 0;
+  for (int i = 0; i < 4; ++i) rs += std::pow(d[i] * 1000 - a * t[i], 2);
+  FitOptions tc;
+  tc.model = FitModel::Thermocouple;
+  tc.thermocoupleType = ThermocoupleType::K;
+  tc.degree = 1;
+  const FitResult deviation = FitCoefficients(pairsOf(emf, kTypeK), tc);
+  ASSERT_TRUE(deviation.ok) << deviation.message;
+  EXPECT_NEAR(named(deviation, "A"), a, 1e-12);
+  ASSERT_TRUE(deviation.coefficients[0].uncertainty);
+  EXPECT_NEAR(*deviation.coefficients[0].uncertainty, std::sqrt(rs / 3) / std::sqrt(st2), 1e-12);
 }
 
 TEST(FitRefusals, PointsLeftOutTakeNoPart) {

@@ -17,10 +17,12 @@ done
 simulated_run "$bin" "$dir" || exit 1
 
 cat >"$dir/budget.txt" <<'BUDGET'
-# the reference thermometer's certificate, then the bath
+# the reference thermometer's certificate, then the bath, then the last digit each shows
 reference -50 50 0.030 2
 stability 0.010
 uniformity 0.005 rectangular
+resolution reference 0.001
+resolution unit 0.001
 BUDGET
 
 # No display, and a platform that would need one: the certificate must not care.
@@ -42,7 +44,9 @@ pages=$(pdfinfo "$dir/cert.pdf" | awk '/^Pages:/ { print $2 }')
 pdfinfo "$dir/cert.pdf" | grep -q "595 x 842 pts (A4)" || { echo "not A4: $(pdfinfo "$dir/cert.pdf" | grep size)"; fail=1; }
 
 # The CSV: a heading and one line per test point, and each point's numbers are the run's own
-# means: reference = reference mean, unit reading = channel mean, error = their difference.
+# means rounded to U's last decimal place: the error is unit mean - reference mean rounded there,
+# the reference is the reference mean rounded there, and the reading is printed so that the
+# columns add up.
 [ "$(head -1 "$dir/cert.csv")" = "point,set-point (°C),reference (°C),unit reading (°C),error (°C),U (°C),k,tolerances" ] ||
   { echo "CSV heading: $(head -1 "$dir/cert.csv")"; fail=1; }
 [ "$(wc -l <"$dir/cert.csv")" -eq 4 ] || { echo "CSV lines: $(wc -l <"$dir/cert.csv")"; fail=1; }
@@ -50,14 +54,15 @@ pdfinfo "$dir/cert.pdf" | grep -q "595 x 842 pts (A4)" || { echo "not A4: $(pdfi
 awk -F, 'NR == 1 { for (i = 1; i <= NF; i++) col[$i] = i; next }
          $col["reading"] == 1 { print $1, $col["set-point"], $col["reference mean"], $col["channel mean"] }' "$dir/ctd.csv" \
   >"$dir/means"
-awk -F, 'NR == FNR { split($0, m, " "); sp[m[1]] = m[2]; ref[m[1]] = m[3]; unit[m[1]] = m[4]; next }
+awk -F, 'function abs(x) { return x < 0 ? -x : x }
+         NR == FNR { split($0, m, " "); sp[m[1]] = m[2]; ref[m[1]] = m[3]; unit[m[1]] = m[4]; next }
          FNR == 1 { next }
          { k = $1; seen++
+           decimals = index($6, ".") ? length($6) - index($6, ".") : 0; half = 0.5 * 10 ^ -decimals + 1e-9
            if ($2 + 0 != sp[k] + 0) { print "point " k ": set-point " $2 ", run " sp[k]; bad = 1 }
-           if ($3 + 0 != ref[k] + 0) { print "point " k ": reference " $3 ", run " ref[k]; bad = 1 }
-           if ($4 + 0 != unit[k] + 0) { print "point " k ": unit " $4 ", run " unit[k]; bad = 1 }
-           d = $5 - (unit[k] - ref[k]); if (d < 0) d = -d
-           if (d > 1e-9) { print "point " k ": error " $5 ", by hand " unit[k] - ref[k]; bad = 1 }
+           if (abs($3 - ref[k]) > half) { print "point " k ": reference " $3 ", run " ref[k]; bad = 1 }
+           if (abs($5 - (unit[k] - ref[k])) > half) { print "point " k ": error " $5 ", by hand " unit[k] - ref[k]; bad = 1 }
+           if (abs($4 - $3 - $5) > 1e-9) { print "point " k ": " $4 " - " $3 " is not the error " $5; bad = 1 }
            if ($6 !~ /^[0-9]+(\.[0-9]+)?$/ || $6 + 0 <= 0) { print "point " k ": U " $6; bad = 1 }
            if ($7 !~ /^[0-9]+\.[0-9][0-9]$/ || $7 + 0 < 2) { print "point " k ": k " $7; bad = 1 }
            if ($8 != "met" && $8 != "not met") { print "point " k ": tolerances " $8; bad = 1 } }
@@ -86,6 +91,44 @@ first="$(ls "$dir"/page-*.png | head -1)"
 u32() { od -An -tu1 -j "$2" -N 4 "$1" | awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4 }'; }
 [ "$(u32 "$first" 16)x$(u32 "$first" 20)" = "414x585" ] || { echo "page 1 is $(u32 "$first" 16)x$(u32 "$first" 20)"; fail=1; }
 
+# U recomputed here from the run's scans. The scans each mean was taken over (the record's
+# post-stability entries) are found on the store-file's lines, reference and unit side by side.
+# The repeatability is that of the error: s/√n of the per-scan differences unit - reference,
+# ν = n - 1; with the budget's reference (0.030/2), stability (0.010/√3), uniformity (0.005/√3)
+# and resolutions (0.0005/√3 each) it makes u_c, Welch-Satterthwaite gives ν_eff, k is Student's t
+# at its whole part for 95.45 % (the closed forms of Abramowitz and Stegun 26.7.3 and 26.7.4) and
+# U = k·u_c.
+certificate 0 "$unit" --budget "$dir/budget.txt" --pdf "$dir/nofit.pdf" --csv "$dir/nofit.csv"
+awk -F, 'NR == 1 { for (i = 1; i <= NF; i++) col[$i] = i; next }
+         $col["status"] == 2 { print $1, $col["reference"], $col["channel value"] }' "$dir/ctd.csv" >"$dir/scans"
+awk -F'\t' 'NR == FNR { line[$0] = 1; next } { split($0, s, " "); key = s[2] " " s[3]; if (!(key in seen)) { seen[key] = 1
+           found = 0; for (l in line) { n = split(l, f, "\t"); for (i = 1; i + 5 <= n; i++) {
+             a = f[i]; b = f[i + 4]; gsub(/ /, "", a); gsub(/ /, "", b); if (a == s[2] && b == s[3]) found = 1 } }
+           if (!found) { print "scan " $0 " is on no store-file line"; bad = 1 } } } END { exit bad }' \
+  "$dir/cal.txt" "$dir/scans" || { echo "the record's scans are not the store-file's"; fail=1; }
+awk -F, 'function abs(x) { return x < 0 ? -x : x }
+         function coverage(t, nu,   th, s, c, term, sum, i) {
+           th = atan2(t, sqrt(nu)); s = sin(th); c = cos(th)
+           if (nu % 2 == 1) { sum = 0; term = c; if (nu > 1) sum = c
+             for (i = 3; i <= nu - 2; i += 2) { term *= c * c * (i - 1) / i; sum += term }
+             return 2 / 3.14159265358979 * (th + s * sum) }
+           term = 1; sum = 1; for (i = 2; i <= nu - 2; i += 2) { term *= c * c * (i - 1) / i; sum += term }
+           return s * sum }
+         function k(nu,   lo, hi, mid, i) { if (nu > 2000) return 2; lo = 1; hi = 100
+           for (i = 0; i < 100; i++) { mid = (lo + hi) / 2; if (coverage(mid, nu) < 0.9545) lo = mid; else hi = mid }
+           return mid }
+         NR == FNR { split($0, s, " "); d = s[3] - s[2]; n[s[1]]++; sum[s[1]] += d; sq[s[1]] += d * d; next }
+         FNR == 1 { next }
+         { p = $1; m = n[p]; mean = sum[p] / m; var = (sq[p] - m * mean * mean) / (m - 1); if (var < 0) var = 0
+           urep = sqrt(var / m); others = (0.030 / 2) ^ 2 + (0.010 ^ 2 + 0.005 ^ 2 + 2 * 0.0005 ^ 2) / 3
+           uc2 = urep ^ 2 + others; nu = urep > 0 ? int(uc2 ^ 2 / (urep ^ 4 / (m - 1))) : 1e9
+           want = k(nu) * sqrt(uc2); decimals = index($6, ".") ? length($6) - index($6, ".") : 0
+           if (abs($6 - want) > 0.5 * 10 ^ -decimals + 0.005 * want) { print "point " p ": U " $6 ", by hand " want " (k " k(nu) ", u_rep " urep ")"; bad = 1 }
+           checked++ }
+         END { if (checked != 3) { print checked " points checked"; bad = 1 }; exit bad }' "$dir/scans" "$dir/nofit.csv" ||
+  { echo "U is not that of the scans"; fail=1; }
+grep -q "resolution was taken from the digits" "$dir/out" && { echo "the budget's resolution lines were not used"; fail=1; }
+
 # Without a budget: no U, no k, and the certificate says so.
 certificate 0 "$unit" --pdf "$dir/plain.pdf" --csv "$dir/plain.csv"
 awk -F, 'NR > 1 && ($6 != "" || $7 != "") { bad = 1 } END { exit bad }' "$dir/plain.csv" || { echo "U without a budget"; fail=1; }
@@ -102,6 +145,10 @@ for i in $(seq 0 19); do printf '\003\000\000\000' | dd of="$dir/skipped.ctd" bs
 
 # Refusals: exit code, a phrase of the message, and no PDF or CSV written over the kept ones.
 printf 'reference -50 50 0.030 2\nstability lots\n' >"$dir/damaged.txt"
+printf 'stability 0.010\nuniformity 0.005\n' >"$dir/noreference.txt"
+printf 'reference -50 50 0.030 2 1e-300\n' >"$dir/lowdof.txt"
+printf 'reference 20 50 0.030 2\n' >"$dir/narrow.txt"
+ln -s "$unit" "$dir/unit-link.pdf"
 cp "$dir/cert.pdf" "$dir/kept.pdf"
 cp "$dir/cert.csv" "$dir/kept.csv"
 #   expected exit | phrase on stderr | arguments
@@ -122,6 +169,21 @@ done <<TABLE
 2|usage: vantrel-cli certificate|"$unit" --csv "$dir/cert.csv"
 2|is an input of the certificate|"$unit" --pdf "$unit"
 2|name the same file|"$unit" --pdf "$dir/cert.pdf" --csv "$dir/cert.pdf"
+2|name the same file|"$unit" --pdf "$dir/cert.pdf" --csv "$dir/./cert.pdf"
+2|name the same file|"$unit" --pdf "$dir/new.pdf" --csv "$dir/./new.pdf"
+2|is an input of the certificate (the temperature-data file)|"$unit" --pdf "$dir/unit-link.pdf"
+2|is an input of the certificate (the budget file)|"$unit" --budget "$dir/budget.txt" --pdf "$dir/cert.pdf" --csv "$dir/./budget.txt"
+2|no "reference" line|"$unit" --budget "$dir/noreference.txt" --pdf "$dir/cert.pdf" --csv "$dir/cert.csv"
+2|degrees of freedom must be 1 or more|"$unit" --budget "$dir/lowdof.txt" --pdf "$dir/cert.pdf" --csv "$dir/cert.csv"
+2|no reference range of the budget file holds|"$unit" --budget "$dir/narrow.txt" --pdf "$dir/cert.pdf" --csv "$dir/cert.csv"
+2|--budget is given more than once|"$unit" --budget "$dir/budget.txt" --budget "$dir/budget.txt" --pdf "$dir/cert.pdf"
+2|--budget needs a file name|"$unit" --budget "" --budget "$dir/budget.txt" --pdf "$dir/cert.pdf"
+2|--degree is given more than once for one fit|"$unit" --fit poly --degree 1 --degree 3 --pdf "$dir/cert.pdf"
+2|--degree applies to --fit poly and thermocouple only|"$unit" --fit its90 --degree 2 --pdf "$dir/cert.pdf"
+2|(a plain decimal number)|"$unit" --fit its90 --rwtp 0x19 --pdf "$dir/cert.pdf"
+2|the unit's readings are in ohms|"$unit" --reading-unit ohm --pdf "$dir/cert.pdf" --csv "$dir/cert.csv"
+2|--reading-unit K is not one of C, ohm, mV|"$unit" --reading-unit K --pdf "$dir/cert.pdf"
+1|no/such|"$unit" --pdf "$dir/cert.pdf" --csv "$dir/no/such/cert.csv"
 2|is a calibration result|"$dir/skipped.ctd" --pdf "$dir/cert.pdf" --csv "$dir/cert.csv"
 1|nothing.ctd|"$dir/nothing.ctd" --pdf "$dir/cert.pdf"
 1|no/such|"$unit" --pdf "$dir/no/such/cert.pdf"

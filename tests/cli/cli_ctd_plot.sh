@@ -47,6 +47,17 @@ cp "$out" "$dir/kept.png"
 headless "$bin/vantrel-cli" ctd "$file" --plot "$dir/kept.png" --point 9 2>/dev/null && { echo "point 9 accepted"; fail=1; }
 cmp -s "$out" "$dir/kept.png" || { echo "existing image damaged"; fail=1; }
 
+# The plot never replaces the file it is drawn from, whatever name leads to it.
+cp "$file" "$dir/file-kept"
+ln -s "$file" "$dir/link.ctd"
+for target in "$file" "$dir/link.ctd" "$(dirname "$file")/./$(basename "$file")"; do
+  headless "$bin/vantrel-cli" ctd "$file" --plot "$target" --point 1 >/dev/null 2>"$dir/err"
+  code=$?
+  [ $code -eq 2 ] && grep -q "is the temperature-data file being read" "$dir/err" ||
+    { echo "--plot $target: exit $code, $(cat "$dir/err")"; fail=1; }
+  cmp -s "$file" "$dir/file-kept" || { echo "--plot $target replaced the data file"; fail=1; cp "$dir/file-kept" "$file"; }
+done
+
 # --plot needs --point, and neither goes with --csv.
 for args in "--plot $dir/bad.png" "--point 1" "--csv --plot $dir/bad.png --point 1"; do
   # shellcheck disable=SC2086

@@ -40,6 +40,18 @@ awk -F'\t' 'NR == FNR { if ($1 == "C") c = $2; if ($1 == "D") d = $2; if ($1 == 
               if (diff > 1e-9) { print "point " $1 ": residual " r[$1] ", by hand " want; bad = 1 } }
             END { exit bad }' "$dir/line" FS=' ' "$dir/means" || { echo "residuals differ from the means"; fail=1; }
 
+# The standard uncertainties of C and D, by the textbook formulas of a straight line through the
+# three means: s² = Σr² / (n - 2), u(C) = s / √Sxx, u(D) = s·√(1/n + x̄²/Sxx); A and B are not fitted.
+grep -q $'^u(A)	' "$dir/line" && { echo "u(A) of a coefficient the line does not fit"; fail=1; }
+awk -F'	' 'NR == FNR { if ($1 == "u(C)") uc = $2; if ($1 == "u(D)") ud = $2; if ($1 == "residual") { split($2, p, " "); r[p[2]] = $3 }; next }
+            { x[++n] = $2; ss += r[$1] * r[$1] }
+            END { for (i = 1; i <= n; i++) m += x[i] / n; for (i = 1; i <= n; i++) sxx += (x[i] - m) ^ 2
+                  s = sqrt(ss / (n - 2)); wc = s / sqrt(sxx); wd = s * sqrt(1 / n + m * m / sxx)
+                  if (uc == "" || ud == "") { print "no u(C) or u(D) line"; exit 1 }
+                  if ((uc - wc) ^ 2 > (1e-9 * wc) ^ 2 || (ud - wd) ^ 2 > (1e-9 * wd) ^ 2) {
+                    print "u(C) " uc ", u(D) " ud "; by hand " wc ", " wd; exit 1 } }' "$dir/line" FS=' ' "$dir/means" ||
+  { echo "coefficient uncertainties differ from the hand-worked ones"; fail=1; }
+
 # --out: a "ReferenceCoeffs.txt" of the curve-fit column; the datalogger's correction of the
 # unit's means gives back the reference means within each point's residual.
 fit 0 "$unit" --model poly --out "$dir/ReferenceCoeffs.txt"
@@ -74,7 +86,18 @@ done <<'TABLE'
 2|--type Q is not one of|--model thermocouple --type Q
 2|--degree 4 is not a whole number from 1 to 3|--model poly --degree 4
 2|no column in "ReferenceCoeffs.txt"|--model cvd
+2|--rwtp 0x19 is not a resistance in ohms above 0 (a plain decimal number)|--model its90 --rwtp 0x19
+2|--degree applies to --model poly and thermocouple only|--model its90 --degree 2
 TABLE
+
+# An output never replaces an input: not by its name, nor through a link or "./".
+cp "$unit" "$dir/unit-kept.ctd"
+ln -s "$unit" "$dir/link.ctd"
+for out in "$unit" "$dir/link.ctd" "$(dirname "$unit")/./$(basename "$unit")"; do
+  fit 2 "$unit" --model poly --out "$out"
+  grep -qF "is the temperature-data file being fitted" "$dir/err" || { echo "--out $out: $(cat "$dir/err")"; fail=1; }
+  cmp -s "$unit" "$dir/unit-kept.ctd" || { echo "--out $out replaced the temperature-data file"; fail=1; cp "$dir/unit-kept.ctd" "$unit"; }
+done
 
 fit 2 "$unit"
 grep -q -- "--model is required" "$dir/err" || { echo "no --model: $(cat "$dir/err")"; fail=1; }

@@ -40,6 +40,7 @@ class RecordContent : public testing_support::CalibrationTest {
     rig.logger->setReferenceCorrection([](double raw) { return raw + 1; });
     rig.host.folder = DataFolderChoice{"/data/", "block", true};
     meter->at(0).value = "100.0";  // the raw reference at Start
+    meter->at(1).units = "Ohms";   // the unit under test reads a resistance
     rig.refresh();
   }
   const ChannelRecord& record(int row) const { return rig.logger->records().at(static_cast<std::size_t>(row - 1)); }
@@ -58,7 +59,9 @@ TEST_F(RecordContent, EveryFieldOfAScanComesFromItsSource) {
     EXPECT_EQ(r.unitDetails[0], u.unit.model);
     EXPECT_EQ(r.unitDetails[1], u.unit.jobReference);
     EXPECT_EQ(r.comments, u.unit.comments);
-    for (std::size_t i = 2; i < r.unitDetails.size(); ++i) EXPECT_EQ(r.unitDetails[i], "") << "unit detail " << i;
+    // The units the channel's row showed stay with its readings.
+    EXPECT_EQ(r.unitDetails[kRowUnitsDetail], u.row == Calibration::kUnit ? "Ohms" : "C");
+    for (std::size_t i = 3; i < r.unitDetails.size(); ++i) EXPECT_EQ(r.unitDetails[i], "") << "unit detail " << i;
     EXPECT_EQ(r.channelLabel, u.label);
     // The same for every channel: the test set-up and the reference standard.
     EXPECT_EQ(r.testSettings, (std::array<std::string, 11>{"0", "0", "first", "second", "third", "fourth", "fifth",

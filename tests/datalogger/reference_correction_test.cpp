@@ -165,9 +165,10 @@ TEST(ThermocoupleInverse, ValuesBeyondThePublishedLimitsAreNotClamped) {
 }
 
 TEST(ThermocoupleTemperature, OutputUnitsScaleTheReadingToMillivolts) {
-  const double tenMillivolts = ThermocoupleInverse(ThermocoupleType::K, 10.0);
-  EXPECT_NEAR(tenMillivolts, 246.2, 0.05);  // the 0 ... 500 °C polynomial
   const std::array<double, 4> none{0, 0, 0, 0};
+  const double tenMillivolts = ThermocoupleTemperature(ThermocoupleType::K, EmfUnits::MilliVolts, 10.0, none);
+  EXPECT_NEAR(tenMillivolts, 246.2, 0.05);
+  EXPECT_NEAR(ThermocoupleForward(ThermocoupleType::K, tenMillivolts), 10.0, 1e-9);
   struct Case {
     EmfUnits units;
     double reading;
@@ -179,26 +180,44 @@ TEST(ThermocoupleTemperature, OutputUnitsScaleTheReadingToMillivolts) {
   }
 }
 
-TEST(ThermocoupleTemperature, DeviationInMicrovoltsLowersTheEmfBeforeTheSecondPass) {
+TEST(ThermocoupleTemperature, IsTheTemperatureWhereReferenceFunctionAndDeviationGiveTheEmf) {
+  // The emf of the unit is E_ref(t) + (A·t + B·t² + C·t³) / 1000 mV; the conversion finds that t.
   const double t1 = ThermocoupleInverse(ThermocoupleType::K, 10.0);
-  struct Case {
-    std::array<double, 4> coeffs;
-    double deviationMicrovolts;
+  const std::array<double, 4> cases[] = {
+      {1, 0, 0, 0}, {0, 0.01, 0, 0}, {0, 0, 1e-5, 0}, {-2, 0, 0, 0}, {0.1, -2.2e-4, 1.2e-7, 0},
   };
-  const Case cases[] = {
-      {{1, 0, 0, 0}, t1},                 // 0.001 mV per °C of the first pass
-      {{0, 0.01, 0, 0}, 0.01 * t1 * t1},
-      {{0, 0, 1e-5, 0}, 1e-5 * t1 * t1 * t1},
-      {{0, 0, 0, 1e6}, 0.0},              // D takes no part
-      {{-2, 0, 0, 0}, -2 * t1},
-  };
-  for (const Case& c : cases) {
-    const double expected = ThermocoupleInverse(ThermocoupleType::K, 10.0 - c.deviationMicrovolts / 1000.0);
-    EXPECT_NEAR(ThermocoupleTemperature(ThermocoupleType::K, EmfUnits::MilliVolts, 10.0, c.coeffs), expected,
-                1e-9);
+  for (const std::array<double, 4>& k : cases) {
+    const double t = ThermocoupleTemperature(ThermocoupleType::K, EmfUnits::MilliVolts, 10.0, k);
+    const double deviation = k[0] * t + k[1] * t * t + k[2] * t * t * t;
+    EXPECT_NEAR(ThermocoupleForward(ThermocoupleType::K, t) + deviation / 1000.0, 10.0, 1e-9) << k[0] << ' ' << k[1];
   }
+  // D takes no part.
+  EXPECT_EQ(ThermocoupleTemperature(ThermocoupleType::K, EmfUnits::MilliVolts, 10.0, {0, 0, 0, 1e6}),
+            ThermocoupleTemperature(ThermocoupleType::K, EmfUnits::MilliVolts, 10.0, {0, 0, 0, 0}));
   // A deviation of +1 µV/°C at ~246 °C is 0.246 mV, about 6 °C lower with type K.
   EXPECT_NEAR(t1 - ThermocoupleTemperature(ThermocoupleType::K, EmfUnits::MilliVolts, 10.0, {1, 0, 0, 0}), 6.0, 0.3);
+}
+
+TEST(ThermocoupleTemperature, AThermocoupleReproducesItsOwnEmfWellWithinAMillikelvin) {
+  // Round trip of every type over its forward span: the emf of t with a deviation of tens of µV,
+  // converted back. The published inverse polynomials alone are off by up to 0.06 °C, and a
+  // deviation applied once at their temperature adds to it.
+  const std::array<double, 4> none{0, 0, 0, 0}, deviation{0.1, -2.2e-4, 1.2e-7, 0};
+  for (char letter : std::string("BEJKNRST")) {
+    const ThermocoupleType type = typeOf(letter);
+    const TemperatureSpan span = ThermocoupleForwardSpan(type);
+    double worst = 0;
+    for (int i = 1; i < 40; ++i) {
+      const double t = span.low + (span.high - span.low) * i / 40;
+      // Type B below 250 °C has no inverse polynomial and its emf hardly changes: left out.
+      if (type == ThermocoupleType::B && t < 250) continue;
+      for (const auto& k : {none, deviation}) {
+        const double emf = ThermocoupleForward(type, t) + (k[0] * t + k[1] * t * t + k[2] * t * t * t) / 1000.0;
+        worst = std::max(worst, std::fabs(ThermocoupleTemperature(type, EmfUnits::MilliVolts, emf, k) - t));
+      }
+    }
+    EXPECT_LT(worst, 1e-6) << "type " << letter;
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -360,7 +379,7 @@ TEST(ApplyReferenceCorrection, UsesLoadedCoefficientsNotTheTypedTexts) {
   s.thermocoupleType = ThermocoupleType::K;
   s.outputUnits = EmfUnits::MilliVolts;
   s.coeffs = {0, 0, 0, 0};
-  EXPECT_EQ(ApplyReferenceCorrection(10.0, s), ThermocoupleInverse(ThermocoupleType::K, 10.0));
+  EXPECT_NEAR(ThermocoupleForward(ThermocoupleType::K, ApplyReferenceCorrection(10.0, s)), 10.0, 1e-9);
 }
 
 TEST(ApplyReferenceCorrection, ThermocoupleAndIts90FollowThePageChoices) {

@@ -55,11 +55,7 @@ QString besideFile(const QString& ctdFile, const QString& ending) {
 }
 
 // A save name that would replace the data file itself (or a file read for it) is refused.
-bool sameFile(const QString& a, const QString& b) {
-  const QFileInfo x(a), y(b);
-  return x.absoluteFilePath() == y.absoluteFilePath() ||
-         (x.exists() && y.exists() && x.canonicalFilePath() == y.canonicalFilePath());
-}
+bool sameFile(const QString& a, const QString& b) { return sameFileOnDisk(localName(a), localName(b)); }
 
 QTableWidget* makeGrid(const QStringList& headings, QWidget* parent) {
   auto* grid = new QTableWidget(0, static_cast<int>(headings.size()), parent);
@@ -183,6 +179,12 @@ CertificateDialog::CertificateDialog(const QString& ctdFile, CalibrationDialogOp
   side->addLayout(budgetRow);
   fit_ = new FitChooser(true, this);
   side->addWidget(fit_);
+  side->addWidget(new QLabel(QStringLiteral("The unit reads in:"), this));
+  readingUnit_ = new QComboBox(this);
+  readingUnit_->addItems({QStringLiteral("As the run recorded"), QStringLiteral("°C"), QStringLiteral("ohms"),
+                          QStringLiteral("millivolts")});
+  readingUnit_->setToolTip(QStringLiteral("For files whose records do not keep the unit of the readings"));
+  side->addWidget(readingUnit_);
   problem_ = new QLabel(this);
   problem_->setWordWrap(true);
   problem_->setStyleSheet(QStringLiteral("color: rgb(160, 0, 0);"));
@@ -210,6 +212,7 @@ CertificateDialog::CertificateDialog(const QString& ctdFile, CalibrationDialogOp
   });
   connect(budget_, &QLineEdit::editingFinished, this, [this] { refreshPreview(); });
   connect(fit_, &FitChooser::changed, this, [this] { refreshPreview(); });
+  connect(readingUnit_, &QComboBox::currentIndexChanged, this, [this] { refreshPreview(); });
   connect(save_, &QPushButton::clicked, this, [this] {
     if (save()) accept();
   });
@@ -248,6 +251,8 @@ bool CertificateDialog::refreshPreview() {
   const auto fit = fit_->options(&error);
   if (!error.empty()) return refuse(error);
   if (fit) options.fits.push_back(*fit);
+  const ReadingQuantity units[] = {ReadingQuantity::Celsius, ReadingQuantity::Ohms, ReadingQuantity::Millivolts};
+  if (const int chosen = readingUnit_->currentIndex(); chosen > 0) options.readingUnit = units[chosen - 1];
 
   const CtdFile file = CtdFile::open(localName(ctdFile_));
   if (!file.readable()) return refuse(file.problem());
@@ -255,6 +260,7 @@ bool CertificateDialog::refreshPreview() {
   for (const CertificateFit& f : report.fits)
     if (!f.fit.ok) return refuse("The " + f.title + " fit cannot be made: " + f.fit.message);
   if (report.resultCount() == 0) return refuse("No test point of the file is a calibration result.");
+  if (!report.refusals.empty()) return refuse("No certificate: " + report.refusals.front());
 
   const CertificateDocument document(report);
   pageCount_ = document.pageCount();
@@ -282,9 +288,14 @@ bool CertificateDialog::save() {
       messageBoxes().warning(this, input + QStringLiteral(" is an input of the certificate; choose another name."));
       return false;
     }
+  if (sameFile(name, csv)) {
+    messageBoxes().warning(this, name + QStringLiteral(" would be both the PDF and its CSV; choose a name ending in .pdf."));
+    return false;
+  }
   std::string error;
-  if (!writeCertificatePdf(*report_, localName(name), &error) ||
-      !writeFileAtomically(localName(csv), CertificateCsv(*report_), &error)) {
+  const std::optional<std::string> pdf = certificatePdfBytes(*report_, &error);
+  // The PDF and its CSV are written together or not at all.
+  if (!pdf || !writeFilesAtomically({{localName(name), *pdf}, {localName(csv), CertificateCsv(*report_)}}, &error)) {
     messageBoxes().warning(this, QString::fromLocal8Bit(error.data(), static_cast<qsizetype>(error.size())));
     return false;
   }
@@ -306,7 +317,7 @@ FitDialog::FitDialog(const QString& ctdFile, Purpose purpose, CalibrationDialogO
   problem_->setWordWrap(true);
   problem_->setStyleSheet(QStringLiteral("color: rgb(160, 0, 0);"));
   layout->addWidget(problem_);
-  coefficients_ = makeGrid({QStringLiteral("Coefficient"), QStringLiteral("Value")}, this);
+  coefficients_ = makeGrid({QStringLiteral("Coefficient"), QStringLiteral("Value"), QStringLiteral("Standard uncertainty")}, this);
   layout->addWidget(coefficients_);
   residuals_ = makeGrid({QStringLiteral("Point"), QStringLiteral("Reference (°C)"), QStringLiteral("Fitted (°C)"),
                          QStringLiteral("Residual (°C)")},
@@ -350,7 +361,8 @@ bool FitDialog::refit() {
   coefficients_->setRowCount(static_cast<int>(fit.coefficients.size()));
   for (std::size_t i = 0; i < fit.coefficients.size(); ++i)
     setRow(coefficients_, static_cast<int>(i),
-           {text(fit.coefficients[i].name), text(CoefficientText(fit.coefficients[i].value))});
+           {text(fit.coefficients[i].name), text(CoefficientText(fit.coefficients[i].value)),
+            fit.coefficients[i].uncertainty ? text(BudgetValueText(*fit.coefficients[i].uncertainty)) : QStringLiteral("-")});
   residuals_->setRowCount(static_cast<int>(fit.residuals.size()));
   for (std::size_t i = 0; i < fit.residuals.size(); ++i) {
     const PointResidual& r = fit.residuals[i];

@@ -69,6 +69,8 @@ class CertificateDialog : public QDialog {
   // The budget file's name (empty: none); the preview follows.
   void setBudgetFile(const QString& fileName);
   FitChooser* fitChooser() const { return fit_; }
+  // "As the run recorded", "°C", "ohms" or "millivolts".
+  QComboBox* readingUnitChooser() const { return readingUnit_; }
   // Builds the report from the file and the choices, and shows its pages. False (the reason in
   // problemText()) when no certificate can be made from them.
   bool refreshPreview();
@@ -86,6 +88,7 @@ class CertificateDialog : public QDialog {
   CalibrationDialogOptions options_;
   QLineEdit* budget_;
   FitChooser* fit_;
+  QComboBox* readingUnit_;  // what the unit reads when the file does not say
   QLabel* problem_;
   QScrollArea* scroll_;
   QWidget* pages_;

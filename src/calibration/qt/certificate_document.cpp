@@ -264,7 +264,8 @@ CertificateDocument::CertificateDocument(const CertificateReport& report) {
   l.table<kCertificateColumns>(report.headings, rows, {0.6, 1.1, 1.3, 1.4, 1.1, 0.8, 0.7, 1.9},
                                {true, true, true, true, true, true, true, false}, notResults);
   l.paragraph("Error: the unit's reading less the reference temperature. U: the expanded uncertainty of the error, "
-              "for a coverage probability of about 95 % with the coverage factor k. Tolerances: whether the point met "
+              "for a coverage probability of about 95 % with the coverage factor k; the reference, the reading in °C "
+              "and the error are rounded to U's last decimal place. Tolerances: whether the point met "
               "the test's spread tolerance and offset limit at its last reading.",
               8, kGrey);
   for (const std::string& note : report.notes) l.paragraph(note, 8.5);
@@ -275,9 +276,9 @@ CertificateDocument::CertificateDocument(const CertificateReport& report) {
       l.paragraph("Not fitted: " + fit.fit.message);
       continue;
     }
-    std::vector<std::array<std::string, 2>> coefficients;
-    for (const auto& [name, value] : fit.coefficients) coefficients.push_back({name, value});
-    l.table<2>({"coefficient", "value"}, coefficients, {1, 3}, {false, false});
+    std::vector<std::array<std::string, 3>> coefficients;
+    for (const CoefficientCells& k : fit.coefficients) coefficients.push_back({k.name, k.value, k.uncertainty});
+    l.table<3>({"coefficient", "value", "standard uncertainty"}, coefficients, {1, 3, 2}, {false, false, false});
     l.table<4>({"point", "reference (°C)", "fitted (°C)", "residual (°C)"}, fit.residuals, {1, 2, 2, 2},
                {true, true, true, true});
     l.paragraph("Standard deviation of the residuals: " + fit.standardDeviation + " °C, degrees of freedom ν = " +
@@ -294,8 +295,8 @@ CertificateDocument::CertificateDocument(const CertificateReport& report) {
     l.table<8>(BudgetHeadings(), b.lines, {2.6, 0.6, 1.4, 1.3, 1.3, 0.9, 1.3, 0.6},
                {false, false, false, true, true, true, true, true});
     l.paragraph("Combined standard uncertainty u_c = " + b.combined + " °C; effective degrees of freedom ν_eff = " +
-                b.effectiveDof + "; coverage factor k = " + b.k + "; expanded uncertainty U = k·u_c = " + b.expanded +
-                " °C.");
+                b.effectiveDof + " (truncated to a whole number, as k is taken at it); coverage factor k = " + b.k +
+                "; expanded uncertainty U = k·u_c = " + b.expanded + " °C.");
   }
 
   bool plotsHeading = false;
@@ -366,7 +367,7 @@ QImage CertificateDocument::pageImage(int page, double scale) const {
   return image;
 }
 
-bool writeCertificatePdf(const CertificateReport& report, const std::string& fileName, std::string* error) {
+std::optional<std::string> certificatePdfBytes(const CertificateReport& report, std::string* error) {
   const CertificateDocument document(report);
   QByteArray bytes;
   {
@@ -381,8 +382,8 @@ bool writeCertificatePdf(const CertificateReport& report, const std::string& fil
                         : QStringLiteral("Calibration certificate ") + QString::fromLatin1(report.details.unitSerial.c_str()));
     QPainter painter;
     if (!painter.begin(&writer)) {
-      if (error) *error = "cannot draw the certificate for " + fileName;
-      return false;
+      if (error) *error = "cannot draw the certificate";
+      return std::nullopt;
     }
     for (int page = 0; page < document.pageCount(); ++page) {
       if (page > 0) writer.newPage();
@@ -391,10 +392,19 @@ bool writeCertificatePdf(const CertificateReport& report, const std::string& fil
     painter.end();
   }
   if (bytes.isEmpty()) {
-    if (error) *error = "cannot draw the certificate for " + fileName;
+    if (error) *error = "cannot draw the certificate";
+    return std::nullopt;
+  }
+  return bytes.toStdString();
+}
+
+bool writeCertificatePdf(const CertificateReport& report, const std::string& fileName, std::string* error) {
+  const std::optional<std::string> bytes = certificatePdfBytes(report, error);
+  if (!bytes) {
+    if (error) *error += " for " + fileName;
     return false;
   }
-  return writeFileAtomically(fileName, bytes.toStdString(), error);
+  return writeFileAtomically(fileName, *bytes, error);
 }
 
 }  // namespace vantrel

@@ -8,6 +8,7 @@
 #include <QLineF>
 #include <QRectF>
 #include <QString>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,9 @@ class CertificateDocument {
   std::vector<std::vector<Item>> pages_;
   std::vector<TestPointPlot> plots_;
 };
+
+// The certificate as the bytes of a PDF file, or nullopt with the reason in `error`.
+std::optional<std::string> certificatePdfBytes(const CertificateReport& report, std::string* error);
 
 // Writes the certificate as PDF. The file is replaced only once the whole document is on disk.
 // False, with the reason naming the file in `error`, when it cannot be written.
