@@ -27,7 +27,8 @@ double ReadingSpread::halfDigit() const { return 0.5 * std::pow(10.0, -decimals)
 std::string SkipReasonText(SkipReason reason) {
   switch (reason) {
     case SkipReason::None: return "used";
-    case SkipReason::Skipped: return "skipped before stability";
+    case SkipReason::Skipped: return kSkipLeftText;
+    case SkipReason::Silent: return kSkipSilentText;
     case SkipReason::NoReferenceMean: return "no valid reference mean";
     case SkipReason::NoUnitMean: return "no valid unit mean";
     case SkipReason::Unreadable: return "record unreadable";
@@ -113,7 +114,7 @@ FitPoint FitPointOf(const ChannelRecord& record, std::size_t k) {
   const auto unit = ValidReading(record.channelMeans[0]);
   bool skipped = false;
   for (std::int32_t s : record.readingStatus) skipped = skipped || s == kStatusSkipped;
-  if (skipped) p.skip = SkipReason::Skipped;
+  if (skipped) p.skip = HasSilentReadings(record) ? SkipReason::Silent : SkipReason::Skipped;
   else if (!reference) p.skip = SkipReason::NoReferenceMean;
   else if (!unit) p.skip = SkipReason::NoUnitMean;
   if (reference) p.reference = *reference;

@@ -32,11 +32,13 @@ struct ReadingSpread {
 enum class SkipReason {
   None,              // the point takes part
   Skipped,           // the operator left the point before stability
+  Silent,            // the point was skipped because an instrument fell silent
   NoReferenceMean,   // the reference mean is missing, not a number or a fault mark
   NoUnitMean,        // the channel mean is missing, not a number or a fault mark
   Unreadable,        // the record could not be read back from the file
 };
-// "skipped", "no valid reference mean", ...: the words a listing shows.
+// "left before the reference was stable", "an instrument was silent", "no valid reference mean",
+// ...: the words a listing shows, the same the viewer and the records use.
 std::string SkipReasonText(SkipReason reason);
 
 // One scan of the mean window where both the reference and the unit gave a valid reading: the

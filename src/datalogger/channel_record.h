@@ -68,13 +68,17 @@ struct ChannelRecord {
   bool operator==(const ChannelRecord&) const = default;
 };
 
+// Why a skipped point is no result, in the words every listing, plot and certificate uses.
+inline constexpr const char* kSkipSilentText = "an instrument was silent";
+inline constexpr const char* kSkipLeftText = "left before the reference was stable";
+
 // A record whose result readings (the newest entries its means were taken over, as many as its
 // mean count) of its own channel or of the reference include an invalid-reading mark: an
 // instrument fell silent during the point.
 bool HasSilentReadings(const ChannelRecord& record);
 // What a record says about its point when it is not a calibration result: "" for a result,
 // "Skipped: left before the reference was stable (status 3); not a calibration result", or for a
-// point an instrument fell silent in "Skipped: instrument silent, a reading is an invalid mark
+// point an instrument fell silent in "Skipped: an instrument was silent, a reading is an invalid mark
 // (status 3); not a calibration result".
 std::string NotAResultText(const ChannelRecord& record);
 

@@ -386,6 +386,8 @@ class Datalogger {
   bool validateStartSettings();
   bool chooseStoreFiles();
   void reportSerialCharacters();
+  // The serial typed in the reference row of "Units Under Test"; empty without a reference row.
+  std::string referenceRowSerial() const;
   void writeScreenCapture(const std::string& referenceText);
   void reportWriteError(const std::string& path, const std::string& reason);
   void setupRecords();

@@ -9,6 +9,7 @@
 #include "datalogger/datalogger.h"
 #include "datalogger/jpeg_capture.h"
 #include "datalogger/number_text.h"
+#include "datalogger/reference_serial.h"
 #include "devices/framework/date_time.h"
 #include "devices/framework/value_text.h"
 
@@ -270,7 +271,7 @@ void Datalogger::updateRecords() {
     std::rotate(rec.reservedInts.begin(), rec.reservedInts.begin() + ChannelRecord::kEntries - 1,
                 rec.reservedInts.begin() + ChannelRecord::kEntries);
 
-    rec.referenceSerial = reference_.serialNumber;
+    rec.referenceSerial = ReferenceSerialOfRecords(reference_.serialNumber, referenceRowSerial());
     rec.unitSerial = unit.serialNumber;
     rec.unitDetails[0] = unit.model;
     rec.unitDetails[1] = unit.jobReference;

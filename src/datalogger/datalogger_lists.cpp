@@ -79,8 +79,8 @@ bool HasSilentReadings(const ChannelRecord& record) { return SilentReadingsIn(re
 std::string NotAResultText(const ChannelRecord& record) {
   if (record.readingStatus[0] != kStatusSkipped) return {};
   if (HasSilentReadings(record))
-    return "Skipped: instrument silent, a reading is an invalid mark (status 3); not a calibration result";
-  return "Skipped: left before the reference was stable (status 3); not a calibration result";
+    return std::string("Skipped: ") + kSkipSilentText + ", a reading is an invalid mark (status 3); not a calibration result";
+  return std::string("Skipped: ") + kSkipLeftText + " (status 3); not a calibration result";
 }
 
 std::array<std::string, 8> RunDataCells(const ChannelRecord& record, int entry) {

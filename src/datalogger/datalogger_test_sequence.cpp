@@ -8,6 +8,7 @@
 #include "datalogger/ctd_naming.h"
 #include "datalogger/datalogger.h"
 #include "datalogger/number_text.h"
+#include "datalogger/reference_serial.h"
 #include "datalogger/store_file.h"
 #include "devices/framework/value_text.h"
 
@@ -133,6 +134,13 @@ void Datalogger::reportSerialCharacters() {
   serials.reserve(units_.size());
   for (const UnitUnderTest& unit : units_) serials.push_back(unit.serialNumber);
   for (const std::string& notice : serialChangeNotices(serials)) host_.inform(notice);
+  if (const std::string conflict = ReferenceSerialConflict(reference_.serialNumber, referenceRowSerial()); !conflict.empty())
+    host_.inform(conflict);
+}
+
+std::string Datalogger::referenceRowSerial() const {
+  const auto row = static_cast<std::size_t>(referenceRow_);
+  return referenceRow_ > 0 && row - 1 < units_.size() ? units_[row - 1].serialNumber : std::string();
 }
 
 void Datalogger::pause() {

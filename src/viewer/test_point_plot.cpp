@@ -185,9 +185,9 @@ std::vector<std::string> outcomeParts(const ChannelRecord& record, PointOutcome 
     case PointOutcome::Skipped:
       parts.push_back("Skipped:");
       if (HasSilentReadings(record))
-        parts.push_back("an instrument was silent (a reading is an invalid mark);");
+        parts.push_back(std::string(kSkipSilentText) + " (a reading is an invalid mark);");
       else if (record.readingStatus[0] == kStatusSkipped)
-        parts.push_back("left before the reference was stable;");
+        parts.push_back(std::string(kSkipLeftText) + ";");
       parts.push_back("not a calibration result");
       break;
     case PointOutcome::Passed:

@@ -65,7 +65,7 @@ TEST_F(CertificateReportTest, TableRowsAndCsvCarryTheHandWorkedNumbers) {
   EXPECT_EQ(report.rows[0].cells, (CertificateCells{"1", "0", "0.010", "0.030", "0.020", "0.020", "2.00", "met"}));
   // Point 2 is no result: no values, the reason in place of the tolerances.
   EXPECT_FALSE(report.rows[1].result);
-  EXPECT_EQ(report.rows[1].cells, (CertificateCells{"2", "50", "", "", "", "", "", "skipped before stability"}));
+  EXPECT_EQ(report.rows[1].cells, (CertificateCells{"2", "50", "", "", "", "", "", "left before the reference was stable"}));
   // Point 3: the differences' s = 0.0115470, s/√4 = 0.00577350 (ν = 3); u_c² = 0.010² +
   // 0.00577350² + 2·(0.0005/√3)² -> u_c = 0.0115542 °C; ν_eff = u_c⁴ / (0.00577350⁴ / 3) = 48.12,
   // taken as 48: k = t(48) = 2.0534 (worked apart from this code), U = 0.023726 -> "0.024".
@@ -83,7 +83,7 @@ TEST_F(CertificateReportTest, TableRowsAndCsvCarryTheHandWorkedNumbers) {
   EXPECT_EQ(CertificateCsv(report),
             "point,set-point (°C),reference (°C),unit reading (°C),error (°C),U (°C),k,tolerances\n"
             "1,0,0.010,0.030,0.020,0.020,2.00,met\n"
-            "2,50,,,,,,skipped before stability\n"
+            "2,50,,,,,,left before the reference was stable\n"
             "3,100,99.987,99.972,-0.015,0.024,2.05,not met\n");
 }
 

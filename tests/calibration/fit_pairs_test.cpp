@@ -10,6 +10,7 @@
 #include "calibration/uncertainty_budget.h"
 #include "calibration_fixtures.h"
 #include "datalogger/channel_record_io.h"
+#include "viewer/ctd_file.h"
 #include "support/temp_folder.h"
 
 namespace vantrel {
@@ -79,6 +80,8 @@ TEST_F(FitPairsFile, LeavesOutSkippedPointsAndFaultMarksAndListsThem) {
       {"", "60.05", false, SkipReason::NoReferenceMean},
       {"70.001", "-1000", false, SkipReason::NoUnitMean},
       {"80.001", "eighty", false, SkipReason::NoUnitMean},
+      // Skipped because the reference fell silent: its reading is the invalid mark.
+      {"-1000", "90.05", true, SkipReason::Silent},
   };
   for (const Case& c : cases) {
     ChannelRecord r = pointRecord("1.000000", {c.referenceMean}, {c.unitMean}, c.referenceMean, c.unitMean);
@@ -91,10 +94,19 @@ TEST_F(FitPairsFile, LeavesOutSkippedPointsAndFaultMarksAndListsThem) {
     EXPECT_EQ(pairs.points[k].skip, cases[k].reason) << "point " << k + 1;
   EXPECT_EQ(pairs.usedCount(), 1u);
   const std::vector<std::string> lines = pairs.leftOutLines();
-  ASSERT_EQ(lines.size(), 7u);
-  EXPECT_EQ(lines[0], "point 2 (set-point 1.000000): skipped before stability");
+  ASSERT_EQ(lines.size(), 8u);
+  EXPECT_EQ(lines[0], "point 2 (set-point 1.000000): left before the reference was stable");
   EXPECT_EQ(lines[1], "point 3 (set-point 1.000000): no valid reference mean");
   EXPECT_EQ(lines[5], "point 7 (set-point 1.000000): no valid unit mean");
+  EXPECT_EQ(lines[7], "point 9 (set-point 1.000000): an instrument was silent");
+  // The viewer's sentence for each skipped record gives the same reason.
+  const CtdFile file = CtdFile::open(path);
+  for (std::size_t k : {1u, 8u}) {
+    const auto record = file.record(k);
+    ASSERT_TRUE(record);
+    EXPECT_NE(NotAResultText(*record).find(SkipReasonText(pairs.points[k].skip)), std::string::npos)
+        << NotAResultText(*record);
+  }
 }
 
 TEST_F(FitPairsFile, FileThatCannotBeReadIsSaidSo) {

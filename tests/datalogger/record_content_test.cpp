@@ -150,5 +150,37 @@ TEST_F(RecordContent, DeviceTypeIsThePlaceOfTheCellInTheList) {
   }
 }
 
+TEST_F(RecordContent, TheReferenceSerialComesFromEitherPlaceAndADifferenceIsNamed) {
+  struct Case {
+    const char* page;     // "Reference Standard" page
+    const char* row;      // the reference's row of "Units Under Test"
+    const char* records;  // what every record carries
+    bool named;           // Start tells of two different serials
+  };
+  const Case cases[] = {
+      {"REF-SERIAL", "SN-REF", "REF-SERIAL", true},
+      {"", "SN-REF", "SN-REF", false},
+      {"REF-SERIAL", "", "REF-SERIAL", false},
+      {"SAME", "SAME", "SAME", false},
+      {"", "", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.page) + " / " + c.row);
+    rig.logger->stop();
+    rig.host.informed.clear();
+    rig.logger->setReferenceDetails({c.page, {"1.5", "-2.5", "3.5e-3", "4"}});
+    rig.logger->setUnitUnderTest(Calibration::kReference, {c.row, "Pt100", "", "", ""});
+    ASSERT_TRUE(start());
+    scan("99.5", "98.25");
+    EXPECT_EQ(record(Calibration::kUnit).referenceSerial, c.records);
+    bool named = false;
+    for (const std::string& text : rig.host.informed)
+      named = named || text == std::string("The reference's serial number is \"") + c.page +
+                                   "\" on the Reference Standard page and \"" + c.row +
+                                   "\" in its row of Units Under Test. The records carry \"" + c.page + "\".";
+    EXPECT_EQ(named, c.named);
+  }
+}
+
 }  // namespace
 }  // namespace vantrel

@@ -15,7 +15,7 @@ using testing_support::DataloggerRig;
 
 const std::string kLeftText = "Skipped: left before the reference was stable (status 3); not a calibration result";
 const std::string kSilentText =
-    "Skipped: instrument silent, a reading is an invalid mark (status 3); not a calibration result";
+    "Skipped: an instrument was silent, a reading is an invalid mark (status 3); not a calibration result";
 
 TEST(SilentDevices, TheStatusLineNamesDevicesWhoseTickedRowsAllLackAReading) {
   struct Case {

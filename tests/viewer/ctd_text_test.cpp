@@ -92,7 +92,7 @@ TEST_F(CtdText, SilentPointSaysTheInstrumentWasSilent) {
   const std::string text = out.str();
   const auto at = text.find("Test point 2:");
   ASSERT_NE(at, std::string::npos) << text;
-  EXPECT_NE(text.find("  Skipped: instrument silent, a reading is an invalid mark (status 3); not a calibration result\n", at),
+  EXPECT_NE(text.find("  Skipped: an instrument was silent, a reading is an invalid mark (status 3); not a calibration result\n", at),
             std::string::npos)
       << text;
   EXPECT_EQ(text.find("left before the reference was stable", at), std::string::npos) << text;

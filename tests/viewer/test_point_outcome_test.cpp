@@ -44,7 +44,7 @@ TEST(PointOutcome, SentenceOfASkippedPointSaysWhy) {
   EXPECT_EQ(outcomeSentence(r), "Skipped: left before the reference was stable (status 3); not a calibration result");
   r.channelValues[1] = "-1000";
   EXPECT_EQ(outcomeSentence(r),
-            "Skipped: instrument silent, a reading is an invalid mark (status 3); not a calibration result");
+            "Skipped: an instrument was silent, a reading is an invalid mark (status 3); not a calibration result");
   r.readingStatus[0] = 4;
   EXPECT_EQ(outcomeSentence(r), "Skipped: marked as not a calibration result (status 4)");
   r.readingStatus[0] = kStatusPostStability;
