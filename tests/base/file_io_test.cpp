@@ -103,5 +103,52 @@ TEST(FileWrite, WhatIsNotAFileIsNeverReplaced) {
   EXPECT_TRUE(fs::is_symlink(dir.path() / "to-device"));
 }
 
+// Outputs that belong together (a certificate's PDF and CSV): when one cannot be written, none
+// is replaced and no temporary file is left behind.
+TEST(FileWrite, FilesWrittenTogetherAreAllReplacedOrNone) {
+  TempFolder dir("vantrel-file-io");
+  const std::string pdf = (dir.path() / "cert.pdf").string(), csv = (dir.path() / "cert.csv").string();
+  writeBytes(pdf, "old pdf");
+  writeBytes(csv, "old csv");
+  fs::create_directories(dir.path() / "folder.csv");
+  for (const std::string& second : {(dir.path() / "no" / "such.csv").string(), (dir.path() / "folder.csv").string()}) {
+    std::string error;
+    EXPECT_FALSE(writeFilesAtomically({{pdf, "new pdf"}, {second, "new csv"}}, &error)) << second;
+    EXPECT_NE(error.find(second.substr(0, second.rfind('/'))), std::string::npos) << error;
+    EXPECT_EQ(readBytes(pdf), "old pdf");
+  }
+  EXPECT_FALSE(fs::exists(temporaryPathFor(pdf)));
+  ASSERT_TRUE(writeFilesAtomically({{pdf, "new pdf"}, {csv, "new csv"}}));
+  EXPECT_EQ(readBytes(pdf), "new pdf");
+  EXPECT_EQ(readBytes(csv), "new csv");
+}
+
+TEST(FileIdentity, NamesLeadingToOneFileAreTheSameFile) {
+  TempFolder dir("vantrel-file-io");
+  fs::create_directories(dir.path() / "sub");
+  const fs::path data = dir.path() / "run.ctd";
+  writeBytes(data.string(), "records");
+  fs::create_symlink(data, dir.path() / "link.pdf");
+  fs::create_hard_link(data, dir.path() / "hard.ctd");
+  const std::string d = dir.path().string();
+  struct Case {
+    std::string a, b;
+    bool same;
+  };
+  const Case cases[] = {
+      {d + "/run.ctd", d + "/run.ctd", true},
+      {d + "/run.ctd", d + "/./run.ctd", true},
+      {d + "/run.ctd", d + "/sub/../run.ctd", true},
+      {d + "/run.ctd", d + "/link.pdf", true},
+      {d + "/run.ctd", d + "/hard.ctd", true},
+      {d + "/new.pdf", d + "/./new.pdf", true},   // neither exists yet
+      {d + "/new.pdf", d + "/sub/../new.pdf", true},
+      {d + "/new.pdf", d + "/new.csv", false},
+      {d + "/run.ctd", d + "/new.pdf", false},
+      {d + "/run.ctd", "", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(sameFileOnDisk(c.a, c.b), c.same) << c.a << " | " << c.b;
+}
+
 }  // namespace
 }  // namespace vantrel
