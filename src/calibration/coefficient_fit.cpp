@@ -35,14 +35,6 @@ constexpr double kTpwWindowC = 0.02;
 // Points may pass a subrange's ends by this much (a bath set to a fixed point's temperature).
 constexpr double kSubrangeSlackC = 0.5;
 
-std::string numberText(double v) {
-  std::ostringstream s;
-  s.precision(10);
-  s << v;
-  return s.str();
-}
-
-std::string pointName(const FitPoint& p) { return "point " + std::to_string(p.record + 1); }
 
 FitResult refuse(FitModel model, std::string message) {
   FitResult r;
@@ -83,7 +75,7 @@ bool fillResiduals(FitResult& fit, const std::vector<std::size_t>& used, const F
     r.fitted = FittedTemperature(fit, p.unit);
     r.residual = r.fitted - p.reference;
     if (!std::isfinite(r.fitted)) {
-      fit.message = "the fitted coefficients give no temperature for " + pointName(p) + " (reading " +
+      fit.message = "the fitted coefficients give no temperature for " + PointName(p) + " (reading " +
                     p.unitMeanText + ")";
       return false;
     }
@@ -118,7 +110,7 @@ std::optional<std::string> tooFewTemperatures(const std::vector<double>& tempera
   if (distinct >= static_cast<int>(coefficients)) return std::nullopt;
   return "the points lie at " + std::to_string(distinct) + " distinct temperature" + (distinct == 1 ? "" : "s") +
          " for " + std::to_string(coefficients) + " coefficient" + (coefficients == 1 ? "" : "s") + std::string(what) +
-         ": a fit needs a temperature for each coefficient, at least " + numberText(kDistinctTemperatureC) +
+         ": a fit needs a temperature for each coefficient, at least " + MessageNumber(kDistinctTemperatureC) +
          " °C apart (points closer together are repeats of one temperature)";
 }
 
@@ -135,7 +127,7 @@ std::optional<std::string> undetermined(const LeastSquaresResult& ls, const std:
   }
   if (worst <= kDeterminationLimit) return std::nullopt;
   return "the points do not determine the coefficients: over " + span + " the fitted curve is uncertain by up to " +
-         numberText(std::round(worst)) + " times the scatter of the points (at most " + numberText(kDeterminationLimit) +
+         MessageNumber(std::round(worst)) + " times the scatter of the points (at most " + MessageNumber(kDeterminationLimit) +
          "); spread the points over the range";
 }
 
@@ -187,7 +179,7 @@ FitResult fitPoly(const FitPairs& pairs, const FitOptions& o) {
     for (std::size_t c = 0; c < p; ++c, power *= x) r.push_back(power);
     return r;
   };
-  if (auto why = undetermined(ls, row, low, high, "the readings from " + numberText(low) + " to " + numberText(high)))
+  if (auto why = undetermined(ls, row, low, high, "the readings from " + MessageNumber(low) + " to " + MessageNumber(high)))
     return refuse(FitModel::Poly, *why);
   FitResult fit;
   fit.model = FitModel::Poly;
@@ -370,9 +362,9 @@ FitResult fitIts90(const FitPairs& pairs, const FitOptions& o) {
   for (std::size_t i : used) {
     const FitPoint& p = pairs.points[i];
     if (!std::isfinite(Its90ReferenceW(p.reference)))
-      return refuse(m, pointName(p) + " at " + p.referenceMeanText + " °C lies outside the ITS-90 reference function");
+      return refuse(m, PointName(p) + " at " + p.referenceMeanText + " °C lies outside the ITS-90 reference function");
     if (!(p.unit > 0))
-      return refuse(m, pointName(p) + ": the reading " + p.unitMeanText + " cannot be a resistance in ohms");
+      return refuse(m, PointName(p) + ": the reading " + p.unitMeanText + " cannot be a resistance in ohms");
   }
   if (auto why = ImplausibleValue(pairs, ReadingQuantity::Ohms)) return refuse(m, *why);
 
@@ -409,10 +401,10 @@ FitResult fitIts90(const FitPairs& pairs, const FitOptions& o) {
     const double slope = (Its90ReferenceW(std::min(p.reference + h, 961.78)) - Its90ReferenceW(std::max(p.reference - h, -259.3467))) /
                          (std::min(p.reference + h, 961.78) - std::max(p.reference - h, -259.3467));
     if (!(std::fabs(w - wr) <= kPlausibleErrorC * std::fabs(slope)))
-      return refuse(m, pointName(p) + ": " + p.unitMeanText + " ohms gives W = " + numberText(w) + " where Wr(" +
-                           p.referenceMeanText + " °C) = " + numberText(wr) +
+      return refuse(m, PointName(p) + ": " + p.unitMeanText + " ohms gives W = " + MessageNumber(w) + " where Wr(" +
+                           p.referenceMeanText + " °C) = " + MessageNumber(wr) +
                            ": the readings are not the resistance of a platinum thermometer with R(TPW) = " +
-                           numberText(rwtp) + " ohms");
+                           MessageNumber(rwtp) + " ohms");
     // A point at the triple point has W - 1 = 0 on either side: it tells no coefficient and
     // joins whichever side is fitted.
     if (std::fabs(p.reference - kTpwC) <= kTpwWindowC) {
@@ -455,15 +447,15 @@ FitResult fitIts90(const FitPairs& pairs, const FitOptions& o) {
         }
       }
       if (!side->subrange)
-        return refuse(m, "the points from " + numberText(low) + " °C to " + numberText(high) +
+        return refuse(m, "the points from " + MessageNumber(low) + " °C to " + MessageNumber(high) +
                              " °C lie in no ITS-90 subrange the correction applies (argon point to silver point)");
     }
     const Its90Subrange& s = *side->subrange;
     for (std::size_t i : side->points) {
       const FitPoint& p = pairs.points[i];
       if (p.reference < s.lowC - kSubrangeSlackC || p.reference > s.highC + kSubrangeSlackC)
-        return refuse(m, pointName(p) + " at " + p.referenceMeanText + " °C lies outside ITS-90 subrange " + s.name + " (" +
-                             numberText(s.lowC) + " °C to " + numberText(s.highC) + " °C)");
+        return refuse(m, PointName(p) + " at " + p.referenceMeanText + " °C lies outside ITS-90 subrange " + s.name + " (" +
+                             MessageNumber(s.lowC) + " °C to " + MessageNumber(s.highC) + " °C)");
     }
   }
 
@@ -545,13 +537,13 @@ FitResult fitCvd(const FitPairs& pairs, const FitOptions&) {
   for (std::size_t i : used) {
     const FitPoint& p = pairs.points[i];
     if (!(p.unit > 0))
-      return refuse(m, pointName(p) + ": the reading " + p.unitMeanText + " cannot be a resistance in ohms");
+      return refuse(m, PointName(p) + ": the reading " + p.unitMeanText + " cannot be a resistance in ohms");
     belowZero = belowZero || p.reference <= kCvdCPointC;
   }
   if (auto why = ImplausibleValue(pairs, ReadingQuantity::Ohms)) return refuse(m, *why);
   const std::size_t p = belowZero ? 4 : 3;
   const std::string curve = std::string(" of the Callendar-Van Dusen curve") +
-                            (belowZero ? " with a point at or below " + numberText(kCvdCPointC) + " °C" : "");
+                            (belowZero ? " with a point at or below " + MessageNumber(kCvdCPointC) + " °C" : "");
   if (used.size() < p) return refuse(m, tooFewPoints(used.size(), p, curve));
   if (auto why = tooFewTemperatures(referencesOf(pairs, used), p, curve)) return refuse(m, *why);
   // Every point's R over its platinum ratio Wr(t) estimates R0 alike; readings that are
@@ -560,7 +552,7 @@ FitResult fitCvd(const FitPairs& pairs, const FitOptions&) {
   for (std::size_t i : used) {
     const double wr = Its90ReferenceW(pairs.points[i].reference);
     if (!std::isfinite(wr))
-      return refuse(m, pointName(pairs.points[i]) + " at " + pairs.points[i].referenceMeanText +
+      return refuse(m, PointName(pairs.points[i]) + " at " + pairs.points[i].referenceMeanText +
                            " °C lies outside the platinum curve's range");
     r0s.push_back(pairs.points[i].unit / wr);
   }
@@ -572,8 +564,8 @@ FitResult fitCvd(const FitPairs& pairs, const FitOptions&) {
     const double wr = Its90ReferenceW(pt.reference);
     // About 0.39 % of R0 per degree.
     if (std::fabs(r0s[j] - median) * wr > kPlausibleErrorC * 0.0039 * median)
-      return refuse(m, pointName(pt) + ": " + pt.unitMeanText + " ohms at " + pt.referenceMeanText +
-                           " °C does not follow a platinum curve with the other points (R0 near " + numberText(median) +
+      return refuse(m, PointName(pt) + ": " + pt.unitMeanText + " ohms at " + pt.referenceMeanText +
+                           " °C does not follow a platinum curve with the other points (R0 near " + MessageNumber(median) +
                            " ohms): the readings are not resistances of a platinum thermometer");
   }
   const auto rowAt = [p](double t) {
@@ -595,7 +587,7 @@ FitResult fitCvd(const FitPairs& pairs, const FitOptions&) {
   if (!ls.solved)
     return refuse(m, "the fit's matrix is singular: the points do not tell R0, A, B" + std::string(p == 4 ? " and C" : "") +
                          " apart (they need distinct temperatures)");
-  if (auto why = undetermined(ls, rowAt, low, high, numberText(low) + " °C to " + numberText(high) + " °C"))
+  if (auto why = undetermined(ls, rowAt, low, high, MessageNumber(low) + " °C to " + MessageNumber(high) + " °C"))
     return refuse(m, *why);
   FitResult fit;
   fit.model = m;
@@ -648,17 +640,17 @@ FitResult fitThermocouple(const FitPairs& pairs, const FitOptions& o) {
     const double t = pt.reference;
     const double eRef = ThermocoupleForward(type, t);
     if (!std::isfinite(eRef))
-      return refuse(m, pointName(pt) + " at " + pt.referenceMeanText + " °C lies outside the " + typeName +
-                           " reference function (" + numberText(span.low) + " °C to " + numberText(span.high) + " °C)");
+      return refuse(m, PointName(pt) + " at " + pt.referenceMeanText + " °C lies outside the " + typeName +
+                           " reference function (" + MessageNumber(span.low) + " °C to " + MessageNumber(span.high) + " °C)");
     // The emf 25 °C away on either side, at least 0.1 mV: a reading beyond is not this type's
     // emf in millivolts.
     const double lo = ThermocoupleForward(type, std::max(span.low, t - kPlausibleErrorC));
     const double hi = ThermocoupleForward(type, std::min(span.high, t + kPlausibleErrorC));
     const double allowed = std::max({std::fabs(hi - eRef), std::fabs(eRef - lo), 0.1});
     if (!std::isfinite(pt.unit) || std::fabs(pt.unit - eRef) > allowed)
-      return refuse(m, pointName(pt) + ": the reading " + pt.unitMeanText + " is not the emf in mV of a " + typeName +
+      return refuse(m, PointName(pt) + ": the reading " + pt.unitMeanText + " is not the emf in mV of a " + typeName +
                            " thermocouple at " + pt.referenceMeanText + " °C (the reference function gives " +
-                           numberText(eRef) + " mV)");
+                           MessageNumber(eRef) + " mV)");
     double power = t;
     for (std::size_t c = 0; c < p; ++c) {
       design.push_back(power);
@@ -678,7 +670,7 @@ FitResult fitThermocouple(const FitPairs& pairs, const FitOptions& o) {
     for (std::size_t c = 0; c < p; ++c, power *= t) row.push_back(power);
     return row;
   };
-  if (auto why = undetermined(ls, rowAt, low, high, numberText(low) + " °C to " + numberText(high) + " °C"))
+  if (auto why = undetermined(ls, rowAt, low, high, MessageNumber(low) + " °C to " + MessageNumber(high) + " °C"))
     return refuse(m, *why);
   FitResult fit;
   fit.model = m;

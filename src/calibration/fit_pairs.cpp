@@ -1,6 +1,8 @@
 #include "calibration/fit_pairs.h"
 
 #include <cmath>
+#include <locale>
+#include <sstream>
 
 #include "datalogger/datalogger.h"
 #include "datalogger/number_text.h"
@@ -21,6 +23,16 @@ int decimalsOf(std::string_view text) {
 }
 
 }  // namespace
+
+std::string PointName(const FitPoint& p) { return "point " + std::to_string(p.record + 1); }
+
+std::string MessageNumber(double value) {
+  std::ostringstream s;
+  s.imbue(std::locale::classic());
+  s.precision(10);
+  s << value;
+  return s.str();
+}
 
 double ReadingSpread::halfDigit() const { return 0.5 * std::pow(10.0, -decimals); }
 

@@ -104,6 +104,11 @@ struct FitPairs {
   std::vector<std::string> leftOutLines() const;
 };
 
+// "point k" (k from 1) of the messages.
+std::string PointName(const FitPoint& p);
+// A number in a message: up to ten significant digits, "." as decimal point.
+std::string MessageNumber(double value);
+
 // The pairs of an opened file (records are read from it now).
 FitPairs ReadFitPairs(const CtdFile& file);
 // Opens and reads `fileName`; a file that cannot be read gives readable == false and problem.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 
 #include "base/utf8_text.h"
 
@@ -24,14 +23,6 @@ std::string trimmed(std::string_view s) {
   return std::string(s.substr(b, e - b + 1));
 }
 
-std::string numberText(double v) {
-  std::ostringstream s;
-  s.precision(10);
-  s << v;
-  return s.str();
-}
-
-std::string pointName(const FitPoint& p) { return "point " + std::to_string(p.record + 1); }
 
 bool inRange(double v, ReadingQuantity q) {
   if (!std::isfinite(v)) return false;
@@ -97,17 +88,17 @@ std::optional<std::string> ImplausibleValue(const FitPairs& pairs, std::optional
   for (const FitPoint& p : pairs.points) {
     if (!p.used()) continue;
     if (!inRange(p.reference, ReadingQuantity::Celsius))
-      return pointName(p) + ": the reference mean " + p.referenceMeanText + " is not " + rangeText(ReadingQuantity::Celsius);
+      return PointName(p) + ": the reference mean " + p.referenceMeanText + " is not " + rangeText(ReadingQuantity::Celsius);
     for (double v : p.referenceReadings.values)
       if (!inRange(v, ReadingQuantity::Celsius))
-        return pointName(p) + ": a reference reading " + numberText(v) + " is not " + rangeText(ReadingQuantity::Celsius);
+        return PointName(p) + ": a reference reading " + MessageNumber(v) + " is not " + rangeText(ReadingQuantity::Celsius);
     auto unitOk = [&](double v) {
       return unit ? inRange(v, *unit) : std::isfinite(v) && std::fabs(v) <= kHighestOhms;
     };
     const std::string what = unit ? rangeText(*unit) : std::string("a measured value");
-    if (!unitOk(p.unit)) return pointName(p) + ": the unit's mean " + p.unitMeanText + " is not " + what;
+    if (!unitOk(p.unit)) return PointName(p) + ": the unit's mean " + p.unitMeanText + " is not " + what;
     for (double v : p.unitReadings.values)
-      if (!unitOk(v)) return pointName(p) + ": a reading of the unit " + numberText(v) + " is not " + what;
+      if (!unitOk(v)) return PointName(p) + ": a reading of the unit " + MessageNumber(v) + " is not " + what;
   }
   return std::nullopt;
 }
@@ -116,16 +107,16 @@ std::optional<std::string> NotPlausiblyCelsius(const FitPairs& pairs) {
   const std::vector<const FitPoint*> used = pairs.usedPoints();
   for (const FitPoint* p : used)
     if (!(std::fabs(p->unit - p->reference) <= kPlausibleCelsiusErrorC))
-      return pointName(*p) + " reads " + p->unitMeanText + " at a reference of " + p->referenceMeanText +
-             " °C: more than " + numberText(kPlausibleCelsiusErrorC) + " °C apart";
+      return PointName(*p) + " reads " + p->unitMeanText + " at a reference of " + p->referenceMeanText +
+             " °C: more than " + MessageNumber(kPlausibleCelsiusErrorC) + " °C apart";
   // The slope between the coldest and the hottest point.
   const auto [coldest, hottest] = std::minmax_element(
       used.begin(), used.end(), [](const FitPoint* a, const FitPoint* b) { return a->reference < b->reference; });
   if (coldest == used.end() || (*hottest)->reference - (*coldest)->reference < kSlopeSpanC) return std::nullopt;
   const double slope = ((*hottest)->unit - (*coldest)->unit) / ((*hottest)->reference - (*coldest)->reference);
   if (slope < kCelsiusSlopeLow || slope > kCelsiusSlopeHigh)
-    return "the readings change by " + numberText(slope) + " per °C from " + pointName(**coldest) + " to " +
-           pointName(**hottest) + ": a thermometer reading in °C changes by 1";
+    return "the readings change by " + MessageNumber(slope) + " per °C from " + PointName(**coldest) + " to " +
+           PointName(**hottest) + ": a thermometer reading in °C changes by 1";
   return std::nullopt;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "calibration/coefficient_fit.h"
 #include "calibration/reference_functions.h"
@@ -415,24 +416,23 @@ TEST(FitRefusals, EachNamesItsReason) {
   }
 }
 
+FitOptions fitOf(FitModel model, std::optional<int> degree = std::nullopt,
+                 std::optional<ThermocoupleType> type = std::nullopt) {
+  FitOptions o;
+  o.model = model;
+  o.degree = degree;
+  o.thermocoupleType = type;
+  return o;
+}
+
 TEST(FitRefusals, PointsAtOneTemperatureAreNoFit) {
   // Readings a few millikelvin apart at one set-point: the solver finds coefficients that turn
   // 0 °C into 17.5 °C, a type K into -3.6e24 °C at 100 °C and a Pt100 into R0 = 112 kΩ.
   auto typeK = [](double t) { return ThermocoupleForward(ThermocoupleType::K, t); };
-  FitOptions poly;
-  poly.model = FitModel::Poly;
-  poly.degree = 1;
-  FitOptions tc;
-  tc.model = FitModel::Thermocouple;
-  tc.thermocoupleType = ThermocoupleType::K;
-  tc.degree = 3;
-  FitOptions cvd;
-  cvd.model = FitModel::Cvd;
-  FitOptions its90;
-  its90.model = FitModel::Its90;
+  const FitOptions poly = fitOf(FitModel::Poly, 1), quadratic = fitOf(FitModel::Poly, 2),
+                   tc = fitOf(FitModel::Thermocouple, 3, ThermocoupleType::K), cvd = fitOf(FitModel::Cvd);
+  FitOptions its90 = fitOf(FitModel::Its90);
   its90.subrange = "7";
-  FitOptions quadratic = poly;
-  quadratic.degree = 2;
   const CvdCoefficients iec = calibration_test::iec60751();
   struct Case {
     const char* name;
@@ -477,12 +477,8 @@ TEST(FitRefusals, CoefficientsThePointsDoNotDetermineAreRefused) {
   for (int i = 0; i < 4; ++i) emf.emplace_back(300 + i, ThermocoupleForward(ThermocoupleType::K, 300 + i) + noise[i]);
   const CvdCoefficients iec = calibration_test::iec60751();
   for (int i = 0; i < 3; ++i) ohms.emplace_back(100 + i, CvdResistance(iec, 100 + i) + noise[i]);
-  FitOptions tc;
-  tc.model = FitModel::Thermocouple;
-  tc.thermocoupleType = ThermocoupleType::K;
-  tc.degree = 3;
-  FitOptions cvd;
-  cvd.model = FitModel::Cvd;
+  FitOptions tc = fitOf(FitModel::Thermocouple, 3, ThermocoupleType::K);
+  const FitOptions cvd = fitOf(FitModel::Cvd);
   for (const auto& [pairs, options] : {std::pair{pairsOf(emf, kTypeK), tc}, std::pair{pairsOf(ohms, kPt100), cvd}}) {
     const FitResult fit = FitCoefficients(pairs, options);
     EXPECT_FALSE(fit.ok) << FitModelName(options.model);
