@@ -237,6 +237,27 @@ CertificateReport BuildCertificate(const FitPairs& pairs, const std::vector<std:
   }
 
   const CalibrationDetails& d = pairs.details;
+  const CertificateIssue& issue = options.issue;
+  report.draft = issue.draft;
+  report.number = issue.number;
+  if (issue.laboratory) {
+    const Laboratory& lab = *issue.laboratory;
+    report.laboratory = {{"Laboratory", lab.name}, {"Address", lab.address}, {"Country", lab.country}, {"E-mail", lab.email}};
+    if (!lab.phone.empty()) report.laboratory.emplace_back("Phone", lab.phone);
+    if (!lab.accreditation.empty()) report.laboratory.emplace_back("Accreditation", lab.accreditation);
+  }
+  report.customer = {{"Customer", issue.customer.name}, {"Address", issue.customer.address}};
+  if (!issue.customer.email.empty()) report.customer.emplace_back("E-mail", issue.customer.email);
+  report.dates = {{"Received", issue.received.empty() ? std::string("(not stated)") : issue.received},
+                  {"Calibrated", stampText(d.timeStamp).substr(0, 10) +
+                                     (stampText(d.lastTimeStamp).substr(0, 10) != stampText(d.timeStamp).substr(0, 10)
+                                          ? " to " + stampText(d.lastTimeStamp).substr(0, 10)
+                                          : std::string())},
+                  {"Issued", issue.issued}};
+  const auto [signer, role] = Authorisation(issue);
+  report.authorisation = {{"Authorised by", signer}, {"Role", role}};
+  for (const std::string& item : MissingIssueItems(issue)) report.missing.push_back(item);
+
   report.unit = {{"Serial number", orNone(utf8(d.unitSerial))},
                  {"Model", orNone(utf8(d.model))},
                  {"Job reference", orNone(utf8(d.jobReference))},
@@ -284,6 +305,40 @@ CertificateReport BuildCertificate(const FitPairs& pairs, const std::vector<std:
           ? std::optional<ReadingQuantity>(neededQuantity(budgetFit))
           : std::nullopt;
   if (auto why = ImplausibleValue(pairs, quantity)) report.refusals.push_back(*why);
+
+  // How the points were taken, and what the source contributed.
+  std::vector<std::string> setpoints;
+  for (const FitPoint& p : pairs.points)
+    if (p.used()) setpoints.push_back(setpointText(p));
+  std::string list;
+  for (std::size_t i = 0; i < setpoints.size(); ++i) list += (i ? ", " : "") + setpoints[i];
+  int readings = 0;
+  for (const FitPoint& p : pairs.points) readings = std::max(readings, p.meanCount);
+  report.method = {{"Method", "Comparison with the reference standard in a temperature source, stepped through the "
+                              "set-points " + list + " °C"},
+                   {"Stability", "the reference within " + orNone(utf8(d.spreadTolerance)) +
+                                     " °C of its mean, and its mean within " + orNone(utf8(d.offsetLimit)) +
+                                     " °C of the set-point"},
+                   {"Result", "the mean of " + std::to_string(readings) + " readings taken once the reference was stable"}};
+  for (const CertificateFit& f : report.fits)
+    if (f.fit.ok) report.method.emplace_back("Fit", f.title + ", by least squares");
+  if (options.budget) {
+    const auto halfWidth = [](const std::optional<BudgetEntry>& e) {
+      return e ? "±" + BudgetValueText(e->value) + " °C (" + std::string(DistributionName(e->distribution)) + ")"
+               : std::string("(not stated)");
+    };
+    report.conditions = {{"Source stability", halfWidth(options.budget->stability)},
+                         {"Source uniformity", halfWidth(options.budget->uniformity)}};
+    const std::string certificate = options.budget->referenceCertificate;
+    report.traceability = {{"Reference standard", orNone(utf8(d.referenceSerial))},
+                           {"Its certificate", certificate.empty() ? std::string("(not stated)") : certificate},
+                           {"Traceability", "The results are traceable to the SI through the reference standard's "
+                                            "calibration, stated in the certificate above."}};
+    if (certificate.empty())
+      report.missing.push_back("the reference standard's certificate (a \"certificate\" line in the budget file)");
+  } else {
+    report.missing.push_back("the expanded uncertainty (--budget)");
+  }
 
   std::vector<PointBudget> budgets;
   if (options.budget) {
@@ -343,7 +398,7 @@ CertificateReport BuildCertificate(const FitPairs& pairs, const std::vector<std:
         c[4] = FixedText(roundedError, d);
         if (!convertedError) c[3] = FixedText(reference + roundedError, d);
       } else {
-        report.refusals.push_back("point " + c[0] + ": no uncertainty can be stated: " + b->problem);
+        report.missing.push_back("the uncertainty of point " + c[0] + ": " + b->problem);
       }
     }
     c[7] = p.offsetMet && p.spreadMet ? "met" : "not met";
@@ -355,7 +410,19 @@ CertificateReport BuildCertificate(const FitPairs& pairs, const std::vector<std:
   return report;
 }
 
+LabelledTexts CertificateReport::csvHeader() const {
+  LabelledTexts lines{{"certificate number", draft && number.empty() ? std::string("DRAFT") : number}};
+  if (draft) lines.emplace_back("status", "DRAFT");
+  for (const LabelledTexts* part : {&laboratory, &customer, &dates, &traceability, &authorisation})
+    for (const auto& [label, text] : *part) lines.emplace_back(label, text);
+  lines.emplace_back("unit serial number", unit.empty() ? std::string() : unit.front().second);
+  lines.emplace_back("coverage probability", "95.45 %");
+  return lines;
+}
+
 void WriteCertificateCsv(const CertificateReport& report, std::ostream& out) {
+  for (const auto& [label, text] : report.csvHeader()) out << csvField(label) << ',' << csvField(text) << "\n";
+  out << "\n";
   for (std::size_t i = 0; i < report.headings.size(); ++i) out << (i ? "," : "") << csvField(report.headings[i]);
   out << "\n";
   for (const CertificateRow& row : report.rows) {

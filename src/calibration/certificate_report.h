@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "calibration/certificate_issue.h"
 #include "calibration/coefficient_fit.h"
 #include "calibration/fit_pairs.h"
 #include "calibration/reading_unit.h"
@@ -36,6 +37,8 @@ struct CertificateOptions {
   // What the unit's readings are, as the operator says, for files whose records do not keep the
   // row's units.
   std::optional<ReadingQuantity> readingUnit;
+  // Who issues it, for whom, its number and dates.
+  CertificateIssue issue;
 };
 
 // The columns of the table, as the CSV heads them and the PDF prints them.
@@ -84,10 +87,17 @@ struct CertificateBudget {
   std::string combined, effectiveDof, k, expanded;  // u_c, ν_eff (as k was taken at it), k, U
 };
 
+using LabelledTexts = std::vector<std::pair<std::string, std::string>>;
+
 struct CertificateReport {
   std::string fileName;
   bool readable = false;
   CalibrationDetails details;
+  std::string number;       // the certificate number ("" on a draft without one)
+  bool draft = false;       // every page says "DRAFT"
+  // Label and text pairs, in print order: the laboratory, the customer, the dates, the method, the
+  // conditions, the traceability of the reference standard and who authorised the certificate.
+  LabelledTexts laboratory, customer, dates, method, conditions, traceability, authorisation;
   // Label and text pairs, in print order: the unit, the reference standard, the test.
   std::vector<std::pair<std::string, std::string>> unit;
   std::vector<std::pair<std::string, std::string>> reference;
@@ -103,8 +113,14 @@ struct CertificateReport {
   // readings whose unit is not known or does not suit the error, a point the budget cannot give
   // an uncertainty for. Empty when it can.
   std::vector<std::string> refusals;
+  // What a final certificate needs that is not there (an item of the laboratory, the customer,
+  // the number; the uncertainty of a point; the reference standard's certificate). A draft may
+  // leave them out; a final certificate is refused while any is missing.
+  std::vector<std::string> missing;
 
   std::size_t resultCount() const;
+  // The lines above the table in the CSV: the certificate's items as label, text.
+  LabelledTexts csvHeader() const;
 };
 
 // The results table's numbers, when a point has an expanded uncertainty U: the error is rounded
@@ -122,8 +138,9 @@ CertificateReport BuildCertificate(const CtdFile& file, const CertificateOptions
 CertificateReport BuildCertificate(const FitPairs& pairs, const std::vector<std::optional<ChannelRecord>>& records,
                                    const CertificateOptions& options);
 
-// The table as CSV: the heading line and one line per test point, UTF-8, "." as decimal point,
-// the same texts the PDF prints.
+// The certificate as CSV, UTF-8, "." as decimal point, the same texts the PDF prints: a line
+// per item of csvHeader() ("certificate number,..."), an empty line, then the table's heading
+// line and one line per test point.
 void WriteCertificateCsv(const CertificateReport& report, std::ostream& out);
 std::string CertificateCsv(const CertificateReport& report);
 

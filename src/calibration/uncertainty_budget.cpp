@@ -228,6 +228,12 @@ BudgetSpecLoad ParseBudgetFile(std::string_view text, std::string_view name) {
                     std::to_string(slot->line));
       e.line = lineNumber;
       slot = e;
+    } else if (keyword == "certificate") {
+      if (!load.budgetFile.referenceCertificate.empty()) return fail("\"certificate\" was given already");
+      std::string rest;
+      for (std::size_t i = 1; i < w.size(); ++i) rest += (i > 1 ? " " : "") + std::string(w[i]);
+      if (rest.empty()) return fail("\"certificate\" needs the reference standard's certificate number and issuer");
+      load.budgetFile.referenceCertificate = rest;
     } else if (keyword == "component") {
       BudgetEntry e;
       if (w.size() < 2) return fail("\"component\" needs a name, a half-width in °C and a distribution");
@@ -236,7 +242,7 @@ BudgetSpecLoad ParseBudgetFile(std::string_view text, std::string_view name) {
       e.line = lineNumber;
       load.budgetFile.others.push_back(e);
     } else {
-      return fail(quoted(w[0]) + " is no budget line: reference, stability, uniformity, resolution or component");
+      return fail(quoted(w[0]) + " is no budget line: reference, certificate, stability, uniformity, resolution or component");
     }
     if (text.empty()) break;
   }

@@ -14,6 +14,8 @@
 //   component NAME A DISTRIBUTION [DOF]  any other contribution in °C, NAME without blanks
 //   resolution reference R             the reference's last digit in °C
 //   resolution unit R                  the unit's last digit in its own unit (°C, ohms, mV)
+//   certificate TEXT                   the reference standard's certificate: its number and who
+//                                      issued it (the certificate's traceability statement)
 // DISTRIBUTION is rectangular (the default), triangular, u-shaped or normal (A is then the
 // standard uncertainty itself). Numbers take "." as decimal point. Degrees of freedom are 1 or
 // more. A line that does not read is refused by its line number and nothing of the file is used;
@@ -66,6 +68,7 @@ struct BudgetFile {
   std::vector<BudgetEntry> others;
   std::optional<BudgetEntry> referenceResolution;  // value: the last digit R, °C
   std::optional<BudgetEntry> unitResolution;       // value: the last digit R, in the unit's unit
+  std::string referenceCertificate;                // "certificate" line: number and issuer
 };
 
 struct BudgetSpecLoad {

@@ -1,10 +1,14 @@
 #include "cli/cli_certificate.h"
 
+#include <ctime>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <utility>
 
 #include "base/file_io.h"
+#include "base/program_folder.h"
+#include "calibration/certificate_issue.h"
 #include "calibration/certificate_report.h"
 #include "calibration/coefficient_fit.h"
 #include "calibration/qt/certificate_document.h"
@@ -25,6 +29,8 @@ struct CertificateRequest {
   std::optional<std::string> csv;
   std::optional<ReadingQuantity> readingUnit;
   std::vector<FitOptions> fits;
+  std::optional<std::string> lab, customer, customerAddress, customerEmail, number, received, signer, role;
+  bool draft = false;
 };
 
 // False when the words do not fit the usage; ArgumentError for a value that does not fit its
@@ -35,11 +41,16 @@ bool parse(const std::vector<std::string>& args, CertificateRequest& r) {
   std::vector<FitArguments> fits;
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& a = args[i];
+    if (a == "--draft") {
+      if (r.draft) throw ArgumentError("--draft is given more than once");
+      r.draft = true;
+      continue;
+    }
     if (i + 1 >= args.size()) return false;
     const std::string& value = args[++i];
-    auto once = [&](std::optional<std::string>& slot) {
+    auto once = [&](std::optional<std::string>& slot, const char* what = "a file name") {
       if (slot) throw ArgumentError(a + " is given more than once");
-      if (value.empty()) throw ArgumentError(a + " needs a file name");
+      if (value.empty()) throw ArgumentError(a + " needs " + what);
       slot = value;
     };
     if (a == "--budget") {
@@ -48,6 +59,23 @@ bool parse(const std::vector<std::string>& args, CertificateRequest& r) {
       once(r.pdf);
     } else if (a == "--csv") {
       once(r.csv);
+    } else if (a == "--lab") {
+      once(r.lab);
+    } else if (a == "--customer") {
+      once(r.customer, "the customer's name");
+    } else if (a == "--customer-address") {
+      once(r.customerAddress, "the customer's address");
+    } else if (a == "--customer-email") {
+      once(r.customerEmail, "an e-mail address");
+    } else if (a == "--number") {
+      once(r.number, "the certificate number");
+    } else if (a == "--signer") {
+      once(r.signer, "the signer's name");
+    } else if (a == "--role") {
+      once(r.role, "the signer's role");
+    } else if (a == "--received") {
+      once(r.received, "a date");
+      if (!IsoDate(value)) throw ArgumentError("--received " + value + " is not a date YYYY-MM-DD");
     } else if (a == "--reading-unit") {
       if (r.readingUnit) throw ArgumentError(a + " is given more than once");
       r.readingUnit = ParseReadingUnitOption(value);
@@ -76,6 +104,7 @@ bool parse(const std::vector<std::string>& args, CertificateRequest& r) {
 std::optional<std::string> outputClash(const CertificateRequest& r) {
   std::vector<std::pair<std::string, std::string>> inputs{{r.file, "the temperature-data file"}};
   if (r.budget) inputs.emplace_back(*r.budget, "the budget file");
+  if (r.lab) inputs.emplace_back(*r.lab, "the laboratory file");
   for (const std::optional<std::string>* output : {&r.pdf, &r.csv}) {
     if (!*output) continue;
     for (const auto& [input, what] : inputs)
@@ -84,6 +113,16 @@ std::optional<std::string> outputClash(const CertificateRequest& r) {
   }
   if (r.csv && sameFileOnDisk(*r.pdf, *r.csv)) return "--pdf and --csv name the same file";
   return std::nullopt;
+}
+
+// Today as YYYY-MM-DD, the certificate's date of issue.
+std::string todayText() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[16];
+  std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+  return text;
 }
 
 }  // namespace
@@ -110,6 +149,25 @@ int runCertificate(const std::vector<std::string>& args, std::ostream& out, std:
     options.budgetFileName = *request.budget;
   }
 
+  // The laboratory: the file named, else the program folder's "laboratory.txt" when there is one.
+  const std::string labPath = request.lab ? *request.lab : readPath(kLaboratoryFileName);
+  if (request.lab || std::filesystem::exists(labPath)) {
+    const LaboratoryLoad lab = LoadLaboratoryFile(labPath);
+    if (!lab.ok) {
+      err << lead << lab.message << '\n';
+      return lab.readable ? 2 : 1;
+    }
+    options.issue.laboratory = lab.laboratory;
+  }
+  options.issue.customer = {request.customer.value_or(""), request.customerAddress.value_or(""),
+                            request.customerEmail.value_or("")};
+  options.issue.number = request.number.value_or("");
+  options.issue.received = request.received.value_or("");
+  options.issue.issued = todayText();
+  options.issue.signer = request.signer.value_or("");
+  options.issue.role = request.role.value_or("");
+  options.issue.draft = request.draft;
+
   const CtdFile file = CtdFile::open(request.file);
   if (!file.readable()) {
     err << lead << file.problem() << '\n';
@@ -133,6 +191,11 @@ int runCertificate(const std::vector<std::string>& args, std::ostream& out, std:
     for (const std::string& why : report.refusals) err << lead << "no certificate: " << why << '\n';
     return 2;
   }
+  if (!report.missing.empty() && !request.draft) {
+    for (const std::string& item : report.missing) err << lead << "no certificate: it lacks " << item << '\n';
+    err << lead << "give them, or --draft for a draft that leaves them blank\n";
+    return 2;
+  }
 
   const auto gui = headlessGui();
   std::string error;
@@ -148,6 +211,7 @@ int runCertificate(const std::vector<std::string>& args, std::ostream& out, std:
     err << lead << error << '\n';
     return 1;
   }
+  out << "certificate\t" << (request.draft ? std::string("DRAFT") : report.number) << '\n';
   out << "pdf\t" << *request.pdf << '\n';
   if (request.csv) out << "csv\t" << *request.csv << '\n';
   for (const std::string& note : report.notes) out << "note\t" << note << '\n';

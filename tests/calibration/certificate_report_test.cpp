@@ -80,7 +80,8 @@ TEST_F(CertificateReportTest, TableRowsAndCsvCarryTheHandWorkedNumbers) {
   EXPECT_EQ(wide[6], "2.05");
   EXPECT_EQ(wide[7], "not met");
 
-  EXPECT_EQ(CertificateCsv(report),
+  const std::string csv = CertificateCsv(report);
+  EXPECT_EQ(csv.substr(csv.find("\n\n") + 2),
             "point,set-point (°C),reference (°C),unit reading (°C),error (°C),U (°C),k,tolerances\n"
             "1,0,0.010,0.030,0.020,0.020,2.00,met\n"
             "2,50,,,,,,left before the reference was stable\n"
@@ -131,15 +132,17 @@ TEST_F(CertificateReportTest, WithoutBudgetNoUncertaintyIsStated) {
             report.notes.end());
 }
 
-TEST_F(CertificateReportTest, APointOutsideEveryReferenceRangeRefusesTheCertificate) {
+TEST_F(CertificateReportTest, APointOutsideEveryReferenceRangeKeepsTheCertificateFromBeingFinal) {
   CertificateOptions options;
   options.budget = budget("reference -50 60 0.020 2\n");
   const CertificateReport report = build(options);
   EXPECT_EQ(report.rows[0].cells[5], "0.020");
   EXPECT_EQ(report.rows[2].cells[5], "");
-  EXPECT_EQ(report.refusals,
-            std::vector<std::string>{"point 3: no uncertainty can be stated: no reference range of the budget file holds "
-                                     "99.987 °C"});
+  // No final certificate states a point without its uncertainty; a draft may.
+  EXPECT_TRUE(report.refusals.empty());
+  EXPECT_NE(std::find(report.missing.begin(), report.missing.end(),
+                      "the uncertainty of point 3: no reference range of the budget file holds 99.987 °C"),
+            report.missing.end());
 }
 
 TEST_F(CertificateReportTest, SaysWhenTheResolutionCameFromTheStoredDigits) {

@@ -19,25 +19,51 @@ simulated_run "$bin" "$dir" || exit 1
 cat >"$dir/budget.txt" <<'BUDGET'
 # the reference thermometer's certificate, then the bath, then the last digit each shows
 reference -50 50 0.030 2
+certificate 2025-117 National Calibration Lab
 stability 0.010
 uniformity 0.005 rectangular
 resolution reference 0.001
 resolution unit 0.001
 BUDGET
 
+# The laboratory, and what each final certificate is issued with.
+cat >"$dir/lab.txt" <<'LAB'
+# the calibration laboratory
+name=Temperature Lab <Süd> & Co
+address=1 Bath Street, Town
+country=GB
+email=lab@example.org
+signer=Ann Signer
+role=Head of laboratory
+LAB
+issue=(--lab "$dir/lab.txt" --customer "ACME & Sons" --customer-address "2 Road, City" --number "2026-0042"
+  --received 2026-12-01)
+
 # No display, and a platform that would need one: the certificate must not care.
 headless() { env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$@"; }
-# certificate EXPECTED_CODE ARGS...: stdout in $dir/out, stderr in $dir/err.
-certificate() {
+# bare_certificate EXPECTED_CODE ARGS...: stdout in $dir/out, stderr in $dir/err.
+bare_certificate() {
   local want="$1"; shift
   headless "$bin/vantrel-cli" certificate "$@" >"$dir/out" 2>"$dir/err" </dev/null
   local code=$?
   [ "$code" -eq "$want" ] || { echo "certificate $*: exit $code, expected $want ($(head -2 "$dir/err"))"; fail=1; }
 }
+# certificate EXPECTED_CODE ARGS...: the same with the laboratory, customer, number and date.
+certificate() {
+  local want="$1"; shift
+  bare_certificate "$want" "$@" "${issue[@]}"
+}
+# table CSV: the certificate's table, the lines after the header lines and the empty line.
+table() { sed -n '/^$/,$p' "$1" | tail -n +2; }
 
 certificate 0 "$unit" --budget "$dir/budget.txt" --fit poly --degree 1 --pdf "$dir/cert.pdf" --csv "$dir/cert.csv"
-grep -qx $'pdf\t'"$dir/cert.pdf" "$dir/out" && grep -qx $'csv\t'"$dir/cert.csv" "$dir/out" ||
-  { echo "outputs not listed: $(cat "$dir/out")"; fail=1; }
+grep -qx $'pdf\t'"$dir/cert.pdf" "$dir/out" && grep -qx $'csv\t'"$dir/cert.csv" "$dir/out" &&
+  grep -qx $'certificate\t2026-0042' "$dir/out" || { echo "outputs not listed: $(cat "$dir/out")"; fail=1; }
+table "$dir/cert.csv" >"$dir/cert.table"
+for line in "certificate number,2026-0042" "Laboratory,Temperature Lab <Süd> & Co" "Customer,ACME & Sons" \
+  "Received,2026-12-01" "Authorised by,Ann Signer" "Its certificate,2025-117 National Calibration Lab"; do
+  grep -qxF "$line" "$dir/cert.csv" || { echo "no CSV header line '$line'"; fail=1; }
+done
 [ "$(head -c 5 "$dir/cert.pdf")" = "%PDF-" ] || { echo "not a PDF"; exit 1; }
 pages=$(pdfinfo "$dir/cert.pdf" | awk '/^Pages:/ { print $2 }')
 [ "${pages:-0}" -ge 2 ] || { echo "$pages pages: the three plots need more than one"; fail=1; }
@@ -47,9 +73,9 @@ pdfinfo "$dir/cert.pdf" | grep -q "595 x 842 pts (A4)" || { echo "not A4: $(pdfi
 # means rounded to U's last decimal place: the error is unit mean - reference mean rounded there,
 # the reference is the reference mean rounded there, and the reading is printed so that the
 # columns add up.
-[ "$(head -1 "$dir/cert.csv")" = "point,set-point (°C),reference (°C),unit reading (°C),error (°C),U (°C),k,tolerances" ] ||
-  { echo "CSV heading: $(head -1 "$dir/cert.csv")"; fail=1; }
-[ "$(wc -l <"$dir/cert.csv")" -eq 4 ] || { echo "CSV lines: $(wc -l <"$dir/cert.csv")"; fail=1; }
+[ "$(head -1 "$dir/cert.table")" = "point,set-point (°C),reference (°C),unit reading (°C),error (°C),U (°C),k,tolerances" ] ||
+  { echo "CSV heading: $(head -1 "$dir/cert.table")"; fail=1; }
+[ "$(wc -l <"$dir/cert.table")" -eq 4 ] || { echo "CSV table lines: $(wc -l <"$dir/cert.table")"; fail=1; }
 "$bin/vantrel-cli" ctd "$unit" --csv >"$dir/ctd.csv" || { echo "ctd listing failed"; fail=1; }
 awk -F, 'NR == 1 { for (i = 1; i <= NF; i++) col[$i] = i; next }
          $col["reading"] == 1 { print $1, $col["set-point"], $col["reference mean"], $col["channel mean"] }' "$dir/ctd.csv" \
@@ -66,12 +92,12 @@ awk -F, 'function abs(x) { return x < 0 ? -x : x }
            if ($6 !~ /^[0-9]+(\.[0-9]+)?$/ || $6 + 0 <= 0) { print "point " k ": U " $6; bad = 1 }
            if ($7 !~ /^[0-9]+\.[0-9][0-9]$/ || $7 + 0 < 2) { print "point " k ": k " $7; bad = 1 }
            if ($8 != "met" && $8 != "not met") { print "point " k ": tolerances " $8; bad = 1 } }
-         END { if (seen != 3) { print seen " result rows"; bad = 1 }; exit bad }' "$dir/means" "$dir/cert.csv" ||
+         END { if (seen != 3) { print seen " result rows"; bad = 1 }; exit bad }' "$dir/means" "$dir/cert.table" ||
   { echo "the CSV does not carry the run's means"; fail=1; }
 
 # The PDF's table: every CSV row is one line of the PDF's text, field for field.
 pdftotext -layout "$dir/cert.pdf" "$dir/cert.txt" || { echo "pdftotext failed"; fail=1; }
-tail -n +2 "$dir/cert.csv" | tr ',' ' ' | tr -s ' ' >"$dir/want"
+tail -n +2 "$dir/cert.table" | tr ',' ' ' | tr -s ' ' >"$dir/want"
 sed 's/^ *//; s/ *$//' "$dir/cert.txt" | tr -s ' ' >"$dir/have"
 while read -r line; do
   grep -qxF -- "$line" "$dir/have" || { echo "table row '$line' not in the PDF's text"; fail=1; }
@@ -81,8 +107,19 @@ for text in "Calibration Certificate" "Unit under test" "Reference standard" "Fi
   grep -qF "$text" "$dir/cert.txt" || { echo "no '$text' in the PDF"; fail=1; }
 done
 # The budget's U is the largest U of the table.
-largest=$(tail -n +2 "$dir/cert.csv" | cut -d, -f6 | sort -g | tail -1)
+largest=$(tail -n +2 "$dir/cert.table" | cut -d, -f6 | sort -g | tail -1)
 grep -q "expanded uncertainty U = k·u_c = $largest °C" "$dir/cert.txt" || { echo "budget's U is not the largest, $largest"; fail=1; }
+
+# Every page carries the laboratory, the certificate number and "Page x of y".
+for p in $(seq 1 "$pages"); do
+  pdftotext -f "$p" -l "$p" "$dir/cert.pdf" - | tr '\n' ' ' >"$dir/page.txt"
+  for text in "Temperature Lab <Süd> & Co" "Certificate 2026-0042" "Page $p of $pages"; do
+    grep -qF "$text" "$dir/page.txt" || { echo "page $p lacks '$text'"; fail=1; }
+  done
+done
+for text in "Customer" "ACME & Sons" "2025-117 National Calibration Lab" "Authorised by" "Ann Signer" "95.45 %"; do
+  grep -qF "$text" "$dir/cert.txt" || { echo "no '$text' in the PDF"; fail=1; }
+done
 
 # pdftoppm renders every page; the first is A4 at 50 dpi (414 x 585, rounded up).
 pdftoppm -r 50 -png "$dir/cert.pdf" "$dir/page" || { echo "pdftoppm failed"; fail=1; }
@@ -99,6 +136,7 @@ u32() { od -An -tu1 -j "$2" -N 4 "$1" | awk '{ print $1 * 16777216 + $2 * 65536 
 # at its whole part for 95.45 % (the closed forms of Abramowitz and Stegun 26.7.3 and 26.7.4) and
 # U = k·u_c.
 certificate 0 "$unit" --budget "$dir/budget.txt" --pdf "$dir/nofit.pdf" --csv "$dir/nofit.csv"
+table "$dir/nofit.csv" >"$dir/nofit.table"
 awk -F, 'NR == 1 { for (i = 1; i <= NF; i++) col[$i] = i; next }
          $col["status"] == 2 { print $1, $col["reference"], $col["channel value"] }' "$dir/ctd.csv" >"$dir/scans"
 awk -F'\t' 'NR == FNR { line[$0] = 1; next } { split($0, s, " "); key = s[2] " " s[3]; if (!(key in seen)) { seen[key] = 1
@@ -125,14 +163,27 @@ awk -F, 'function abs(x) { return x < 0 ? -x : x }
            want = k(nu) * sqrt(uc2); decimals = index($6, ".") ? length($6) - index($6, ".") : 0
            if (abs($6 - want) > 0.5 * 10 ^ -decimals + 0.005 * want) { print "point " p ": U " $6 ", by hand " want " (k " k(nu) ", u_rep " urep ")"; bad = 1 }
            checked++ }
-         END { if (checked != 3) { print checked " points checked"; bad = 1 }; exit bad }' "$dir/scans" "$dir/nofit.csv" ||
+         END { if (checked != 3) { print checked " points checked"; bad = 1 }; exit bad }' "$dir/scans" "$dir/nofit.table" ||
   { echo "U is not that of the scans"; fail=1; }
 grep -q "resolution was taken from the digits" "$dir/out" && { echo "the budget's resolution lines were not used"; fail=1; }
 
-# Without a budget: no U, no k, and the certificate says so.
-certificate 0 "$unit" --pdf "$dir/plain.pdf" --csv "$dir/plain.csv"
-awk -F, 'NR > 1 && ($6 != "" || $7 != "") { bad = 1 } END { exit bad }' "$dir/plain.csv" || { echo "U without a budget"; fail=1; }
+# Without a budget no final certificate; a draft has no U, no k, says so, and "DRAFT" on every page.
+certificate 2 "$unit" --pdf "$dir/plain.pdf" --csv "$dir/plain.csv"
+grep -qF "it lacks the expanded uncertainty (--budget)" "$dir/err" || { echo "no budget: $(cat "$dir/err")"; fail=1; }
+[ ! -e "$dir/plain.pdf" ] && [ ! -e "$dir/plain.csv" ] || { echo "a refused certificate wrote files"; fail=1; }
+certificate 0 "$unit" --draft --pdf "$dir/plain.pdf" --csv "$dir/plain.csv"
+grep -qx $'certificate\tDRAFT' "$dir/out" || { echo "draft not listed: $(cat "$dir/out")"; fail=1; }
+table "$dir/plain.csv" | awk -F, 'NR > 1 && ($6 != "" || $7 != "") { bad = 1 } END { exit bad }' || { echo "U without a budget"; fail=1; }
 grep -q "states no uncertainty" "$dir/out" || { echo "no note of the missing budget: $(cat "$dir/out")"; fail=1; }
+draftPages=$(pdfinfo "$dir/plain.pdf" | awk '/^Pages:/ { print $2 }')
+[ "$(pdftotext "$dir/plain.pdf" - | grep -c '^DRAFT')" -ge "$draftPages" ] || { echo "not every page says DRAFT"; fail=1; }
+
+# Without the laboratory, the customer or the number: refused by name, nothing written.
+bare_certificate 2 "$unit" --budget "$dir/budget.txt" --pdf "$dir/bare.pdf"
+for item in "the laboratory (laboratory file)" "the customer (--customer)" "the certificate number (--number)"; do
+  grep -qF "it lacks $item" "$dir/err" || { echo "not named: $item in $(cat "$dir/err")"; fail=1; }
+done
+[ ! -e "$dir/bare.pdf" ] || { echo "a refused certificate wrote its PDF"; fail=1; }
 
 # Two fits, each with its own options: both sections, the first fit's residual in the budgets.
 certificate 0 "$unit" --budget "$dir/budget.txt" --fit poly --degree 1 --fit poly --degree 2 --pdf "$dir/two.pdf"
@@ -183,9 +234,9 @@ done <<TABLE
 2|(a plain decimal number)|"$unit" --fit its90 --rwtp 0x19 --pdf "$dir/cert.pdf"
 2|the unit's readings are in ohms|"$unit" --reading-unit ohm --pdf "$dir/cert.pdf" --csv "$dir/cert.csv"
 2|--reading-unit K is not one of C, ohm, mV|"$unit" --reading-unit K --pdf "$dir/cert.pdf"
-1|no/such|"$unit" --pdf "$dir/cert.pdf" --csv "$dir/no/such/cert.csv"
+1|no/such|"$unit" --budget "$dir/budget.txt" --pdf "$dir/cert.pdf" --csv "$dir/no/such/cert.csv"
 2|is a calibration result|"$dir/skipped.ctd" --pdf "$dir/cert.pdf" --csv "$dir/cert.csv"
 1|nothing.ctd|"$dir/nothing.ctd" --pdf "$dir/cert.pdf"
-1|no/such|"$unit" --pdf "$dir/no/such/cert.pdf"
+1|no/such|"$unit" --budget "$dir/budget.txt" --pdf "$dir/no/such/cert.pdf"
 TABLE
 exit $fail

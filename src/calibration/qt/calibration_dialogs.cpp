@@ -1,6 +1,8 @@
 #include "calibration/qt/calibration_dialogs.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -17,9 +19,12 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <cmath>
+#include <filesystem>
 
 #include "base/file_io.h"
+#include "base/program_folder.h"
 #include "base/qt/message_boxes.h"
+#include "calibration/certificate_memory.h"
 #include "calibration/qt/certificate_document.h"
 #include "calibration/uncertainty_budget.h"
 #include "viewer/ctd_file.h"
@@ -185,6 +190,29 @@ CertificateDialog::CertificateDialog(const QString& ctdFile, CalibrationDialogOp
                           QStringLiteral("millivolts")});
   readingUnit_->setToolTip(QStringLiteral("For files whose records do not keep the unit of the readings"));
   side->addWidget(readingUnit_);
+  const CertificateMemory memory = LoadCertificateMemory();
+  auto* issue = new QFormLayout;
+  auto* labRow = new QHBoxLayout;
+  laboratory_ = new QLineEdit(text(memory.laboratoryFile), this);
+  laboratory_->setPlaceholderText(QString::fromUtf8(kLaboratoryFileName) + QStringLiteral(" in the program folder"));
+  auto* browseLab = new QPushButton(QStringLiteral("Browse..."), this);
+  labRow->addWidget(laboratory_, 1);
+  labRow->addWidget(browseLab);
+  issue->addRow(QStringLiteral("Laboratory file:"), labRow);
+  customer_ = new QLineEdit(text(memory.customer.name), this);
+  customerAddress_ = new QLineEdit(text(memory.customer.address), this);
+  customerEmail_ = new QLineEdit(text(memory.customer.email), this);
+  number_ = new QLineEdit(this);
+  received_ = new QLineEdit(this);
+  received_->setPlaceholderText(QStringLiteral("YYYY-MM-DD"));
+  draft_ = new QCheckBox(QStringLiteral("Draft: leave missing items blank and mark every page"), this);
+  issue->addRow(QStringLiteral("Customer:"), customer_);
+  issue->addRow(QStringLiteral("Customer's address:"), customerAddress_);
+  issue->addRow(QStringLiteral("Customer's e-mail:"), customerEmail_);
+  issue->addRow(QStringLiteral("Certificate number:"), number_);
+  issue->addRow(QStringLiteral("Received:"), received_);
+  issue->addRow(draft_);
+  side->addLayout(issue);
   problem_ = new QLabel(this);
   problem_->setWordWrap(true);
   problem_->setStyleSheet(QStringLiteral("color: rgb(160, 0, 0);"));
@@ -213,6 +241,16 @@ CertificateDialog::CertificateDialog(const QString& ctdFile, CalibrationDialogOp
   connect(budget_, &QLineEdit::editingFinished, this, [this] { refreshPreview(); });
   connect(fit_, &FitChooser::changed, this, [this] { refreshPreview(); });
   connect(readingUnit_, &QComboBox::currentIndexChanged, this, [this] { refreshPreview(); });
+  for (QLineEdit* field : {laboratory_, customer_, customerAddress_, customerEmail_, number_, received_})
+    connect(field, &QLineEdit::editingFinished, this, [this] { refreshPreview(); });
+  connect(draft_, &QCheckBox::toggled, this, [this] { refreshPreview(); });
+  connect(browseLab, &QPushButton::clicked, this, [this] {
+    const QString chosen = askOpen(options_, this, QStringLiteral("Open Laboratory File"),
+                                   QStringLiteral("Laboratory files (*.txt);;All files (*)"));
+    if (chosen.isEmpty()) return;
+    laboratory_->setText(chosen);
+    refreshPreview();
+  });
   connect(save_, &QPushButton::clicked, this, [this] {
     if (save()) accept();
   });
@@ -253,6 +291,21 @@ bool CertificateDialog::refreshPreview() {
   if (fit) options.fits.push_back(*fit);
   const ReadingQuantity units[] = {ReadingQuantity::Celsius, ReadingQuantity::Ohms, ReadingQuantity::Millivolts};
   if (const int chosen = readingUnit_->currentIndex(); chosen > 0) options.readingUnit = units[chosen - 1];
+  const QString labName = laboratory_->text().trimmed();
+  const std::string labPath = labName.isEmpty() ? readPath(kLaboratoryFileName) : localName(labName);
+  if (!labName.isEmpty() || std::filesystem::exists(labPath)) {
+    const LaboratoryLoad lab = LoadLaboratoryFile(labPath);
+    if (!lab.ok) return refuse(lab.message);
+    options.issue.laboratory = lab.laboratory;
+  }
+  options.issue.customer = {customer_->text().trimmed().toStdString(), customerAddress_->text().trimmed().toStdString(),
+                            customerEmail_->text().trimmed().toStdString()};
+  options.issue.number = number_->text().trimmed().toStdString();
+  const std::string received = received_->text().trimmed().toStdString();
+  if (!received.empty() && !IsoDate(received)) return refuse("Received: \"" + received + "\" is not a date YYYY-MM-DD.");
+  options.issue.received = received;
+  options.issue.issued = QDate::currentDate().toString(Qt::ISODate).toStdString();
+  options.issue.draft = draft_->isChecked();
 
   const CtdFile file = CtdFile::open(localName(ctdFile_));
   if (!file.readable()) return refuse(file.problem());
@@ -261,6 +314,10 @@ bool CertificateDialog::refreshPreview() {
     if (!f.fit.ok) return refuse("The " + f.title + " fit cannot be made: " + f.fit.message);
   if (report.resultCount() == 0) return refuse("No test point of the file is a calibration result.");
   if (!report.refusals.empty()) return refuse("No certificate: " + report.refusals.front());
+  if (!report.missing.empty() && !report.draft)
+    return refuse("No final certificate: it lacks " + report.missing.front() +
+                  (report.missing.size() > 1 ? " and " + std::to_string(report.missing.size() - 1) + " more" : "") +
+                  ". Give them, or choose Draft.");
 
   const CertificateDocument document(report);
   pageCount_ = document.pageCount();
@@ -299,6 +356,11 @@ bool CertificateDialog::save() {
     messageBoxes().warning(this, QString::fromLocal8Bit(error.data(), static_cast<qsizetype>(error.size())));
     return false;
   }
+  // The laboratory file and the customer serve the next certificate too; a memory that cannot
+  // be kept costs nothing of what was written.
+  SaveCertificateMemory({laboratory_->text().trimmed().toStdString(),
+                         {customer_->text().trimmed().toStdString(), customerAddress_->text().trimmed().toStdString(),
+                          customerEmail_->text().trimmed().toStdString()}});
   return true;
 }
 

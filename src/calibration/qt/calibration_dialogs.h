@@ -71,6 +71,14 @@ class CertificateDialog : public QDialog {
   FitChooser* fitChooser() const { return fit_; }
   // "As the run recorded", "°C", "ohms" or "millivolts".
   QComboBox* readingUnitChooser() const { return readingUnit_; }
+  // The laboratory file, customer, customer's address and e-mail, number, date received, draft.
+  QLineEdit* laboratoryField() const { return laboratory_; }
+  QLineEdit* customerField() const { return customer_; }
+  QLineEdit* customerAddressField() const { return customerAddress_; }
+  QLineEdit* customerEmailField() const { return customerEmail_; }
+  QLineEdit* numberField() const { return number_; }
+  QLineEdit* receivedField() const { return received_; }
+  QCheckBox* draftBox() const { return draft_; }
   // Builds the report from the file and the choices, and shows its pages. False (the reason in
   // problemText()) when no certificate can be made from them.
   bool refreshPreview();
@@ -89,6 +97,15 @@ class CertificateDialog : public QDialog {
   QLineEdit* budget_;
   FitChooser* fit_;
   QComboBox* readingUnit_;  // what the unit reads when the file does not say
+  // Who issues the certificate, for whom, its number; the laboratory file and the customer are
+  // remembered for the next certificate.
+  QLineEdit* laboratory_;
+  QLineEdit* customer_;
+  QLineEdit* customerAddress_;
+  QLineEdit* customerEmail_;
+  QLineEdit* number_;
+  QLineEdit* received_;
+  QCheckBox* draft_;
   QLabel* problem_;
   QScrollArea* scroll_;
   QWidget* pages_;

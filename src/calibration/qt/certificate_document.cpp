@@ -66,6 +66,8 @@ class CertificateDocument::Layout {
     const QFontMetricsF m = metricsOf(kTitleSize, true);
     add(textItem(QRectF(kMargin, y_, kContentWidth, m.height()), QStringLiteral("Calibration Certificate"),
                  Qt::AlignLeft | Qt::AlignVCenter, kTitleSize, true));
+    add(textItem(QRectF(kMargin, y_, kContentWidth, m.height()), text(numberText()), Qt::AlignRight | Qt::AlignVCenter,
+                 kHeadingSize, true));
     y_ += m.height() + 4;
     paragraph("Temperature calibration by comparison with a reference standard, from the run's temperature-data file.",
               kBodySize, kGrey);
@@ -187,14 +189,32 @@ class CertificateDocument::Layout {
 
   void space(double h) { y_ += h; }
 
-  // Running heads and page numbers, once the number of pages is known.
+  // "Certificate 2026-0042", "DRAFT" on a draft, as every page heads it.
+  std::string numberText() const {
+    std::string t = report_.number.empty() ? std::string() : "Certificate " + report_.number;
+    if (report_.draft) t += std::string(t.empty() ? "" : "  ") + "DRAFT";
+    return t;
+  }
+
+  // Running heads and page numbers, once the number of pages is known; a draft says so across
+  // every page.
   void finish() {
     const int count = static_cast<int>(doc_.pages_.size());
     const std::string serial = report_.details.unitSerial.empty() ? std::string("(no serial)") : report_.details.unitSerial;
+    std::string laboratory;
+    for (const auto& [label, value] : report_.laboratory)
+      if (label == "Laboratory") laboratory = value;
     for (int p = 0; p < count; ++p) {
       auto& page = doc_.pages_[static_cast<std::size_t>(p)];
+      if (report_.draft) {
+        Item mark = textItem(QRectF(0, kPageHeight / 2 - 60, kPageWidth, 120), QStringLiteral("DRAFT"),
+                             Qt::AlignCenter, 72, true);
+        mark.text.colour = QColor(200, 40, 40, 60);
+        page.insert(page.begin(), mark);
+      }
       Item head = textItem(QRectF(kMargin, kMargin - 6, kContentWidth, 16),
-                           QStringLiteral("Brenlow Vantrel calibration certificate  -  unit ") +
+                           text((laboratory.empty() ? std::string() : laboratory + "  -  ") + numberText() +
+                                (numberText().empty() ? "" : "  -  ") + "unit ") +
                                QString::fromLatin1(serial.data(), static_cast<qsizetype>(serial.size())),
                            Qt::AlignLeft | Qt::AlignVCenter, 7.5, false);
       head.text.colour = kGrey;
@@ -247,12 +267,22 @@ class CertificateDocument::Layout {
 CertificateDocument::CertificateDocument(const CertificateReport& report) {
   Layout l(*this, report);
   l.title();
+  const std::pair<const char*, const LabelledTexts*> issueParts[] = {
+      {"Calibration laboratory", &report.laboratory}, {"Customer", &report.customer}, {"Dates", &report.dates}};
+  for (const auto& [caption, part] : issueParts) {
+    if (part->empty()) continue;
+    l.heading(QString::fromUtf8(caption));
+    l.fields(*part);
+  }
   l.heading(QStringLiteral("Unit under test"));
   l.fields(report.unit);
   l.heading(QStringLiteral("Reference standard"));
   l.fields(report.reference);
+  if (!report.traceability.empty()) l.fields(report.traceability);
   l.heading(QStringLiteral("Test"));
   l.fields(report.test);
+  l.fields(report.method);
+  if (!report.conditions.empty()) l.fields(report.conditions);
 
   l.heading(QStringLiteral("Results"), 60);
   std::vector<CertificateCells> rows;
@@ -264,7 +294,7 @@ CertificateDocument::CertificateDocument(const CertificateReport& report) {
   l.table<kCertificateColumns>(report.headings, rows, {0.6, 1.1, 1.3, 1.4, 1.1, 0.8, 0.7, 1.9},
                                {true, true, true, true, true, true, true, false}, notResults);
   l.paragraph("Error: the unit's reading less the reference temperature. U: the expanded uncertainty of the error, "
-              "for a coverage probability of about 95 % with the coverage factor k; the reference, the reading in °C "
+              "for a coverage probability of 95.45 % with the coverage factor k; the reference, the reading in °C "
               "and the error are rounded to U's last decimal place. Tolerances: whether the point met "
               "the test's spread tolerance and offset limit at its last reading.",
               8, kGrey);
@@ -297,6 +327,13 @@ CertificateDocument::CertificateDocument(const CertificateReport& report) {
     l.paragraph("Combined standard uncertainty u_c = " + b.combined + " °C; effective degrees of freedom ν_eff = " +
                 b.effectiveDof + " (truncated to a whole number, as k is taken at it); coverage factor k = " + b.k +
                 "; expanded uncertainty U = k·u_c = " + b.expanded + " °C.");
+  }
+
+  if (!report.authorisation.empty()) {
+    l.heading(QStringLiteral("Authorisation"));
+    l.fields(report.authorisation);
+    l.paragraph("This certificate shall not be reproduced except in full without the written approval of the "
+                "laboratory. The results relate only to the item calibrated.", 8, kGrey);
   }
 
   bool plotsHeading = false;

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
@@ -15,10 +18,12 @@
 #include "base/qt/message_boxes.h"
 #include "base/text_tables.h"
 #include "calibration/certificate_records.h"
+#include "calibration/certificate_memory.h"
 #include "calibration/qt/calibration_dialogs.h"
 #include "calibration/qt/certificate_document.h"
 #include "datalogger/reference_coeffs_file.h"
 #include "support/qt_test_app.h"
+#include "support/scratch_program_folder.h"
 #include "support/temp_folder.h"
 #include "viewer/ctd_file.h"
 #include "viewer/qt/viewer_file_actions.h"
@@ -40,12 +45,32 @@ class CertificateQtTest : public ::testing::Test {
     ctd_ = folder_.file("run-4-PRT 2-UUT-4711.ctd");
     ASSERT_EQ(testing_support::writeCalibrationFile(ctd_, testing_support::tenPointRun()), "");
     budget_ = folder_.file("budget.txt");
-    ASSERT_TRUE(writeFileAtomically(budget_, "reference -50 200 0.020 2\nstability 0.01\n"));
+    ASSERT_TRUE(writeFileAtomically(budget_, "reference -50 200 0.020 2\ncertificate 2025-117 National Lab\nstability 0.01\n"));
+    laboratory_ = folder_.file("lab.txt");
+    ASSERT_TRUE(writeFileAtomically(laboratory_, "name=Temperature Lab\naddress=1 Bath Street\ncountry=GB\n"
+                                                 "email=lab@example.org\nsigner=Ann Signer\nrole=Head of laboratory\n"));
+  }
+
+  // What the dialog is filled with below, issued today.
+  CertificateIssue issue() const {
+    CertificateIssue i;
+    i.laboratory = LoadLaboratoryFile(laboratory_).laboratory;
+    i.customer = {"ACME & Sons", "2 Road, City", ""};
+    i.number = "2026-0042";
+    i.issued = QDate::currentDate().toString(Qt::ISODate).toStdString();
+    return i;
+  }
+  void fillIssue(CertificateDialog& dialog) const {
+    dialog.laboratoryField()->setText(QString::fromStdString(laboratory_));
+    dialog.customerField()->setText(QStringLiteral("ACME & Sons"));
+    dialog.customerAddressField()->setText(QStringLiteral("2 Road, City"));
+    dialog.numberField()->setText(QStringLiteral("2026-0042"));
   }
 
   CertificateReport report(bool withBudget) {
     CertificateOptions options;
     if (withBudget) options.budget = LoadBudgetFile(budget_).budgetFile;
+    options.issue = issue();
     FitOptions poly;
     poly.model = FitModel::Poly;
     poly.degree = 2;
@@ -53,9 +78,11 @@ class CertificateQtTest : public ::testing::Test {
     return BuildCertificate(CtdFile::open(ctd_), options);
   }
 
+  testing_support::ScratchProgramFolder program_{"certificate-qt"};
   testing_support::TempFolder folder_{"certificate-qt"};
   std::string ctd_;
   std::string budget_;
+  std::string laboratory_;
 };
 
 TEST_F(CertificateQtTest, TenPointsFillSeveralPagesWithAPlotEach) {
@@ -177,6 +204,15 @@ TEST_F(ViewerCommandsTest, CertificateCommandPreviewsAndSavesPdfWithCsvBeside) {
     ASSERT_TRUE(certificate->fitChooser()->setModel("poly"));
     certificate->fitChooser()->setDegree(2);
     certificate->setBudgetFile(QString::fromStdString(budget_));
+    // Without the laboratory, the customer and the number there is no final certificate, only a draft.
+    EXPECT_TRUE(certificate->problemText().startsWith("No final certificate: it lacks the laboratory (laboratory file) and 5 more."))
+        << certificate->problemText().toStdString();
+    EXPECT_FALSE(certificate->saveButton()->isEnabled());
+    certificate->draftBox()->setChecked(true);
+    EXPECT_TRUE(certificate->problemText().isEmpty()) << certificate->problemText().toStdString();
+    certificate->draftBox()->setChecked(false);
+    fillIssue(*certificate);
+    certificate->refreshPreview();
     EXPECT_TRUE(certificate->problemText().isEmpty()) << certificate->problemText().toStdString();
     pages = certificate->previewPageCount();
     saved = certificate->save();
@@ -192,8 +228,22 @@ TEST_F(ViewerCommandsTest, CertificateCommandPreviewsAndSavesPdfWithCsvBeside) {
   // The CSV beside it is the table of the same report: ten results, each with its U.
   const std::string csv = readAll(folder_.file("UUT-4711 certificate.csv"));
   EXPECT_EQ(csv, CertificateCsv(report(true)));
-  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 11);
+  const std::string table = csv.substr(csv.find("\n\n") + 2);
+  EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 11);
   EXPECT_TRUE(boxes_.shown.empty());
+  // The next certificate starts from the same laboratory file and customer.
+  const CertificateMemory memory = LoadCertificateMemory();
+  EXPECT_EQ(memory.laboratoryFile, laboratory_);
+  EXPECT_EQ(memory.customer.name, "ACME & Sons");
+  EXPECT_EQ(memory.customer.address, "2 Road, City");
+  drive_ = [&](QDialog& dialog) {
+    auto* certificate = dynamic_cast<CertificateDialog*>(&dialog);
+    ASSERT_NE(certificate, nullptr);
+    EXPECT_EQ(certificate->laboratoryField()->text().toStdString(), laboratory_);
+    EXPECT_EQ(certificate->customerField()->text(), "ACME & Sons");
+    EXPECT_TRUE(certificate->numberField()->text().isEmpty()) << "a number serves one certificate";
+  };
+  action->trigger();
 }
 
 TEST_F(ViewerCommandsTest, DamagedBudgetFileIsRefusedByItsLineAndNothingIsSaved) {
@@ -267,7 +317,10 @@ TEST_F(ViewerCommandsTest, NeitherCommandSavesOverTheDataFile) {
   saveAs_ = {QString::fromStdString(ctd_), QString::fromStdString(ctd_)};
   bool certificateSaved = true, coefficientsSaved = true;
   drive_ = [&](QDialog& dialog) {
-    if (auto* certificate = dynamic_cast<CertificateDialog*>(&dialog)) certificateSaved = certificate->save();
+    if (auto* certificate = dynamic_cast<CertificateDialog*>(&dialog)) {
+      certificate->draftBox()->setChecked(true);
+      certificateSaved = certificate->save();
+    }
     if (auto* fit = dynamic_cast<FitDialog*>(&dialog)) coefficientsSaved = fit->saveReference();
   };
   command("Certificate...")->trigger();
