@@ -1,11 +1,12 @@
 # Builds the published reference data (ITS-90 SPRT reference functions, ITS-90 thermocouple
-# inverse and forward polynomials and thermocouple table checkpoints) into vantrel_datalogger, byte for byte,
-# so that the conversions use the files' own digits. The files are read here at configure time
-# and written out as byte arrays; editing one of them re-runs the configuration.
+# inverse and forward polynomials, thermocouple table checkpoints and the sensors' tolerance classes)
+# into vantrel_datalogger, byte for byte, so that the conversions and limits use the files' own digits.
+# The files are read here at configure time and written out as byte arrays; editing one of them
+# re-runs the configuration.
 set(_vantrel_ref_dir ${CMAKE_CURRENT_LIST_DIR}/reference_data)
 set(_vantrel_ref_entries "")
 set(_vantrel_ref_table "")
-foreach(_name its90_prt tc_inverse_coefficients tc_forward_coefficients tc_reference_points)
+foreach(_name its90_prt tc_inverse_coefficients tc_forward_coefficients tc_reference_points tolerance_classes)
   set(_file ${_vantrel_ref_dir}/${_name}.txt)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_file})
   file(READ ${_file} _hex HEX)
