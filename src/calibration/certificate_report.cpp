@@ -197,6 +197,8 @@ std::string DofText(double dof) {
   return std::to_string(static_cast<long long>(std::floor(dof)));
 }
 
+ConformityCells ConformityHeadings() { return {"point", "error (°C)", "U (°C)", "limit (±°C)", "conformity"}; }
+
 CertificateCells CertificateHeadings(const std::string& unitReadingUnit) {
   return {"point",        "set-point (°C)", "reference (°C)", "unit reading (" + unitReadingUnit + ")",
           "error (°C)",   "U (°C)",         "k",              "tolerances"};
@@ -402,7 +404,22 @@ CertificateReport BuildCertificate(const FitPairs& pairs, const std::vector<std:
       }
     }
     c[7] = p.offsetMet && p.spreadMet ? "met" : "not met";
+    if (options.limits) {
+      // Judged on the error and U as computed; the cells print them as the table does.
+      const LimitAt limit = AcceptanceLimit(*options.limits, p.reference);
+      const PointBudget* b = budgetOf(i);
+      ConformityCells line{c[0], c[4], c[5], "", "-"};
+      if (!limit.limit) line[3] = limit.reason;
+      else line[3] = BudgetValueText(*limit.limit);
+      if (limit.limit && b && b->problem.empty())
+        line[4] = ConformityText(Decide(error, b->expanded, *limit.limit, options.rule));
+      report.conformity.push_back(line);
+    }
     report.rows.push_back(std::move(row));
+  }
+  if (options.limits) {
+    report.limitSource = LimitSourceTitle(*options.limits);
+    report.decisionRule = DecisionRuleStatement(options.rule);
   }
   for (const std::string& line : pairs.leftOutLines()) report.notes.push_back("Not a result: " + line + ".");
   if (const PointBudget* largest = LargestExpanded(stated)) report.largestBudget = describeBudget(pairs, *largest);
@@ -412,6 +429,10 @@ CertificateReport BuildCertificate(const FitPairs& pairs, const std::vector<std:
 
 LabelledTexts CertificateReport::csvHeader() const {
   LabelledTexts lines{{"certificate number", draft && number.empty() ? std::string("DRAFT") : number}};
+  if (!limitSource.empty()) {
+    lines.emplace_back("acceptance limits", limitSource);
+    lines.emplace_back("decision rule", decisionRule);
+  }
   if (draft) lines.emplace_back("status", "DRAFT");
   for (const LabelledTexts* part : {&laboratory, &customer, &dates, &traceability, &authorisation})
     for (const auto& [label, text] : *part) lines.emplace_back(label, text);
@@ -427,6 +448,16 @@ void WriteCertificateCsv(const CertificateReport& report, std::ostream& out) {
   out << "\n";
   for (const CertificateRow& row : report.rows) {
     for (std::size_t i = 0; i < row.cells.size(); ++i) out << (i ? "," : "") << csvField(row.cells[i]);
+    out << "\n";
+  }
+  if (report.conformity.empty()) return;
+  // The statement of conformity as a table of its own after an empty line.
+  out << "\n";
+  const ConformityCells headings = ConformityHeadings();
+  for (std::size_t i = 0; i < headings.size(); ++i) out << (i ? "," : "") << csvField(headings[i]);
+  out << "\n";
+  for (const ConformityCells& line : report.conformity) {
+    for (std::size_t i = 0; i < line.size(); ++i) out << (i ? "," : "") << csvField(line[i]);
     out << "\n";
   }
 }

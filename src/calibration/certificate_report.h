@@ -14,6 +14,7 @@
 
 #include "calibration/certificate_issue.h"
 #include "calibration/coefficient_fit.h"
+#include "calibration/conformity.h"
 #include "calibration/fit_pairs.h"
 #include "calibration/reading_unit.h"
 #include "calibration/uncertainty_budget.h"
@@ -39,7 +40,16 @@ struct CertificateOptions {
   std::optional<ReadingQuantity> readingUnit;
   // Who issues it, for whom, its number and dates.
   CertificateIssue issue;
+  // Where each point's acceptance limit comes from (a fixed limit or a tolerance class), and the
+  // decision rule of the statement of conformity; none: no statement is made.
+  std::optional<LimitSource> limits;
+  DecisionRule rule = DecisionRule::Simple;
 };
+
+// A line of the statement of conformity: point, error (°C), U (°C), limit (±°C), statement
+// ("pass", "fail", "conditional"; "-" where no statement can be made, with the reason as limit).
+using ConformityCells = std::array<std::string, 5>;
+ConformityCells ConformityHeadings();
 
 // The columns of the table, as the CSV heads them and the PDF prints them.
 inline constexpr std::size_t kCertificateColumns = 8;
@@ -117,6 +127,9 @@ struct CertificateReport {
   // the number; the uncertainty of a point; the reference standard's certificate). A draft may
   // leave them out; a final certificate is refused while any is missing.
   std::vector<std::string> missing;
+  // The statement of conformity: what the limits are, the decision rule, a line per result.
+  std::string limitSource, decisionRule;
+  std::vector<ConformityCells> conformity;
 
   std::size_t resultCount() const;
   // The lines above the table in the CSV: the certificate's items as label, text.

@@ -1,5 +1,6 @@
 #include "cli/cli_certificate.h"
 
+#include <cctype>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
@@ -9,6 +10,7 @@
 #include "base/file_io.h"
 #include "base/program_folder.h"
 #include "calibration/certificate_issue.h"
+#include "calibration/conformity.h"
 #include "calibration/certificate_report.h"
 #include "calibration/coefficient_fit.h"
 #include "calibration/qt/certificate_document.h"
@@ -31,7 +33,24 @@ struct CertificateRequest {
   std::vector<FitOptions> fits;
   std::optional<std::string> lab, customer, customerAddress, customerEmail, number, received, signer, role;
   bool draft = false;
+  std::optional<LimitSource> limits;
+  std::optional<DecisionRule> rule;
 };
+
+// "A", "AA-film" ... for a platinum sensor, a type letter and a class digit ("K2") for a
+// thermocouple; the class as the built-in tolerance table has it, or ArgumentError.
+ToleranceClass toleranceClassArgument(const std::string& word) {
+  const bool thermocouple = word.size() == 2 && std::isalpha(static_cast<unsigned char>(word[0])) &&
+                            std::isdigit(static_cast<unsigned char>(word[1]));
+  const ToleranceClassChoice choice = thermocouple ? ParseToleranceClass(word.substr(1), word.substr(0, 1))
+                                                   : ParseToleranceClass(word);
+  if (!choice.name) throw ArgumentError("--class " + word + ": " + choice.error);
+  const ToleranceTableParse& table = BuiltInToleranceTable();
+  if (!table.table) throw ArgumentError("--class: the built-in tolerance table cannot be read: " + table.error);
+  const ToleranceClassLookup found = FindToleranceClass(*table.table, *choice.name);
+  if (!found.found) throw ArgumentError("--class " + word + ": " + found.error);
+  return *found.found;
+}
 
 // False when the words do not fit the usage; ArgumentError for a value that does not fit its
 // option, an option given twice, or a fit option its fit does not take.
@@ -76,6 +95,19 @@ bool parse(const std::vector<std::string>& args, CertificateRequest& r) {
     } else if (a == "--received") {
       once(r.received, "a date");
       if (!IsoDate(value)) throw ArgumentError("--received " + value + " is not a date YYYY-MM-DD");
+    } else if (a == "--limit" || a == "--class") {
+      if (r.limits) throw ArgumentError("--limit and --class give the acceptance limits once");
+      if (a == "--class") {
+        r.limits = toleranceClassArgument(value);
+      } else {
+        const FixedLimitParse limit = ParseFixedLimit(value);
+        if (!limit.limit) throw ArgumentError("--limit " + value + ": " + limit.error);
+        r.limits = *limit.limit;
+      }
+    } else if (a == "--rule") {
+      if (r.rule) throw ArgumentError("--rule is given more than once");
+      r.rule = ParseDecisionRule(value);
+      if (!r.rule) throw ArgumentError("--rule " + value + " is not one of simple, guarded");
     } else if (a == "--reading-unit") {
       if (r.readingUnit) throw ArgumentError(a + " is given more than once");
       r.readingUnit = ParseReadingUnitOption(value);
@@ -92,6 +124,7 @@ bool parse(const std::vector<std::string>& args, CertificateRequest& r) {
     }
   }
   if (!r.pdf) return false;
+  if (r.rule && !r.limits) throw ArgumentError("--rule needs the acceptance limits: --limit X or --class NAME");
   for (const FitArguments& f : fits) {
     f.finish();
     r.fits.push_back(f.options());
@@ -167,6 +200,8 @@ int runCertificate(const std::vector<std::string>& args, std::ostream& out, std:
   options.issue.signer = request.signer.value_or("");
   options.issue.role = request.role.value_or("");
   options.issue.draft = request.draft;
+  options.limits = request.limits;
+  options.rule = request.rule.value_or(DecisionRule::Simple);
 
   const CtdFile file = CtdFile::open(request.file);
   if (!file.readable()) {

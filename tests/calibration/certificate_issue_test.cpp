@@ -151,5 +151,49 @@ TEST(CertificateIssueItems, TheCsvHeadsTheTableWithTheCertificatesItems) {
   EXPECT_EQ(CertificateCsv(draft).rfind("certificate number,DRAFT\nstatus,DRAFT\n", 0), 0u);
 }
 
+TEST(CertificateConformity, EachResultIsJudgedByTheRuleAgainstItsLimit) {
+  // A Pt100 of class A (wire-wound): ±(0.15 + 0.002·|t|), so ±0.15 at 0 °C, ±0.25 at 50 °C,
+  // ±0.35 at 100 °C. U = 2·√(0.05² + 2·(0.0005/√3)²) = 0.100003 °C at every point (the
+  // readings do not scatter).
+  //   0 °C, error +0.50: beyond 0.15 + U: fail by either rule;
+  //   50 °C, error +0.05: within 0.25 - U: pass by either rule;
+  //   100 °C, error +0.30: within the limit, but U crosses it: simple pass, guarded conditional.
+  //   500 °C lies beyond class A's wire-wound range (-100 °C to 450 °C): no statement.
+  testing_support::TempFolder folder("certificate-conformity");
+  const std::string file = folder.file("run-4-PRT-UUT.ctd");
+  ASSERT_EQ(testing_support::writeCalibrationFile(file, {testing_support::steadyPoint(0, 0.000, 0.50, 5),
+                                                          testing_support::steadyPoint(50, 50.000, 0.05, 5),
+                                                          testing_support::steadyPoint(100, 100.000, 0.30, 5),
+                                                          testing_support::steadyPoint(500, 500.000, 0.10, 5)}),
+            "");
+  const ToleranceClassChoice choice = ParseToleranceClass("A");
+  ASSERT_TRUE(choice.name) << choice.error;
+  const ToleranceClassLookup classA = FindToleranceClass(*BuiltInToleranceTable().table, *choice.name);
+  ASSERT_TRUE(classA.found) << classA.error;
+  CertificateOptions options;
+  options.budget = ParseBudgetFile("reference -50 600 0.1 2\n").budgetFile;
+  options.limits = *classA.found;
+  struct Case {
+    DecisionRule rule;
+    std::vector<std::string> statements;
+  };
+  for (const Case& c : {Case{DecisionRule::Simple, {"fail", "pass", "pass", "-"}},
+                        Case{DecisionRule::Guarded, {"fail", "pass", "conditional", "-"}}}) {
+    options.rule = c.rule;
+    const CertificateReport report = BuildCertificate(CtdFile::open(file), options);
+    ASSERT_EQ(report.conformity.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(report.conformity[i][4], c.statements[i]) << "point " << i + 1;
+    EXPECT_EQ(report.conformity[2][1], "0.30");
+    EXPECT_EQ(report.conformity[2][2], "0.10");
+    EXPECT_EQ(report.conformity[2][3], "0.350");
+    EXPECT_NE(report.conformity[3][3].find("-100"), std::string::npos) << report.conformity[3][3];
+    EXPECT_EQ(report.decisionRule, DecisionRuleStatement(c.rule));
+    const std::string csv = CertificateCsv(report);
+    const std::size_t heading = csv.find("\n\npoint,error (°C),U (°C),limit (±°C),conformity\n");
+    ASSERT_NE(heading, std::string::npos) << csv;
+    EXPECT_NE(csv.find("\n3,0.30,0.10,0.350," + c.statements[2] + "\n", heading), std::string::npos) << csv;
+  }
+}
+
 }  // namespace
 }  // namespace vantrel

@@ -167,6 +167,17 @@ awk -F, 'function abs(x) { return x < 0 ? -x : x }
   { echo "U is not that of the scans"; fail=1; }
 grep -q "resolution was taken from the digits" "$dir/out" && { echo "the budget's resolution lines were not used"; fail=1; }
 
+# A statement of conformity: ±0.5 °C, guarded: each result's line follows from its error and U
+# by the rule (pass within 0.5 - U, fail beyond 0.5 + U, conditional between).
+certificate 0 "$unit" --budget "$dir/budget.txt" --limit 0.5 --rule guarded --pdf "$dir/conf.pdf" --csv "$dir/conf.csv"
+grep -qxF "decision rule,\"guarded acceptance (ILAC-G8, guard band w = U): pass when |error| <= limit - U, fail when |error| > limit + U, otherwise conditional\"" \
+  "$dir/conf.csv" || { echo "no decision rule line: $(head -4 "$dir/conf.csv")"; fail=1; }
+sed -n '/^point,error/,$p' "$dir/conf.csv" | awk -F, 'function abs(x) { return x < 0 ? -x : x }
+  NR > 1 { e = abs($2); want = e <= 0.5 - $3 ? "pass" : e > 0.5 + $3 ? "fail" : "conditional"; n++
+           if ($4 != "0.500" || $5 != want) { print "conformity line " $0 ", by hand " want; bad = 1 } }
+  END { if (n != 3) { print n " conformity lines"; bad = 1 }; exit bad }' || { echo "conformity differs"; fail=1; }
+pdftotext "$dir/conf.pdf" - | grep -q "Statement of conformity" || { echo "no statement of conformity in the PDF"; fail=1; }
+
 # Without a budget no final certificate; a draft has no U, no k, says so, and "DRAFT" on every page.
 certificate 2 "$unit" --pdf "$dir/plain.pdf" --csv "$dir/plain.csv"
 grep -qF "it lacks the expanded uncertainty (--budget)" "$dir/err" || { echo "no budget: $(cat "$dir/err")"; fail=1; }
@@ -234,6 +245,10 @@ done <<TABLE
 2|(a plain decimal number)|"$unit" --fit its90 --rwtp 0x19 --pdf "$dir/cert.pdf"
 2|the unit's readings are in ohms|"$unit" --reading-unit ohm --pdf "$dir/cert.pdf" --csv "$dir/cert.csv"
 2|--reading-unit K is not one of C, ohm, mV|"$unit" --reading-unit K --pdf "$dir/cert.pdf"
+2|--rule needs the acceptance limits|"$unit" --budget "$dir/budget.txt" --rule guarded --pdf "$dir/cert.pdf"
+2|--class Q|"$unit" --budget "$dir/budget.txt" --class Q --pdf "$dir/cert.pdf"
+2|--limit -1|"$unit" --budget "$dir/budget.txt" --limit -1 --pdf "$dir/cert.pdf"
+2|--limit and --class give the acceptance limits once|"$unit" --budget "$dir/budget.txt" --limit 1 --class A --pdf "$dir/cert.pdf"
 1|no/such|"$unit" --budget "$dir/budget.txt" --pdf "$dir/cert.pdf" --csv "$dir/no/such/cert.csv"
 2|is a calibration result|"$dir/skipped.ctd" --pdf "$dir/cert.pdf" --csv "$dir/cert.csv"
 1|nothing.ctd|"$dir/nothing.ctd" --pdf "$dir/cert.pdf"

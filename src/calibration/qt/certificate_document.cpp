@@ -300,6 +300,12 @@ CertificateDocument::CertificateDocument(const CertificateReport& report) {
               8, kGrey);
   for (const std::string& note : report.notes) l.paragraph(note, 8.5);
 
+  if (!report.conformity.empty()) {
+    l.heading(QStringLiteral("Statement of conformity"));
+    l.paragraph("Acceptance limits: " + report.limitSource + ". Decision rule: " + report.decisionRule + ".");
+    l.table<5>(ConformityHeadings(), report.conformity, {0.6, 1, 1, 2.4, 1}, {true, true, true, false, false});
+  }
+
   for (const CertificateFit& fit : report.fits) {
     l.heading(QStringLiteral("Fitted coefficients: ") + text(fit.title), 60);
     if (!fit.fit.ok) {
