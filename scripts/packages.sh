@@ -5,7 +5,7 @@ set -euo pipefail
 PACKAGES=(
   cmake ninja-build g++ ccache pkg-config git dpkg-dev
   qt6-base-dev qt6-serialport-dev qt6-multimedia-dev libgl-dev libxkbcommon-dev
-  libjpeg62-turbo-dev libmodbus-dev
+  libjpeg62-turbo-dev libmodbus-dev libxml2-dev libxml2-utils
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils imagemagick
   poppler-utils

@@ -240,6 +240,7 @@ CertificateReport BuildCertificate(const FitPairs& pairs, const std::vector<std:
 
   const CalibrationDetails& d = pairs.details;
   const CertificateIssue& issue = options.issue;
+  report.issue = issue;
   report.draft = issue.draft;
   report.number = issue.number;
   if (issue.laboratory) {
@@ -332,6 +333,7 @@ CertificateReport BuildCertificate(const FitPairs& pairs, const std::vector<std:
     report.conditions = {{"Source stability", halfWidth(options.budget->stability)},
                          {"Source uniformity", halfWidth(options.budget->uniformity)}};
     const std::string certificate = options.budget->referenceCertificate;
+    report.referenceCertificate = certificate;
     report.traceability = {{"Reference standard", orNone(utf8(d.referenceSerial))},
                            {"Its certificate", certificate.empty() ? std::string("(not stated)") : certificate},
                            {"Traceability", "The results are traceable to the SI through the reference standard's "
@@ -420,6 +422,7 @@ CertificateReport BuildCertificate(const FitPairs& pairs, const std::vector<std:
   if (options.limits) {
     report.limitSource = LimitSourceTitle(*options.limits);
     report.decisionRule = DecisionRuleStatement(options.rule);
+    report.rule = options.rule;
   }
   for (const std::string& line : pairs.leftOutLines()) report.notes.push_back("Not a result: " + line + ".");
   if (const PointBudget* largest = LargestExpanded(stated)) report.largestBudget = describeBudget(pairs, *largest);

@@ -108,6 +108,9 @@ struct CertificateReport {
   // Label and text pairs, in print order: the laboratory, the customer, the dates, the method, the
   // conditions, the traceability of the reference standard and who authorised the certificate.
   LabelledTexts laboratory, customer, dates, method, conditions, traceability, authorisation;
+  // The same as given, for the machine-readable certificate.
+  CertificateIssue issue;
+  std::string referenceCertificate;  // the budget file's "certificate" line
   // Label and text pairs, in print order: the unit, the reference standard, the test.
   std::vector<std::pair<std::string, std::string>> unit;
   std::vector<std::pair<std::string, std::string>> reference;
@@ -129,6 +132,7 @@ struct CertificateReport {
   std::vector<std::string> missing;
   // The statement of conformity: what the limits are, the decision rule, a line per result.
   std::string limitSource, decisionRule;
+  std::optional<DecisionRule> rule;
   std::vector<ConformityCells> conformity;
 
   std::size_t resultCount() const;

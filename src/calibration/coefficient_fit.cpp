@@ -97,6 +97,13 @@ std::vector<std::size_t> usedIndices(const FitPairs& pairs) {
   return used;
 }
 
+NamedValue coefficientOf(std::string name, double value) {
+  NamedValue v;
+  v.name = std::move(name);
+  v.value = value;
+  return v;
+}
+
 std::vector<double> referencesOf(const FitPairs& pairs, const std::vector<std::size_t>& indices) {
   std::vector<double> out;
   for (std::size_t i : indices) out.push_back(pairs.points[i].reference);
@@ -185,7 +192,8 @@ FitResult fitPoly(const FitPairs& pairs, const FitOptions& o) {
   fit.model = FitModel::Poly;
   std::array<double, 4> k{0, 0, 0, 0};  // A (x³), B, C, D (constant)
   for (std::size_t c = 0; c < p; ++c) k[3 - c] = ls.coefficients[c];
-  fit.coefficients = {{"A", k[0]}, {"B", k[1]}, {"C", k[2]}, {"D", k[3]}};
+  fit.coefficients = {coefficientOf("A", k[0]), coefficientOf("B", k[1]), coefficientOf("C", k[2]),
+                      coefficientOf("D", k[3])};
   for (std::size_t c = 0; c < p; ++c) fit.coefficients[3 - c].uncertainty = fromCovariance(ls.covariance, p, c);
   fit.covariance = ls.covariance;
   fit.fittedCount = p;
@@ -496,8 +504,9 @@ FitResult fitIts90(const FitPairs& pairs, const FitOptions& o) {
   }
   // R(TPW) taken from a point costs that point's degree of freedom but is no deviation coefficient.
   fit.fittedCount = fitted - (rwtpFromPoint ? 1 : 0);
-  fit.coefficients = {{"a", k[0]},  {"b", k[1]},   {"c", k[2]},   {"d", k[3]},
-                      {"W_Al", wAl}, {"Rwtp", rwtp}, {"a", lowA},   {"b", lowB}};
+  fit.coefficients = {coefficientOf("a", k[0]),    coefficientOf("b", k[1]),       coefficientOf("c", k[2]),
+                      coefficientOf("d", k[3]),    coefficientOf("W_Al", wAl),     coefficientOf("Rwtp", rwtp),
+                      coefficientOf("a", lowA),    coefficientOf("b", lowB)};
   // The covariance holds the side above first, then the side below.
   const std::size_t n = aboveCount + belowCount;
   for (std::size_t i = 0; i < aboveCount; ++i) fit.coefficients[i].uncertainty = fromCovariance(fit.covariance, n, i);
@@ -594,7 +603,7 @@ FitResult fitCvd(const FitPairs& pairs, const FitOptions&) {
   const double r0 = ls.coefficients[0];
   if (!(r0 > 0)) return refuse(m, "the fitted R0 is not above 0 ohms: the readings are not resistances");
   const double a = ls.coefficients[1] / r0, b = ls.coefficients[2] / r0, c = p == 4 ? ls.coefficients[3] / r0 : 0.0;
-  fit.coefficients = {{"R0", r0}, {"A", a}, {"B", b}, {"C", c}};
+  fit.coefficients = {coefficientOf("R0", r0), coefficientOf("A", a), coefficientOf("B", b), coefficientOf("C", c)};
   // A, B and C are the fitted R0·A, R0·B, R0·C over R0: their uncertainties by the first-order
   // propagation through that ratio, with the covariance of each with R0.
   fit.coefficients[0].uncertainty = fromCovariance(ls.covariance, p, 0);
@@ -676,7 +685,7 @@ FitResult fitThermocouple(const FitPairs& pairs, const FitOptions& o) {
   fit.model = m;
   std::array<double, 3> k{0, 0, 0};
   for (std::size_t c = 0; c < p; ++c) k[c] = ls.coefficients[c];
-  fit.coefficients = {{"A", k[0]}, {"B", k[1]}, {"C", k[2]}};
+  fit.coefficients = {coefficientOf("A", k[0]), coefficientOf("B", k[1]), coefficientOf("C", k[2])};
   for (std::size_t c = 0; c < p; ++c) fit.coefficients[c].uncertainty = fromCovariance(ls.covariance, p, c);
   fit.covariance = ls.covariance;
   fit.fittedCount = p;

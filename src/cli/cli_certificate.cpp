@@ -14,6 +14,7 @@
 #include "calibration/certificate_report.h"
 #include "calibration/coefficient_fit.h"
 #include "calibration/qt/certificate_document.h"
+#include "calibration/qt/dcc_document.h"
 #include "calibration/uncertainty_budget.h"
 #include "cli/cli_arguments.h"
 #include "cli/fit_arguments.h"
@@ -29,6 +30,7 @@ struct CertificateRequest {
   std::optional<std::string> budget;
   std::optional<std::string> pdf;
   std::optional<std::string> csv;
+  std::optional<std::string> dcc;
   std::optional<ReadingQuantity> readingUnit;
   std::vector<FitOptions> fits;
   std::optional<std::string> lab, customer, customerAddress, customerEmail, number, received, signer, role;
@@ -78,6 +80,8 @@ bool parse(const std::vector<std::string>& args, CertificateRequest& r) {
       once(r.pdf);
     } else if (a == "--csv") {
       once(r.csv);
+    } else if (a == "--dcc") {
+      once(r.dcc);
     } else if (a == "--lab") {
       once(r.lab);
     } else if (a == "--customer") {
@@ -138,13 +142,15 @@ std::optional<std::string> outputClash(const CertificateRequest& r) {
   std::vector<std::pair<std::string, std::string>> inputs{{r.file, "the temperature-data file"}};
   if (r.budget) inputs.emplace_back(*r.budget, "the budget file");
   if (r.lab) inputs.emplace_back(*r.lab, "the laboratory file");
-  for (const std::optional<std::string>* output : {&r.pdf, &r.csv}) {
+  for (const std::optional<std::string>* output : {&r.pdf, &r.csv, &r.dcc}) {
     if (!*output) continue;
     for (const auto& [input, what] : inputs)
       if (sameFileOnDisk(**output, input))
         return **output + " is an input of the certificate (" + what + "); choose another output";
   }
   if (r.csv && sameFileOnDisk(*r.pdf, *r.csv)) return "--pdf and --csv name the same file";
+  if (r.dcc && (sameFileOnDisk(*r.dcc, *r.pdf) || (r.csv && sameFileOnDisk(*r.dcc, *r.csv))))
+    return "--dcc names the same file as another output";
   return std::nullopt;
 }
 
@@ -242,6 +248,8 @@ int runCertificate(const std::vector<std::string>& args, std::ostream& out, std:
   // The PDF and the CSV are written together or not at all.
   std::vector<FileToWrite> files{{*request.pdf, *pdf}};
   if (request.csv) files.push_back({*request.csv, CertificateCsv(report)});
+  if (request.dcc)
+    files.push_back({*request.dcc, DccXml(report, *pdf, std::filesystem::path(*request.pdf).filename().string(), VANTREL_VERSION)});
   if (!writeFilesAtomically(files, &error)) {
     err << lead << error << '\n';
     return 1;
@@ -249,6 +257,7 @@ int runCertificate(const std::vector<std::string>& args, std::ostream& out, std:
   out << "certificate\t" << (request.draft ? std::string("DRAFT") : report.number) << '\n';
   out << "pdf\t" << *request.pdf << '\n';
   if (request.csv) out << "csv\t" << *request.csv << '\n';
+  if (request.dcc) out << "dcc\t" << *request.dcc << '\n';
   for (const std::string& note : report.notes) out << "note\t" << note << '\n';
   return 0;
 }

@@ -8,6 +8,7 @@
 
 #include "cli/cli_arguments.h"
 #include "cli/cli_certificate.h"
+#include "cli/cli_dcc.h"
 #include "cli/cli_link.h"
 #include "cli/cli_log.h"
 #include "cli/cli_correct.h"
@@ -96,9 +97,12 @@ const Command kCommands[] = {
      "FILE.ctd [--budget FILE] [--fit MODEL [--degree D] [--subrange S] [--rwtp R] [--type T]]... "
      "[--reading-unit C|ohm|mV] [--lab FILE] [--customer NAME --customer-address TEXT [--customer-email E]] "
      "[--number TEXT] [--received YYYY-MM-DD] [--signer NAME] [--role TEXT] [--draft] "
-     "[--limit X | --class NAME] [--rule simple|guarded] --pdf OUT.pdf [--csv OUT.csv]",
+     "[--limit X | --class NAME] [--rule simple|guarded] --pdf OUT.pdf [--csv OUT.csv] [--dcc OUT.xml]",
      "writes the calibration certificate of a temperature-data file as PDF, and its table as CSV",
      vantrel::cli::runCertificateCommand},
+    {"dcc", "FILE.xml",
+     "checks a Digital Calibration Certificate against its schemas and prints its results table",
+     vantrel::cli::runDccCommand},
     {"log", "FILE.int --interval SECONDS --out BASE [--duration SECONDS]",
      "logs every device of the interface to BASE.txt, one line per scan, until the duration or Ctrl-C",
      vantrel::cli::runLog},

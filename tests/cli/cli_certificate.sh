@@ -167,6 +167,29 @@ awk -F, 'function abs(x) { return x < 0 ? -x : x }
   { echo "U is not that of the scans"; fail=1; }
 grep -q "resolution was taken from the digits" "$dir/out" && { echo "the budget's resolution lines were not used"; fail=1; }
 
+# The Digital Calibration Certificate of the same run: it validates against the unchanged schemas
+# (xmllint, offline), and `vantrel-cli dcc` reads back every number of the CSV's table with its
+# unit, U and k.
+certificate 0 "$unit" --budget "$dir/budget.txt" --pdf "$dir/d.pdf" --csv "$dir/d.csv" --dcc "$dir/d.xml"
+grep -qx $'dcc\t'"$dir/d.xml" "$dir/out" || { echo "DCC not listed: $(cat "$dir/out")"; fail=1; }
+schemas="$bin/dcc"
+XML_CATALOG_FILES="$schemas/catalog.xml" xmllint --nonet --noout --schema "$schemas/dcc.xsd" "$dir/d.xml" 2>"$dir/xmllint" ||
+  { echo "the DCC fails the schema: $(head -3 "$dir/xmllint")"; fail=1; }
+"$bin/vantrel-cli" dcc "$dir/d.xml" >"$dir/dcc.out" 2>"$dir/err" || { echo "dcc refused its own DCC: $(cat "$dir/err")"; fail=1; }
+grep -qx $'certificate\t2026-0042' "$dir/dcc.out" || { echo "DCC identifier: $(head -1 "$dir/dcc.out")"; fail=1; }
+table "$dir/d.csv" | awk -F'\t' 'NR == FNR { if ($1 == "result") { v[$2 "|" $3] = $4; u[$2 "|" $3] = $5; U[$2 "|" $3] = $6; k[$2 "|" $3] = $7 }; next }
+  FNR > 1 { split($0, c, ","); p = "Test point " c[1]; n++
+    if (v[p "|Set-point"] != c[2] || v[p "|Reference temperature"] != c[3] || v[p "|Unit reading"] != c[4] ||
+        v[p "|Error"] != c[5] || U[p "|Error"] != c[6] || k[p "|Error"] != c[7] || u[p "|Error"] != "\\degreecelsius") {
+      print p ": DCC " v[p "|Reference temperature"] " " v[p "|Error"] " " U[p "|Error"] " " k[p "|Error"] ", CSV " $0; bad = 1 } }
+  END { if (n != 3) { print n " rows"; bad = 1 }; exit bad }' "$dir/dcc.out" FS=, - || { echo "the DCC does not carry the CSV's numbers"; fail=1; }
+# A damaged DCC: the schema's own message with its line, exit 1.
+sed 's#<dcc:uniqueIdentifier>.*</dcc:uniqueIdentifier>##' "$dir/d.xml" >"$dir/damaged.xml"
+"$bin/vantrel-cli" dcc "$dir/damaged.xml" >"$dir/dcc.out" 2>"$dir/err"
+code=$?
+[ $code -eq 1 ] && grep -q "line [0-9]*: element receiptDate" "$dir/err" && [ ! -s "$dir/dcc.out" ] ||
+  { echo "damaged DCC: exit $code, $(head -3 "$dir/err")"; fail=1; }
+
 # A statement of conformity: ±0.5 °C, guarded: each result's line follows from its error and U
 # by the rule (pass within 0.5 - U, fail beyond 0.5 + U, conditional between).
 certificate 0 "$unit" --budget "$dir/budget.txt" --limit 0.5 --rule guarded --pdf "$dir/conf.pdf" --csv "$dir/conf.csv"

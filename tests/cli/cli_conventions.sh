@@ -60,6 +60,7 @@ log|lab.int --interval 0
 make-setup|x.tsu --colour red
 run|lab.int
 certificate|file.ctd --xml
+dcc|
 TABLE
 
 run 2 "$bin/vantrel-cli"
