@@ -1,6 +1,7 @@
 // The calibration certificate from a run's temperature-data files: the fit, the budget of every
-// point and the certificate (report, CSV and the PDF with a plot per point), for one 10-point
-// file and for a run of 8 such files (a unit per channel), as the command line makes them.
+// point and the certificate (report, CSV, the PDF with a plot per point and the Digital
+// Calibration Certificate that carries it), for one 10-point file and for a run of 8 such files
+// (a unit per channel), as the command line makes them.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -8,12 +9,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "calibration/certificate_records.h"
 #include "calibration/certificate_report.h"
+#include "base/file_io.h"
 #include "calibration/qt/certificate_document.h"
+#include "calibration/qt/dcc_document.h"
 #include "calibration/uncertainty_budget.h"
 #include "viewer/ctd_file.h"
 
@@ -74,13 +78,16 @@ void guiApplication() {
   (void)app;
 }
 
-// One file: open, fit, budgets, report, CSV and PDF on disk.
+// One file: open, fit, budgets, report, and the CSV, PDF and DCC on disk.
 std::size_t certificateOf(const std::string& file, const std::string& pdf) {
   const CertificateReport report = BuildCertificate(CtdFile::open(file), runFiles().options());
-  const std::string csv = CertificateCsv(report);
   std::string error;
-  if (!writeCertificatePdf(report, pdf, &error)) std::fprintf(stderr, "%s\n", error.c_str());
-  return csv.size() + report.rows.size();
+  const std::optional<std::string> bytes = certificatePdfBytes(report, &error);
+  if (!bytes) std::fprintf(stderr, "%s\n", error.c_str());
+  const std::string csv = CertificateCsv(report), dcc = DccXml(report, bytes.value_or(""), "certificate.pdf", "bench");
+  if (!writeFilesAtomically({{pdf, bytes.value_or("")}, {pdf + ".csv", csv}, {pdf + ".xml", dcc}}, &error))
+    std::fprintf(stderr, "%s\n", error.c_str());
+  return csv.size() + dcc.size() + report.rows.size();
 }
 
 // The model alone: fit, budgets and the rows' texts, without drawing.

@@ -1,5 +1,6 @@
 #include "cli/cli_certificate.h"
 
+#include <algorithm>
 #include <cctype>
 #include <ctime>
 #include <filesystem>
@@ -9,12 +10,14 @@
 
 #include "base/file_io.h"
 #include "base/program_folder.h"
+#include "base/utf8_text.h"
 #include "calibration/certificate_issue.h"
 #include "calibration/conformity.h"
 #include "calibration/certificate_report.h"
 #include "calibration/coefficient_fit.h"
 #include "calibration/qt/certificate_document.h"
 #include "calibration/qt/dcc_document.h"
+#include "datalogger/ctd_naming.h"
 #include "calibration/uncertainty_budget.h"
 #include "cli/cli_arguments.h"
 #include "cli/fit_arguments.h"
@@ -26,7 +29,8 @@ namespace vantrel::cli {
 namespace {
 
 struct CertificateRequest {
-  std::string file;
+  std::vector<std::string> files;  // one temperature-data file per unit
+  std::optional<std::string> outDir;
   std::optional<std::string> budget;
   std::optional<std::string> pdf;
   std::optional<std::string> csv;
@@ -57,10 +61,11 @@ ToleranceClass toleranceClassArgument(const std::string& word) {
 // False when the words do not fit the usage; ArgumentError for a value that does not fit its
 // option, an option given twice, or a fit option its fit does not take.
 bool parse(const std::vector<std::string>& args, CertificateRequest& r) {
-  if (args.empty() || args[0].rfind("--", 0) == 0) return false;
-  r.file = args[0];
+  std::size_t first = 0;
+  while (first < args.size() && args[first].rfind("--", 0) != 0) r.files.push_back(args[first++]);
+  if (r.files.empty()) return false;
   std::vector<FitArguments> fits;
-  for (std::size_t i = 1; i < args.size(); ++i) {
+  for (std::size_t i = first; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--draft") {
       if (r.draft) throw ArgumentError("--draft is given more than once");
@@ -82,6 +87,8 @@ bool parse(const std::vector<std::string>& args, CertificateRequest& r) {
       once(r.csv);
     } else if (a == "--dcc") {
       once(r.dcc);
+    } else if (a == "--out-dir") {
+      once(r.outDir, "a folder");
     } else if (a == "--lab") {
       once(r.lab);
     } else if (a == "--customer") {
@@ -127,7 +134,8 @@ bool parse(const std::vector<std::string>& args, CertificateRequest& r) {
       return false;
     }
   }
-  if (!r.pdf) return false;
+  // One unit: --pdf (with --csv, --dcc) or --out-dir; several: --out-dir, names from the serials.
+  if (r.outDir ? (r.pdf || r.csv || r.dcc) : (!r.pdf || r.files.size() > 1)) return false;
   if (r.rule && !r.limits) throw ArgumentError("--rule needs the acceptance limits: --limit X or --class NAME");
   for (const FitArguments& f : fits) {
     f.finish();
@@ -139,7 +147,8 @@ bool parse(const std::vector<std::string>& args, CertificateRequest& r) {
 // Why an output may not be written where it is asked for: it is one of the inputs, or both
 // outputs are one file. Compared by identity, so that a link or "./" does not hide it.
 std::optional<std::string> outputClash(const CertificateRequest& r) {
-  std::vector<std::pair<std::string, std::string>> inputs{{r.file, "the temperature-data file"}};
+  std::vector<std::pair<std::string, std::string>> inputs;
+  for (const std::string& file : r.files) inputs.emplace_back(file, "the temperature-data file");
   if (r.budget) inputs.emplace_back(*r.budget, "the budget file");
   if (r.lab) inputs.emplace_back(*r.lab, "the laboratory file");
   for (const std::optional<std::string>* output : {&r.pdf, &r.csv, &r.dcc}) {
@@ -148,8 +157,8 @@ std::optional<std::string> outputClash(const CertificateRequest& r) {
       if (sameFileOnDisk(**output, input))
         return **output + " is an input of the certificate (" + what + "); choose another output";
   }
-  if (r.csv && sameFileOnDisk(*r.pdf, *r.csv)) return "--pdf and --csv name the same file";
-  if (r.dcc && (sameFileOnDisk(*r.dcc, *r.pdf) || (r.csv && sameFileOnDisk(*r.dcc, *r.csv))))
+  if (r.csv && r.pdf && sameFileOnDisk(*r.pdf, *r.csv)) return "--pdf and --csv name the same file";
+  if (r.dcc && r.pdf && (sameFileOnDisk(*r.dcc, *r.pdf) || (r.csv && sameFileOnDisk(*r.dcc, *r.csv))))
     return "--dcc names the same file as another output";
   return std::nullopt;
 }
@@ -162,6 +171,30 @@ std::string todayText() {
   char text[16];
   std::strftime(text, sizeof text, "%Y-%m-%d", &local);
   return text;
+}
+
+// One unit's certificate and where its files go.
+struct UnitCertificate {
+  std::string file;
+  CertificateReport report;
+  std::string pdf, csv, dcc;
+};
+
+// The files of each unit in `folder`, named after its serial ("UUT-4711.pdf", ".csv", ".xml"); a
+// unit without a serial, or sharing it with another, is named after its temperature-data file.
+void nameOutputs(const std::string& folder, std::vector<UnitCertificate>& units) {
+  const std::filesystem::path dir(folder);
+  std::vector<std::string> names;
+  for (const UnitCertificate& unit : units) names.push_back(cleanFileNamePart(latin1ToUtf8(unit.report.details.unitSerial)));
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    const bool shared = std::count(names.begin(), names.end(), names[i]) > 1;
+    const std::string base = names[i].find_first_not_of(" .") == std::string::npos || shared
+                                 ? std::filesystem::path(units[i].file).stem().string()
+                                 : names[i];
+    units[i].pdf = (dir / (base + ".pdf")).string();
+    units[i].csv = (dir / (base + ".csv")).string();
+    units[i].dcc = (dir / (base + ".xml")).string();
+  }
 }
 
 }  // namespace
@@ -200,7 +233,6 @@ int runCertificate(const std::vector<std::string>& args, std::ostream& out, std:
   }
   options.issue.customer = {request.customer.value_or(""), request.customerAddress.value_or(""),
                             request.customerEmail.value_or("")};
-  options.issue.number = request.number.value_or("");
   options.issue.received = request.received.value_or("");
   options.issue.issued = todayText();
   options.issue.signer = request.signer.value_or("");
@@ -209,56 +241,88 @@ int runCertificate(const std::vector<std::string>& args, std::ostream& out, std:
   options.limits = request.limits;
   options.rule = request.rule.value_or(DecisionRule::Simple);
 
-  const CtdFile file = CtdFile::open(request.file);
-  if (!file.readable()) {
-    err << lead << file.problem() << '\n';
-    return 1;
-  }
-  const CertificateReport report = BuildCertificate(file, options);
-  if (!report.readable) {
-    err << lead << (report.notes.empty() ? request.file + " holds no test point" : report.notes.front()) << '\n';
-    return 1;
-  }
-  for (const CertificateFit& fit : report.fits)
-    if (!fit.fit.ok) {
-      err << lead << "the " << fit.title << " fit cannot be made: " << fit.fit.message << '\n';
+  // Every unit's certificate is made and checked before anything is written: one that cannot be
+  // made stops them all.
+  std::vector<UnitCertificate> units;
+  for (std::size_t u = 0; u < request.files.size(); ++u) {
+    const std::string& name = request.files[u];
+    CertificateOptions unitOptions = options;
+    // Units of one call share the number given, each with its place: "2026-0042-1", "-2" ...
+    unitOptions.issue.number = request.number ? *request.number + (request.files.size() > 1 ? "-" + std::to_string(u + 1) : "")
+                                              : std::string();
+    const CtdFile file = CtdFile::open(name);
+    if (!file.readable()) {
+      err << lead << file.problem() << '\n';
+      return 1;
+    }
+    UnitCertificate unit{name, BuildCertificate(file, unitOptions), {}, {}, {}};
+    const CertificateReport& report = unit.report;
+    if (!report.readable) {
+      err << lead << (report.notes.empty() ? name + " holds no test point" : report.notes.front()) << '\n';
+      return 1;
+    }
+    const std::string of = request.files.size() > 1 ? name + ": " : std::string();
+    for (const CertificateFit& fit : report.fits)
+      if (!fit.fit.ok) {
+        err << lead << of << "the " << fit.title << " fit cannot be made: " << fit.fit.message << '\n';
+        return 2;
+      }
+    if (report.resultCount() == 0) {
+      err << lead << "no test point of " << name << " is a calibration result\n";
       return 2;
     }
-  if (report.resultCount() == 0) {
-    err << lead << "no test point of " << request.file << " is a calibration result\n";
-    return 2;
+    if (!report.refusals.empty()) {
+      for (const std::string& why : report.refusals) err << lead << of << "no certificate: " << why << '\n';
+      return 2;
+    }
+    if (!report.missing.empty() && !request.draft) {
+      for (const std::string& item : report.missing) err << lead << of << "no certificate: it lacks " << item << '\n';
+      err << lead << "give them, or --draft for a draft that leaves them blank\n";
+      return 2;
+    }
+    units.push_back(std::move(unit));
   }
-  if (!report.refusals.empty()) {
-    for (const std::string& why : report.refusals) err << lead << "no certificate: " << why << '\n';
-    return 2;
-  }
-  if (!report.missing.empty() && !request.draft) {
-    for (const std::string& item : report.missing) err << lead << "no certificate: it lacks " << item << '\n';
-    err << lead << "give them, or --draft for a draft that leaves them blank\n";
-    return 2;
+  if (request.outDir) {
+    nameOutputs(*request.outDir, units);
+    for (const UnitCertificate& unit : units)
+      for (const std::string* output : {&unit.pdf, &unit.csv, &unit.dcc})
+        for (const std::string& input : request.files)
+          if (sameFileOnDisk(*output, input)) {
+            err << lead << *output << " is an input of the certificate; choose another --out-dir\n";
+            return 2;
+          }
+  } else {
+    units[0].pdf = *request.pdf;
+    units[0].csv = request.csv.value_or("");
+    units[0].dcc = request.dcc.value_or("");
   }
 
   const auto gui = headlessGui();
   std::string error;
-  const std::optional<std::string> pdf = certificatePdfBytes(report, &error);
-  if (!pdf) {
-    err << lead << error << '\n';
-    return 1;
+  // Every file of every unit is written together, or none is.
+  std::vector<FileToWrite> files;
+  for (const UnitCertificate& unit : units) {
+    const std::optional<std::string> pdf = certificatePdfBytes(unit.report, &error);
+    if (!pdf) {
+      err << lead << error << '\n';
+      return 1;
+    }
+    files.push_back({unit.pdf, *pdf});
+    if (!unit.csv.empty()) files.push_back({unit.csv, CertificateCsv(unit.report)});
+    if (!unit.dcc.empty())
+      files.push_back({unit.dcc, DccXml(unit.report, *pdf, std::filesystem::path(unit.pdf).filename().string(), VANTREL_VERSION)});
   }
-  // The PDF and the CSV are written together or not at all.
-  std::vector<FileToWrite> files{{*request.pdf, *pdf}};
-  if (request.csv) files.push_back({*request.csv, CertificateCsv(report)});
-  if (request.dcc)
-    files.push_back({*request.dcc, DccXml(report, *pdf, std::filesystem::path(*request.pdf).filename().string(), VANTREL_VERSION)});
   if (!writeFilesAtomically(files, &error)) {
     err << lead << error << '\n';
     return 1;
   }
-  out << "certificate\t" << (request.draft ? std::string("DRAFT") : report.number) << '\n';
-  out << "pdf\t" << *request.pdf << '\n';
-  if (request.csv) out << "csv\t" << *request.csv << '\n';
-  if (request.dcc) out << "dcc\t" << *request.dcc << '\n';
-  for (const std::string& note : report.notes) out << "note\t" << note << '\n';
+  for (const UnitCertificate& unit : units) {
+    out << "certificate\t" << (request.draft ? std::string("DRAFT") : unit.report.number) << '\n';
+    out << "pdf\t" << unit.pdf << '\n';
+    if (!unit.csv.empty()) out << "csv\t" << unit.csv << '\n';
+    if (!unit.dcc.empty()) out << "dcc\t" << unit.dcc << '\n';
+    for (const std::string& note : unit.report.notes) out << "note\t" << note << '\n';
+  }
   return 0;
 }
 

@@ -94,10 +94,10 @@ const Command kCommands[] = {
      "\"ReferenceCoeffs.txt\"",
      vantrel::cli::runFitCommand},
     {"certificate",
-     "FILE.ctd [--budget FILE] [--fit MODEL [--degree D] [--subrange S] [--rwtp R] [--type T]]... "
+     "FILE.ctd... [--budget FILE] [--fit MODEL [--degree D] [--subrange S] [--rwtp R] [--type T]]... "
      "[--reading-unit C|ohm|mV] [--lab FILE] [--customer NAME --customer-address TEXT [--customer-email E]] "
      "[--number TEXT] [--received YYYY-MM-DD] [--signer NAME] [--role TEXT] [--draft] "
-     "[--limit X | --class NAME] [--rule simple|guarded] --pdf OUT.pdf [--csv OUT.csv] [--dcc OUT.xml]",
+     "[--limit X | --class NAME] [--rule simple|guarded] (--pdf OUT.pdf [--csv OUT.csv] [--dcc OUT.xml] | --out-dir DIR)",
      "writes the calibration certificate of a temperature-data file as PDF, and its table as CSV",
      vantrel::cli::runCertificateCommand},
     {"dcc", "FILE.xml",

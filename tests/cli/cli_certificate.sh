@@ -190,6 +190,23 @@ code=$?
 [ $code -eq 1 ] && grep -q "line [0-9]*: element receiptDate" "$dir/err" && [ ! -s "$dir/dcc.out" ] ||
   { echo "damaged DCC: exit $code, $(head -3 "$dir/err")"; fail=1; }
 
+# Every unit of the run in one call: one certificate each in --out-dir, named after the unit (these
+# have no serial: after their temperature-data files), numbered in the order given; when one unit
+# cannot be certified, none is written.
+mkdir "$dir/certs"
+reference="$(ls "$dir"/cal-3-*.ctd | head -1)"
+certificate 0 "$reference" "$unit" --budget "$dir/budget.txt" --out-dir "$dir/certs"
+[ "$(grep -c $'^certificate\t2026-0042-[12]$' "$dir/out")" -eq 2 ] || { echo "units not numbered: $(grep certificate "$dir/out")"; fail=1; }
+for f in "$reference" "$unit"; do
+  stem="$(basename "$f" .ctd)"
+  for ext in pdf csv xml; do [ -s "$dir/certs/$stem.$ext" ] || { echo "no $stem.$ext"; fail=1; }; done
+done
+mkdir "$dir/none"
+certificate 1 "$unit" "$dir/nothing.ctd" --budget "$dir/budget.txt" --out-dir "$dir/none"
+[ -z "$(ls -A "$dir/none")" ] || { echo "a refused run of units wrote $(ls "$dir/none")"; fail=1; }
+certificate 2 "$reference" "$unit" --budget "$dir/budget.txt" --pdf "$dir/two-units.pdf"
+grep -q "usage: vantrel-cli certificate" "$dir/err" || { echo "two units with --pdf: $(cat "$dir/err")"; fail=1; }
+
 # A statement of conformity: ±0.5 °C, guarded: each result's line follows from its error and U
 # by the rule (pass within 0.5 - U, fail beyond 0.5 + U, conditional between).
 certificate 0 "$unit" --budget "$dir/budget.txt" --limit 0.5 --rule guarded --pdf "$dir/conf.pdf" --csv "$dir/conf.csv"

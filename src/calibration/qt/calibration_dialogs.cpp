@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDate>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -26,6 +27,7 @@
 #include "base/qt/message_boxes.h"
 #include "calibration/certificate_memory.h"
 #include "calibration/qt/certificate_document.h"
+#include "calibration/qt/dcc_document.h"
 #include "calibration/uncertainty_budget.h"
 #include "viewer/ctd_file.h"
 #include "viewer/qt/viewer_file_actions.h"
@@ -220,6 +222,7 @@ CertificateDialog::CertificateDialog(const QString& ctdFile, CalibrationDialogOp
   side->addStretch(1);
   auto* buttons = new QDialogButtonBox(this);
   save_ = buttons->addButton(QStringLiteral("Save..."), QDialogButtonBox::AcceptRole);
+  saveDigital_ = buttons->addButton(QStringLiteral("Save Digital Certificate..."), QDialogButtonBox::ActionRole);
   buttons->addButton(QDialogButtonBox::Close);
   side->addWidget(buttons);
   layout->addLayout(side);
@@ -254,6 +257,7 @@ CertificateDialog::CertificateDialog(const QString& ctdFile, CalibrationDialogOp
   connect(save_, &QPushButton::clicked, this, [this] {
     if (save()) accept();
   });
+  connect(saveDigital_, &QPushButton::clicked, this, [this] { saveDigital(); });
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   refreshPreview();
 }
@@ -275,6 +279,7 @@ bool CertificateDialog::refreshPreview() {
   auto refuse = [this](const std::string& why) {
     problem_->setText(text(why));
     save_->setEnabled(false);
+    saveDigital_->setEnabled(false);
     return false;
   };
   CertificateOptions options;
@@ -329,7 +334,33 @@ bool CertificateDialog::refreshPreview() {
   }
   problem_->clear();
   save_->setEnabled(true);
+  saveDigital_->setEnabled(true);
   report_ = std::move(report);
+  return true;
+}
+
+bool CertificateDialog::saveDigital() {
+  if (!report_ && !refreshPreview()) return false;
+  const QString name = askSave(options_, this, QStringLiteral("Save Digital Certificate"),
+                               QStringLiteral("Digital Calibration Certificates (*.xml)"), QStringLiteral("xml"),
+                               besideFile(ctdFile_, QStringLiteral(" certificate.xml")));
+  if (name.isEmpty()) return false;
+  for (const QString& input : {ctdFile_, budget_->text().trimmed(), laboratory_->text().trimmed()})
+    if (!input.isEmpty() && sameFile(name, input)) {
+      messageBoxes().warning(this, input + QStringLiteral(" is an input of the certificate; choose another name."));
+      return false;
+    }
+  std::string error;
+  const std::optional<std::string> pdf = certificatePdfBytes(*report_, &error);
+  const QFileInfo info(name);
+  if (!pdf || !writeFileAtomically(localName(name), DccXml(*report_, *pdf, (info.completeBaseName() + QStringLiteral(".pdf")).toStdString(),
+                                                           QCoreApplication::applicationVersion().toStdString().empty()
+                                                               ? std::string("unknown")
+                                                               : QCoreApplication::applicationVersion().toStdString()),
+                                   &error)) {
+    messageBoxes().warning(this, QString::fromLocal8Bit(error.data(), static_cast<qsizetype>(error.size())));
+    return false;
+  }
   return true;
 }
 

@@ -89,6 +89,10 @@ class CertificateDialog : public QDialog {
   // reported in a message box).
   bool save();
   QPushButton* saveButton() const { return save_; }
+  // Asks for a name and writes the certificate as a Digital Calibration Certificate (XML, with
+  // the PDF inside). False when nothing was written.
+  bool saveDigital();
+  QPushButton* saveDigitalButton() const { return saveDigital_; }
   const std::optional<CertificateReport>& report() const { return report_; }
 
  private:
@@ -111,6 +115,7 @@ class CertificateDialog : public QDialog {
   QWidget* pages_;
   QVBoxLayout* pagesLayout_;
   QPushButton* save_;
+  QPushButton* saveDigital_;
   std::optional<CertificateReport> report_;
   int pageCount_ = 0;
 };

@@ -19,6 +19,7 @@
 #include "base/text_tables.h"
 #include "calibration/certificate_records.h"
 #include "calibration/certificate_memory.h"
+#include "calibration/dcc_check.h"
 #include "calibration/qt/calibration_dialogs.h"
 #include "calibration/qt/certificate_document.h"
 #include "datalogger/reference_coeffs_file.h"
@@ -244,6 +245,30 @@ TEST_F(ViewerCommandsTest, CertificateCommandPreviewsAndSavesPdfWithCsvBeside) {
     EXPECT_TRUE(certificate->numberField()->text().isEmpty()) << "a number serves one certificate";
   };
   action->trigger();
+}
+
+TEST_F(ViewerCommandsTest, SaveDigitalCertificateWritesADccThatValidates) {
+  viewer_->OpenFile();
+  const std::string xml = folder_.file("UUT-4711 certificate.xml");
+  saveAs_.push_back(QString::fromStdString(xml));
+  bool saved = false;
+  drive_ = [&](QDialog& dialog) {
+    auto* certificate = dynamic_cast<CertificateDialog*>(&dialog);
+    ASSERT_NE(certificate, nullptr);
+    certificate->setBudgetFile(QString::fromStdString(budget_));
+    fillIssue(*certificate);
+    certificate->refreshPreview();
+    ASSERT_TRUE(certificate->saveDigitalButton()->isEnabled()) << certificate->problemText().toStdString();
+    saved = certificate->saveDigital();
+  };
+  command("Certificate...")->trigger();
+  ASSERT_TRUE(saved);
+  ASSERT_EQ(suggested_.size(), 1u);
+  EXPECT_TRUE(suggested_[0].endsWith("run-4-PRT 2-UUT-4711 certificate.xml")) << suggested_[0].toStdString();
+  const DccCheck check = CheckDcc(readAll(xml), xml, VANTREL_DCC_SCHEMAS);
+  EXPECT_TRUE(check.valid) << (check.messages.empty() ? std::string() : check.messages.front());
+  EXPECT_EQ(check.uniqueIdentifier, "2026-0042");
+  EXPECT_TRUE(boxes_.shown.empty());
 }
 
 TEST_F(ViewerCommandsTest, DamagedBudgetFileIsRefusedByItsLineAndNothingIsSaved) {
