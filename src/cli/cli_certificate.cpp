@@ -11,6 +11,7 @@
 #include "calibration/uncertainty_budget.h"
 #include "cli/cli_arguments.h"
 #include "cli/fit_arguments.h"
+#include "cli/short_ctd_check.h"
 #include "cli/headless_gui.h"
 #include "viewer/ctd_file.h"
 
@@ -115,6 +116,7 @@ int runCertificate(const std::vector<std::string>& args, std::ostream& out, std:
     err << lead << file.problem() << '\n';
     return 1;
   }
+  if (refusedAsNoTemperatureData(file, request.file, "vantrel-cli certificate", err)) return 1;
   const CertificateReport report = BuildCertificate(file, options);
   if (!report.readable) {
     err << lead << (report.notes.empty() ? request.file + " holds no test point" : report.notes.front()) << '\n';
