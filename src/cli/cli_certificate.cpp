@@ -21,6 +21,7 @@
 #include "calibration/uncertainty_budget.h"
 #include "cli/cli_arguments.h"
 #include "cli/fit_arguments.h"
+#include "cli/short_ctd_check.h"
 #include "cli/headless_gui.h"
 #include "viewer/ctd_file.h"
 
@@ -255,6 +256,7 @@ int runCertificate(const std::vector<std::string>& args, std::ostream& out, std:
       err << lead << file.problem() << '\n';
       return 1;
     }
+    if (refusedAsNoTemperatureData(file, name, "vantrel-cli certificate", err)) return 1;
     UnitCertificate unit{name, BuildCertificate(file, unitOptions), {}, {}, {}};
     const CertificateReport& report = unit.report;
     if (!report.readable) {

@@ -8,6 +8,7 @@
 #include "base/file_io.h"
 #include "cli/cli_arguments.h"
 #include "cli/headless_gui.h"
+#include "cli/short_ctd_check.h"
 #include "viewer/ctd_file.h"
 #include "viewer/ctd_text.h"
 #include "viewer/qt/test_point_plot_painter.h"
@@ -83,13 +84,7 @@ int runCtd(const std::vector<std::string>& args, std::ostream& out, std::ostream
     err << file.problem() << '\n';
     return 1;
   }
-  // Not one whole record: a text file, an interface file, an empty file. Listing it as a file
-  // of no test points would pass it off as a temperature-data file.
-  if (file.recordCount() == 0) {
-    err << "vantrel-cli ctd: " << request.file << " is not a temperature-data file: " << file.trailingBytes()
-        << " bytes, less than one record (" << kOldChannelRecordSize << " or " << kChannelRecordSize << " bytes)\n";
-    return 1;
-  }
+  if (refusedAsNoTemperatureData(file, request.file, "vantrel-cli ctd", err)) return 1;
   if (!file.problem().empty()) err << file.problem() << '\n';
   if (!request.plot.empty()) return writePlot(file, request, err);
   if (request.csv)

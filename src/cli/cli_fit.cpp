@@ -7,7 +7,9 @@
 #include "base/file_io.h"
 #include "cli/cli_arguments.h"
 #include "cli/fit_arguments.h"
+#include "cli/short_ctd_check.h"
 #include "viewer/ctd_file.h"
+#include "viewer/ctd_text.h"
 
 namespace vantrel::cli {
 
@@ -56,14 +58,12 @@ int runFit(const std::vector<std::string>& args, std::ostream& out, std::ostream
     err << "vantrel-cli fit: " << file.problem() << '\n';
     return 1;
   }
+  if (refusedAsNoTemperatureData(file, request.file, "vantrel-cli fit", err)) return 1;
   if (!file.problem().empty()) err << "vantrel-cli fit: " << file.problem() << '\n';
   const FitPairs pairs = ReadFitPairs(file);
-  if (file.recordCount() == 0) {
-    err << "vantrel-cli fit: " << request.file << " holds no test point\n";
-    return 2;
-  }
   const FitResult fit = FitCoefficients(pairs, request.options);
-  for (const std::string& line : pairs.leftOutLines()) err << "vantrel-cli fit: left out " << line << '\n';
+  // The lines carry the record's own set-point texts: printable only.
+  for (const std::string& line : pairs.leftOutLines()) err << "vantrel-cli fit: left out " << printableText(line) << '\n';
   if (!fit.ok) {
     err << "vantrel-cli fit: " << FitModelName(request.options.model) << " fit refused: " << fit.message << '\n';
     return 2;

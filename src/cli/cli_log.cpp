@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "base/utf8_text.h"
+#include "devices/framework/channel_row.h"
 #include "cli/cli_arguments.h"
 #include "cli/headless_session.h"
 #include "cli/output_base.h"
@@ -57,6 +58,10 @@ int runLog(const std::vector<std::string>& args) {
   if (base.empty() || !interval) return -1;
   const int item = loggingIntervalArgument("--interval", *interval);
   const double durationSeconds = options->has("--duration") ? secondsArgument("--duration", *options->value("--duration")) : 0;
+  if (const auto clash = outputOverInput(base, {{interfacePath, "the interface file"}})) {
+    std::cerr << "vantrel-cli: " << *clash << '\n';
+    return 2;
+  }
   if (const auto problem = prepareOutputBase(base)) {
     std::cerr << "vantrel-cli: cannot write " << *problem << '\n';
     return 1;
@@ -79,11 +84,10 @@ int runLog(const std::vector<std::string>& args) {
   QTimer duration;
   duration.setSingleShot(true);
   QObject::connect(&duration, &QTimer::timeout, &app, [&] { app.exit(0); });
-  session.whenDevicesAnswer([&](bool anyAnswered) {
-    if (!anyAnswered) {
-      std::cerr << "vantrel-cli: no device of " << interfacePath << " answered; nothing logged\n";
-      app.exit(1);
-    } else if (!session.startLogging()) {
+  // Logging starts once the devices have given their first readings, or their wait is over; a
+  // device that has not answered by then is logged all the same, its columns marked invalid.
+  session.whenDevicesAnswer([&] {
+    if (!session.startLogging()) {
       std::cerr << "vantrel-cli: logging did not start\n";
       app.exit(1);
     } else if (durationSeconds > 0) {
@@ -92,9 +96,17 @@ int runLog(const std::vector<std::string>& args) {
   });
   int code = app.exec();
   session.stopLogging();
+  for (const std::string& name : session.unansweredDevices())
+    std::cerr << "vantrel-cli: " << latin1ToUtf8(name) << " never answered; its columns hold only " << kInvalidReading
+              << '\n';
   // Ctrl-C is how a log without --duration ends: once logging has started, the work asked for
   // is done.
   if (code == 130 && session.datalogger().scansTaken() > 0) code = 0;
+  // A log of invalid marks alone is no log.
+  if (code == 0 && !session.anyDeviceAnswered()) {
+    std::cerr << "vantrel-cli: no device of " << interfacePath << " answered; nothing but invalid readings logged\n";
+    code = 1;
+  }
   return session.exitCode(code, std::cerr);
 }
 

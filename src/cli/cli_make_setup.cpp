@@ -40,7 +40,9 @@ int runMakeSetup(const std::vector<std::string>& args) {
   if (const auto v = options->value("--setpoints")) {
     setpoints = splitCommas(*v);
     for (const std::string& s : setpoints)
-      if (const auto problem = setpointProblem(s, TestSetup::kSetpointLength)) throw ArgumentError("--setpoints: " + *problem);
+      if (const auto problem = setpointProblem(s, TestSetup::kSetpointLength).value_or(setpointDecimalsProblem(s).value_or(""));
+          !problem.empty())
+        throw ArgumentError("--setpoints: " + problem);
   }
   // Counts and rows are whole numbers as every other command reads them.
   const auto count = [&](const char* option, int low, int high, std::int32_t& out) {
@@ -55,11 +57,16 @@ int runMakeSetup(const std::vector<std::string>& args) {
   for (const char* option : {"--spread", "--offset"}) {
     const auto v = options->value(option);
     if (!v) continue;
-    if (const auto problem = setpointProblem(*v, TestSetup::kTextLength)) throw ArgumentError(std::string(option) + ": " + *problem);
-    (std::string(option) == "--spread" ? setup.spreadTolerance : setup.offsetLimit) = *v;
+    const bool spread = std::string(option) == "--spread";
+    auto problem = setpointProblem(*v, TestSetup::kTextLength);
+    if (!problem) problem = spread ? spreadToleranceProblem(*v) : offsetLimitProblem(*v);
+    if (problem) throw ArgumentError(std::string(option) + ": " + *problem);
+    (spread ? setup.spreadTolerance : setup.offsetLimit) = *v;
   }
   if (const auto v = options->value("--park")) {
-    if (const auto problem = setpointProblem(*v, TestSetup::kTextLength)) throw ArgumentError("--park: " + *problem);
+    auto problem = setpointProblem(*v, TestSetup::kTextLength);
+    if (!problem) problem = setpointDecimalsProblem(*v);
+    if (problem) throw ArgumentError("--park: " + *problem);
     setup.parkingTemperature = *v;
     setup.parkWhenFinished = true;
   }

@@ -46,6 +46,14 @@ void printProgress(const Datalogger& logger) {
   std::cout << latin1ToUtf8(line) << std::endl;
 }
 
+// The chosen rows that left the channel table, on one line.
+std::string lostRowsText(const Datalogger& logger) {
+  std::string lost = logger.lostChoicesText();
+  if (lost.empty()) return "its reference or set-point row left the channel table";
+  for (std::size_t at; (at = lost.find("\r\n")) != std::string::npos;) lost.replace(at, 2, " ");
+  return latin1ToUtf8(lost);
+}
+
 // The largest speed-up a simulated run is given.
 constexpr double kMaxTimeScale = 10000;
 
@@ -66,10 +74,22 @@ bool setpointsFit(const TestSetup& setup, const std::string& setupPath, const He
     texts.emplace_back(setup.setpoints[static_cast<std::size_t>(i)], TestSetup::kSetpointLength);
   if (setup.parkWhenFinished) texts.emplace_back(setup.parkingTemperature, TestSetup::kTextLength);
   for (const auto& [text, length] : texts) {
-    if (const auto problem = setpointProblem(text, length, instrument)) {
+    auto problem = setpointProblem(text, length, instrument);
+    if (!problem) problem = setpointDecimalsProblem(text);
+    if (problem) {
       std::cerr << "vantrel-cli: " << setupPath << ": set-point " << *problem << '\n';
       return false;
     }
+  }
+  // A set-up written elsewhere may hold a tolerance no point can meet: the run would go on for
+  // ever without a result.
+  if (const auto problem = spreadToleranceProblem(setup.spreadTolerance)) {
+    std::cerr << "vantrel-cli: " << setupPath << ": spread tolerance " << *problem << '\n';
+    return false;
+  }
+  if (const auto problem = offsetLimitProblem(setup.offsetLimit)) {
+    std::cerr << "vantrel-cli: " << setupPath << ": offset limit " << *problem << '\n';
+    return false;
   }
   return true;
 }
@@ -106,6 +126,12 @@ int runTest(const std::vector<std::string>& args) {
       std::cerr << "vantrel-cli: " << coeffsPath << ": " << message << '\n';
     standard = coeffs.standard;
   }
+  if (const auto clash = outputOverInput(base, {{interfacePath, "the interface file"},
+                                                  {setupPath, "the test set-up file"},
+                                                  {coeffsPath, "the reference coefficients file"}})) {
+    std::cerr << "vantrel-cli: " << *clash << '\n';
+    return 2;
+  }
   if (const auto problem = prepareOutputBase(base)) {
     std::cerr << "vantrel-cli: cannot write " << *problem << '\n';
     return 1;
@@ -118,8 +144,9 @@ int runTest(const std::vector<std::string>& args) {
   quitOnInterrupt();
 
   HeadlessSession session(base, timeScale);
-  // A run is a test: falling back to logging only would end "successfully" without a result.
-  session.answer = [](const std::string& question) { return question != Message(24); };
+  // A run is a test: falling back to logging only would end "successfully" without a result. The
+  // question comes alone or after what was lost; either way nobody is there to answer it.
+  session.answer = [](const std::string& question) { return question.find(Message(24)) == std::string::npos; };
   if (!session.open(interfacePath, std::cerr)) return 1;
   Datalogger& logger = session.datalogger();
   logger.setReferenceCorrection([standard](double raw) { return ApplyReferenceCorrection(raw, standard); },
@@ -143,6 +170,18 @@ int runTest(const std::vector<std::string>& args) {
   if (!setpointsFit(wanted, setupPath, wanted.setTemperatureManually ? nullptr : source)) return 2;
 
   session.onScan = [&] { printProgress(logger); };
+  // A test that loses its reference or set-point row cannot go on unattended: stop at once and
+  // name the row, rather than log on without a result.
+  bool lostRow = false;
+  session.onRefresh = [&] {
+    const bool running = logger.state() == Datalogger::State::Running || logger.state() == Datalogger::State::Paused;
+    if (lostRow || !running || !logger.testMode()) return;
+    if (logger.ReferenceRow() != 0 && (logger.SetpointRow() != 0 || wanted.setTemperatureManually)) return;
+    lostRow = true;
+    std::cerr << "vantrel-cli: the test stopped at " << latin1ToUtf8(logger.pointBanner()) << ": "
+              << lostRowsText(logger) << '\n';
+    app.exit(1);
+  };
   // At the end the source may be parked: the hand-over happens at the next rebuilds, so wait
   // (at most 10 s) until the set-point row shows the set-point in force before leaving.
   QTimer parking;
@@ -176,9 +215,11 @@ int runTest(const std::vector<std::string>& args) {
     app.exit(3);
   });
   // The table is taken at Start: the devices give their first readings before.
-  session.whenDevicesAnswer([&](bool anyAnswered) {
-    if (!anyAnswered) {
-      std::cerr << "vantrel-cli: no device of " << interfacePath << " answered; the test did not start\n";
+  session.whenDevicesAnswer([&] {
+    // A chosen row may have left the table while the devices came up (its device gave other
+    // rows); the datalogger would offer logging only, which is no test.
+    if (logger.ReferenceRow() == 0 || (logger.SetpointRow() == 0 && !wanted.setTemperatureManually)) {
+      std::cerr << "vantrel-cli: the test did not start: " << lostRowsText(logger) << '\n';
       app.exit(1);
     } else if (!session.startLogging()) {
       std::cerr << "vantrel-cli: the test did not start\n";

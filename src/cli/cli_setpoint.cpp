@@ -4,6 +4,8 @@
 #include <QTimer>
 #include <cmath>
 #include <iostream>
+#include <optional>
+#include <string>
 
 #include "base/utf8_text.h"
 #include "cli/cli_arguments.h"
@@ -19,6 +21,23 @@ namespace {
 // The set-point row may show the value rounded to what the instrument keeps (the Lauda takes one
 // decimal).
 constexpr double kShownWithin = 0.05 + 1e-9;
+
+// "took set-point 25.16 as 25.2 ..." when the source shows the set-point rounded to fewer
+// decimals than it was given with (the row may show it padded, "25.20"); nothing when it shows
+// it as given.
+std::optional<std::string> roundedNote(const std::string& given, double target, double shown) {
+  if (std::abs(shown - target) < 1e-9) return std::nullopt;
+  const auto point = given.find_first_of(".,");
+  const int givenDecimals = point == std::string::npos ? 0 : static_cast<int>(given.size() - point - 1);
+  for (int decimals = 0; decimals < givenDecimals; ++decimals) {
+    const std::string kept = formatFixed(target, decimals);
+    const auto rounded = parseUserFloat(kept);
+    if (rounded && std::abs(*rounded - shown) < 1e-9)
+      return "took set-point " + given + " as " + kept + ": its set-point field keeps " + std::to_string(decimals) +
+             (decimals == 1 ? " decimal" : " decimals");
+  }
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -71,6 +90,8 @@ int runSetpoint(const std::vector<std::string>& args) {
     std::cout << latin1ToUtf8(r.name + "\t" + r.value + "\t" + r.units) << std::endl;
     const auto shown = parseUserFloat(r.value);
     if (row == 0 && shown && std::abs(*shown - target) <= kShownWithin) {
+      // A source keeps the decimals of its own field: what it shows is what it was sent.
+      if (const auto note = roundedNote(value, target, *shown)) std::cerr << "vantrel-cli: " << device << ' ' << *note << '\n';
       engine.close();
       app.exit(0);
     }

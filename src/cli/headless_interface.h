@@ -33,6 +33,7 @@ class HeadlessInterface final : public SelectorHost {
   std::vector<std::string> startAll();
 
   std::vector<HeadlessDevice>& devices() { return devices_; }
+  const std::vector<HeadlessDevice>& devices() const { return devices_; }
   const std::vector<std::string>& messages() const { return messages_; }
 
   // SelectorHost

@@ -8,6 +8,7 @@
 
 #include "base/utf8_text.h"
 #include "cli/cli_arguments.h"
+#include "cli/unanswered_rows_source.h"
 #include "datalogger/engine_channel_source.h"
 #include "devices/framework/value_text.h"
 
@@ -66,8 +67,8 @@ bool HeadlessSession::open(const std::string& interfacePath, std::ostream& err) 
     return false;
   }
   for (HeadlessDevice& d : interface_.devices()) {
-    sourceStore_.push_back(
-        std::make_unique<EngineChannelSource>(d.driver->engine(), d.number, d.windowClass, d.port));
+    sourceStore_.push_back(std::make_unique<UnansweredRowsSource>(
+        std::make_unique<EngineChannelSource>(d.driver->engine(), d.number, d.windowClass, d.port)));
     sources_.push_back(sourceStore_.back().get());
     // While the cycle runs a reading marks the table stale and the cycle rebuilds it once before
     // it scans, so many instruments cost one rebuild per 400 ms instead of one per reading. Outside
@@ -77,6 +78,7 @@ bool HeadlessSession::open(const std::string& interfacePath, std::ostream& err) 
       else refresh();
     });
   }
+  answeredOnce_.assign(interface_.devices().size(), false);
   for (const std::string& failure : interface_.startAll()) err << "vantrel-cli: " << terminalText(failure) << '\n';
   const auto& devices = interface_.devices();
   if (std::none_of(devices.begin(), devices.end(), [](const HeadlessDevice& d) { return d.opened; })) {
@@ -97,7 +99,7 @@ int HeadlessSession::firstReadingWaitMs(const InstrumentInfo& info) {
   return static_cast<int>(std::clamp<long long>(wait, kMinAnswerWaitMs, static_cast<long long>(kMaxTimerSeconds) * 1000));
 }
 
-void HeadlessSession::whenDevicesAnswer(std::function<void(bool)> then) {
+void HeadlessSession::whenDevicesAnswer(std::function<void()> then) {
   const auto waitStart = std::chrono::steady_clock::now();
   answerPoll_.setInterval(100);
   answerPoll_.disconnect();
@@ -110,8 +112,7 @@ void HeadlessSession::whenDevicesAnswer(std::function<void(bool)> then) {
     const auto waited = std::chrono::steady_clock::now() - waitStart;
     const auto& devices = interface_.devices();
     // Ready: a valid reading, and every shown row filled in (a bath's set-point row comes with
-    // its own reply), so that the first scan is whole. A device that is not ready by the end of
-    // its own wait is left out.
+    // its own reply), so that the first scan is whole.
     const auto ready = [this](const HeadlessDevice& d) {
       const auto& rows = d.driver->engine().rows();
       return answered(d) &&
@@ -124,17 +125,45 @@ void HeadlessSession::whenDevicesAnswer(std::function<void(bool)> then) {
                      [&](const HeadlessDevice& d) { return !d.opened || ready(d) || pastWait(d); }))
       return;
     answerPoll_.stop();
-    bool any = false;
-    for (const HeadlessDevice& d : devices) {
+    for (std::size_t i = 0; i < devices.size(); ++i) {
+      const HeadlessDevice& d = devices[i];
       if (!d.opened) continue;
-      if (answered(d)) any = true;
-      else
-        std::cerr << "vantrel-cli: " << terminalText(d.caption) << " gave no reading within "
-                  << firstReadingWaitMs(d.driver->engine().info()) / 1000.0 << " s\n";
+      answeredOnce_[i] = answered(d);
+      if (!answeredOnce_[i])
+        std::cerr << "vantrel-cli: " << terminalText(d.caption) << " has not answered yet (waited "
+                  << std::chrono::duration_cast<std::chrono::milliseconds>(waited).count() / 1000.0
+                  << " s); its columns read " << kInvalidReading << " until it answers\n";
     }
-    then(any);
+    waitOver_ = true;
+    then();
   });
   answerPoll_.start();
+}
+
+void HeadlessSession::noteFirstAnswers() {
+  if (!waitOver_) return;
+  auto& devices = interface_.devices();
+  for (std::size_t i = 0; i < devices.size() && i < answeredOnce_.size(); ++i) {
+    if (answeredOnce_[i] || !devices[i].opened || !answered(devices[i])) continue;
+    answeredOnce_[i] = true;
+    std::cerr << "vantrel-cli: " << terminalText(devices[i].caption) << " answered\n";
+  }
+}
+
+bool HeadlessSession::anyDeviceAnswered() const {
+  const auto& devices = interface_.devices();
+  for (std::size_t i = 0; i < devices.size(); ++i)
+    if ((i < answeredOnce_.size() && answeredOnce_[i]) || (devices[i].opened && answered(devices[i]))) return true;
+  return false;
+}
+
+std::vector<std::string> HeadlessSession::unansweredDevices() const {
+  std::vector<std::string> names;
+  const auto& devices = interface_.devices();
+  for (std::size_t i = 0; i < devices.size(); ++i)
+    if (devices[i].opened && !(i < answeredOnce_.size() && answeredOnce_[i]) && !answered(devices[i]))
+      names.push_back(devices[i].caption);
+  return names;
 }
 
 int HeadlessSession::exitCode(int code, std::ostream& err) const {
@@ -146,6 +175,8 @@ int HeadlessSession::exitCode(int code, std::ostream& err) const {
 void HeadlessSession::refresh() {
   tableStale_ = false;
   datalogger_->RefreshChannelTable(sources_);
+  noteFirstAnswers();
+  if (onRefresh) onRefresh();
 }
 
 bool HeadlessSession::startLogging() {

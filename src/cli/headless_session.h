@@ -30,10 +30,15 @@ class HeadlessSession final : public QObject, public DataloggerHost {
   // cannot be read, holds no device that can be polled or none of its devices' ports opened.
   bool open(const std::string& interfacePath, std::ostream& err);
   // Calls `then` once every opened device has given a valid reading and filled in its shown
-  // rows, or has had its first-reading wait (firstReadingWaitMs) without; each silent one is
-  // named on stderr. `then` gets false when none answered. Ctrl-C meanwhile ends the event loop
-  // with 130.
-  void whenDevicesAnswer(std::function<void(bool anyAnswered)> then);
+  // rows, or has had its first-reading wait (firstReadingWaitMs) without, so that the first scan
+  // is whole when the devices answer. A device that opened is never left out: one that has not
+  // answered by then is named on stderr ("has not answered yet"), its columns read "-1000" until
+  // it answers, and its first answer is named too. Ctrl-C meanwhile ends the event loop with 130.
+  void whenDevicesAnswer(std::function<void()> then);
+  // Whether any opened device has given a valid reading since the session opened.
+  bool anyDeviceAnswered() const;
+  // Captions of the opened devices that have not given a valid reading yet, in device order.
+  std::vector<std::string> unansweredDevices() const;
   // How long an instrument may take to give its first reading. A correct instrument may miss its
   // first exchange (a line still settling after the port opened, a unit finishing its own start
   // sequence); its watchdog then starts the exchange again. So the wait is the first poll and two
@@ -56,6 +61,8 @@ class HeadlessSession final : public QObject, public DataloggerHost {
 
   // Called after every regular or triggered scan, and when the test completes.
   std::function<void()> onScan;
+  // Called after every rebuild of the channel table.
+  std::function<void()> onRefresh;
   std::function<void()> onComplete;
   // The answer to a Yes/No question (default: Yes, go on).
   std::function<bool(const std::string&)> answer;
@@ -68,6 +75,8 @@ class HeadlessSession final : public QObject, public DataloggerHost {
 
   void cycleTick();
   bool answered(const HeadlessDevice& device) const;
+  // Names each device whose first valid reading came since the last call.
+  void noteFirstAnswers();
 
   // Time as the datalogger sees it: the system clock, sped up by the time scale.
   class ScaledClock final : public Clock {
@@ -93,6 +102,8 @@ class HeadlessSession final : public QObject, public DataloggerHost {
   QTimer cycle_;
   QTimer answerPoll_;
   std::uint64_t scansSeen_ = 0;
+  std::vector<bool> answeredOnce_;  // per device of interface_.devices()
+  bool waitOver_ = false;           // the first-reading wait has ended and the silent are named
   bool tableStale_ = false;
 };
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/file_io.h"
 #include "datalogger/store_file.h"
 
 namespace vantrel::cli {
@@ -50,6 +51,14 @@ std::optional<std::string> prepareOutputBase(const std::string& base) {
   if (!fs::is_directory(folder, ec)) return folder.string() + ": " + reason(ENOTDIR);
   for (const std::string& path : {storeFileName(base), base + ".mpf"})
     if (auto problem = writable(path, folder)) return problem;
+  return std::nullopt;
+}
+
+std::optional<std::string> outputOverInput(const std::string& base, const std::vector<NamedInput>& inputs) {
+  for (const std::string& output : {storeFileName(base), base + ".mpf"})
+    for (const auto& [input, what] : inputs)
+      if (!input.empty() && sameFileOnDisk(output, input))
+        return output + " is " + input + ", " + what + " of the command; choose another --out";
   return std::nullopt;
 }
 

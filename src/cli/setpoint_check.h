@@ -19,4 +19,14 @@ namespace vantrel::cli {
 std::optional<std::string> setpointProblem(const std::string& text, std::size_t fieldLength,
                                            const Instrument* source = nullptr);
 
+// A set-point in force keeps two decimals (the test records it so and hands it to the source so):
+// why `text` has more, naming the value it would become; nullopt when it has two or fewer.
+std::optional<std::string> setpointDecimalsProblem(const std::string& text);
+
+// Why a test's spread tolerance or offset limit can never be met: a spread must be above 0 (the
+// spread of the readings is compared "below the tolerance"), an offset limit at least 0. nullopt
+// when it can be met; `text` is known to be a plain decimal.
+std::optional<std::string> spreadToleranceProblem(const std::string& text);
+std::optional<std::string> offsetLimitProblem(const std::string& text);
+
 }  // namespace vantrel::cli

@@ -343,7 +343,12 @@ class Datalogger {
     std::string channel;
     std::string port;
     std::string kind;
-    bool operator==(const ChannelKey&) const = default;
+    // Place of the channel in its device's grid (0-based). Not part of the channel's identity:
+    // it only tells a channel the instrument renamed (see followRenamedRows).
+    int gridRow = -1;
+    bool operator==(const ChannelKey& o) const {
+      return device == o.device && channel == o.channel && port == o.port && kind == o.kind;
+    }
     bool empty() const { return device == 0 && channel.empty() && port.empty(); }
     // The same channel whatever number its device window got.
     bool sameChannel(const KeptTestSetup::Channel& c) const {
@@ -360,6 +365,7 @@ class Datalogger {
   int recordRow(std::size_t p) const;
   static int rowNear(const std::vector<ChannelKey>& keys, const ChannelKey& key, int hint);
   void rebuild(const std::vector<ChannelSource*>& sources);
+  void followRenamedRows();
   void carryRowState(const std::vector<ChannelKey>& oldKeys);
   void applyReference();
   void applyRowFormats();

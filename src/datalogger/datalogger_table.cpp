@@ -145,6 +145,7 @@ void Datalogger::rebuild(const std::vector<ChannelSource*>& sources) {
       key.channel = grid.name;
       key.port = port;
       key.kind = kind->windowClass;
+      key.gridRow = static_cast<int>(r);
       // A value the same channel showed last time keeps its formatted text: most rows do not
       // change between two rebuilds, and formatting is most of a rebuild's work.
       const bool sameChannel = n < scratchKeys_.size() && scratchKeys_[n] == key;
@@ -205,6 +206,7 @@ void Datalogger::rebuild(const std::vector<ChannelSource*>& sources) {
     formattedWith_[r].clear();
   }
 
+  followRenamedRows();
   carryRowState(scratchKeys_);
   // A chosen row whose channel leaves the table is remembered: it is named when the choice is
   // asked for again, and chosen again if the channel comes back.
@@ -248,6 +250,37 @@ int Datalogger::findRow(const ChannelKey& key) const {
   for (std::size_t r = 1; r < keys_.size(); ++r)
     if (keys_[r] == key) return static_cast<int>(r);
   return 0;
+}
+
+// A channel the instrument renamed is the same channel: a readout that has learnt its modules
+// calls its placeholder "Ch 1" "Chan 1" from then on, and the reference chosen on it, its
+// records, format and unit under test stay with it. A rename is a new name at the grid place of
+// a name the same device no longer shows. Every key that named the old channel names the new one.
+void Datalogger::followRenamedRows() {
+  const std::vector<ChannelKey>& before = scratchKeys_;
+  bool same = before.size() == keys_.size();
+  for (std::size_t r = 1; same && r < keys_.size(); ++r) same = before[r] == keys_[r];
+  if (same) return;
+  std::vector<std::pair<ChannelKey, ChannelKey>> renames;
+  for (std::size_t r = 1; r < keys_.size(); ++r) {
+    const ChannelKey& now = keys_[r];
+    if (now.empty() || now.gridRow < 0 || rowNear(before, now, static_cast<int>(r)) != 0) continue;
+    for (std::size_t o = 1; o < before.size(); ++o) {
+      const ChannelKey& old = before[o];
+      if (old.empty() || old.gridRow != now.gridRow || old.device != now.device || old.port != now.port ||
+          old.kind != now.kind || old.channel == now.channel)
+        continue;
+      if (rowNear(keys_, old, static_cast<int>(o)) == 0) renames.emplace_back(old, now);
+      break;
+    }
+  }
+  for (const auto& [old, now] : renames) {
+    for (ChannelKey* key : {&setpointKey_, &referenceKey_})
+      if (*key == old) *key = now;
+    for (std::vector<ChannelKey>* keys : {&scratchKeys_, &recordKeys_, &lastScanKeys_})
+      for (ChannelKey& key : *keys)
+        if (key == old) key = now;
+  }
 }
 
 // Row formats and units-under-test entries belong to their channel: when rows shift, they move

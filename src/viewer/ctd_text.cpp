@@ -14,8 +14,11 @@ bool filled(const ChannelRecord& r, int i) {
          !r.referenceMeans[i].empty() || !r.channelValues[i].empty() || !r.channelMeans[i].empty();
 }
 
+// Padded to `width` characters (UTF-8 continuation bytes take no place).
 std::string padded(const std::string& text, std::size_t width) {
-  return text.size() >= width ? text + " " : text + std::string(width - text.size(), ' ');
+  std::size_t shown = 0;
+  for (const char c : text) shown += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return shown >= width ? text + " " : text + std::string(width - shown, ' ');
 }
 
 std::string csvField(const std::string& text) {
@@ -32,6 +35,7 @@ std::string csvField(const std::string& text) {
 const char* const kEntryColumns[] = {"reading", "status", "set-point", "reference", "reference mean",
                                      "channel value", "channel mean"};
 
+// The record's own texts come as read; each writer makes them printable.
 std::vector<std::string> entryFields(const ChannelRecord& r, int i) {
   return {std::to_string(i + 1),  std::to_string(r.readingStatus[i]), r.setpoints[i], r.referenceReadings[i],
           r.referenceMeans[i], r.channelValues[i],   r.channelMeans[i]};
@@ -50,6 +54,23 @@ std::string layoutText(const CtdFile& file) {
 
 }  // namespace
 
+std::string printableText(std::string_view latin1) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(latin1.size());
+  for (const char c : latin1) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || (byte >= 0x7F && byte < 0xA0)) {
+      out += "\\x";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0x0F];
+    } else {
+      out += latin1ToUtf8(std::string_view(&c, 1));
+    }
+  }
+  return out;
+}
+
 std::size_t writeCtdText(const CtdFile& file, std::ostream& out) {
   out << "File: " << file.fileName() << "\n";
   out << "Records: " << file.recordCount() << " (" << layoutText(file) << ")\n";
@@ -58,11 +79,12 @@ std::size_t writeCtdText(const CtdFile& file, std::ostream& out) {
     const auto record = file.record(k);
     if (!record) break;
     const ChannelRecord& r = *record;
-    out << "\nTest point " << k + 1 << ": " << r.channelLabel << "\n";
+    out << "\nTest point " << k + 1 << ": " << printableText(r.channelLabel) << "\n";
     out << "  Time stamp: " << stampText(r.timeStamp) << "\n";
-    if (!r.unitSerial.empty()) out << "  Serial number: " << r.unitSerial << "\n";
-    out << "  Set-point: " << r.setpoints[0] << "  Reference mean: " << r.referenceMeans[0]
-        << "  Channel mean: " << r.channelMeans[0] << "  Readings averaged: " << r.meanCount << "\n";
+    if (!r.unitSerial.empty()) out << "  Serial number: " << printableText(r.unitSerial) << "\n";
+    out << "  Set-point: " << printableText(r.setpoints[0]) << "  Reference mean: " << printableText(r.referenceMeans[0])
+        << "  Channel mean: " << printableText(r.channelMeans[0]) << "  Readings averaged: " << printableText(r.meanCount)
+        << "\n";
     // A point that is no result says so on a line of its own; any other names its result.
     const PointOutcome outcome = pointOutcome(r);
     out << (outcome == PointOutcome::Skipped ? "  " : "  Result: ") << outcomeSentence(r) << "\n";
@@ -72,7 +94,7 @@ std::size_t writeCtdText(const CtdFile& file, std::ostream& out) {
     for (int i = 0; i < ChannelRecord::kEntries; ++i) {
       if (!filled(r, i)) continue;
       out << "  ";
-      for (const std::string& field : entryFields(r, i)) out << padded(field, 15);
+      for (const std::string& field : entryFields(r, i)) out << padded(printableText(field), 15);
       out << "\n";
     }
     ++written;
@@ -91,7 +113,7 @@ void writeCsvHeading(std::ostream& out) {
 }
 
 // A CSV cell of a record's text: UTF-8, and "." in a number logged with a decimal comma.
-std::string csvText(const std::string& text) { return csvField(latin1ToUtf8(withDecimalPoint(text))); }
+std::string csvText(const std::string& text) { return csvField(printableText(withDecimalPoint(text))); }
 
 // One line per filled entry of record k (from 0).
 void writeCsvRecord(std::size_t k, const ChannelRecord& r, std::ostream& out) {

@@ -6,10 +6,18 @@
 // and its entry's status, whether the recorded means were taken over it, and the test's spread and
 // offset flags.
 #include <ostream>
+#include <string>
+#include <string_view>
 
 #include "viewer/ctd_file.h"
 
 namespace vantrel {
+
+// A record's text (Latin-1, as the program writes it) as printable UTF-8 for a terminal or an
+// exported file: control bytes (C0, DEL, C1: a record read from a damaged or hostile file may
+// hold an ESC sequence, a BEL or NUL) become "\xHH", so that what is printed never acts on the
+// terminal and still says which bytes the record holds.
+std::string printableText(std::string_view latin1);
 
 // Writes every record of `file`; entries that were never filled (status -1, no texts) are left
 // out. Returns the number of records written.

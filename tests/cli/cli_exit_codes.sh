@@ -34,10 +34,14 @@ check 3 "vantrel-cli: no readable reply from Brenlow RT -40 on $dir/rt40 within 
 what="log without a device that opens"
 "$cli" log "$dir/gone.int" --interval 0 --out "$dir/gone" --duration 2 >/dev/null 2>"$dir/err"; code=$?
 check 1 "vantrel-cli: (no device of $dir/gone.int could be opened|$dir/gone.int holds no device that can be polled)"
+# A device that opened is logged, marked invalid, until it answers; one that never does makes no
+# log: exit 1 naming it.
 what="log of silent devices"
 "$cli" log "$dir/silent.int" --interval 0 --out "$dir/silent" --duration 2 >/dev/null 2>"$dir/err"; code=$?
-check 1 "vantrel-cli: no device of $dir/silent.int answered; nothing logged"
-for base in gone silent; do [ -e "$dir/$base.txt" ] && { echo "$base: a store-file was written"; fail=1; }; done
+check 1 "vantrel-cli: no device of $dir/silent.int answered; nothing but invalid readings logged"
+grep -qx "vantrel-cli: Brenlow RT -40 on $dir/rt40 never answered; its columns hold only -1000" "$dir/err" \
+  || { echo "$what: the silent device was not named: $(cat "$dir/err")"; fail=1; }
+[ -e "$dir/gone.txt" ] && { echo "gone: a store-file was written"; fail=1; }
 
 # A missing output folder is made; every scan printed is a line of the store-file.
 what="log into a new folder"

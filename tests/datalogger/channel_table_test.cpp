@@ -190,6 +190,53 @@ TEST_F(ChannelTable, ChoicesFollowTheirChannelWhenRowsShift) {
   EXPECT_EQ(rig.logger->setpointBanner(), "No setpoint selected");
 }
 
+// A readout that learns its modules renames its placeholder rows ("Ch 1" becomes "Chan 1"): the
+// chosen rows, their format and the records of a running test stay with the renamed channel.
+// A channel whose name is still shown elsewhere in its device moved; it was not renamed.
+TEST_F(ChannelTable, ARowTheInstrumentRenamesIsTheSameRow) {
+  auto& bath = rig.add(1, "THart7012Window", "COM4").row("Proc Var", "20.0").row("Setpoint", "20.0");
+  auto& stack = rig.add(2, "TBlackStackWindow", "COM5").row("Ch 1", "").row("Ch 2", "");
+  rig.refresh();
+  ASSERT_EQ(rig.cell(3, 0), "3 Hart 1560  Ch 1 COM5");
+  ASSERT_TRUE(rig.logger->chooseReferenceRow(3));
+  ASSERT_TRUE(rig.logger->chooseSetpointRow(2));
+  rig.logger->setRowFormat(3, "0.00");
+  TestSettings settings = rig.logger->settings();
+  settings.loggingInterval = 1;  // 15 seconds
+  settings.numberOfTestPoints = 2;
+  settings.setpoints[0] = "20";
+  settings.setpoints[1] = "30";
+  rig.logger->setSettings(settings);
+  ASSERT_TRUE(rig.logger->start());
+
+  stack.at(0).name = "Chan 1";
+  stack.at(0).value = "20.126";
+  stack.at(1).name = "Chan 2";
+  stack.row("Chan 3", "", "C", false);
+  rig.refresh();
+  EXPECT_EQ(rig.cell(3, 0), "3 Hart 1560  Chan 1 COM5");
+  EXPECT_EQ(rig.logger->ReferenceRow(), 3);
+  EXPECT_EQ(rig.logger->SetpointRow(), 2);
+  EXPECT_EQ(rig.logger->lostChoicesText(), "");
+  EXPECT_EQ(rig.logger->rowFormat(3), "0.00");
+  EXPECT_EQ(rig.cell(3, 1), "20.13");
+  rig.runFor(60'000);
+  ASSERT_EQ(rig.logger->records().size(), 4u);
+  EXPECT_EQ(rig.logger->records()[2].channelValues[0], "20.13");  // the reference's own record
+  EXPECT_EQ(rig.logger->records()[2].referenceReadings[0], "20.13");
+
+  // "Chan 2" now shows on the first place and the second place is new: "Chan 2" moved, and the
+  // reference channel "Chan 1" left the device.
+  stack.at(0).name = "Chan 2";
+  stack.at(1).name = "Chan 9";
+  rig.refresh();
+  EXPECT_EQ(rig.logger->ReferenceRow(), 0);
+  EXPECT_NE(rig.logger->lostChoicesText().find("\"3 Hart 1560  Chan 1 COM5\" is no longer in the channel table"),
+            std::string::npos);
+  EXPECT_EQ(rig.logger->SetpointRow(), 2);
+  (void)bath;
+}
+
 TEST_F(ChannelTable, OnlyEligibleCellsCanBeChosen) {
   rig.add(1, "THart7012Window", "COM4").row("Proc Var", "20.0").row("Setpoint", "20.0").row("Heater", "50");
   rig.refresh();

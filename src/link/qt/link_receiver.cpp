@@ -48,13 +48,18 @@ bool LinkReceiver::listen(int address, QString* error) {
     if (error) *error = QStringLiteral("A receiver's address is 1 to %1.").arg(kLinkAddresses);
     return false;
   }
-  switch (ListenExclusive(server_, QString::fromStdString(keys_.receiver(address)))) {
+  if (keys_.socketFolder.empty()) {
+    if (error) *error = QStringLiteral("Address %1 cannot be opened: %2.").arg(address).arg(QString::fromStdString(keys_.folderProblem));
+    return false;
+  }
+  const QString socket = QString::fromStdString(keys_.receiverSocket(address));
+  switch (ListenExclusive(server_, socket)) {
     case ListenResult::Listening: break;
     case ListenResult::Taken:
       if (error) *error = QStringLiteral("Address %1 is already taken by another receiver.").arg(address);
       return false;
     case ListenResult::Failed:
-      if (error) *error = QStringLiteral("Address %1 cannot be opened: %2").arg(address).arg(server_.errorString());
+      if (error) *error = QStringLiteral("Address %1 cannot be opened: %2").arg(address).arg(ListenFailure(server_, socket));
       return false;
   }
   address_ = address;

@@ -2,6 +2,8 @@
 
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vantrel {
 
@@ -19,6 +21,17 @@ ListenResult ListenExclusive(QLocalServer& server, const QString& name) {
   QLocalServer::removeServer(name);
   server.setSocketOptions(QLocalServer::UserAccessOption);
   return server.listen(name) ? ListenResult::Listening : ListenResult::Failed;
+}
+
+QString ListenFailure(const QLocalServer& server, const QString& name) {
+  const QByteArray path = name.toLocal8Bit();
+  struct stat info {};
+  if (::lstat(path.constData(), &info) == 0) {
+    if (info.st_uid != ::getuid())
+      return QStringLiteral("%1 belongs to another user (uid %2), who holds the name.").arg(name).arg(info.st_uid);
+    if (!S_ISSOCK(info.st_mode)) return QStringLiteral("%1 is in the way and is not a socket.").arg(name);
+  }
+  return QStringLiteral("%1: %2").arg(name, server.errorString());
 }
 
 }  // namespace vantrel

@@ -13,4 +13,8 @@ enum class ListenResult { Listening, Taken, Failed };
 // system refuses (the server's errorString() says why).
 ListenResult ListenExclusive(QLocalServer& server, const QString& name);
 
+// Why listening on the socket path `name` failed, in words: what stands at that path and whose
+// it is when it is not the user's, otherwise the system's reason. Qt alone says "Unknown error".
+QString ListenFailure(const QLocalServer& server, const QString& name);
+
 }  // namespace vantrel

@@ -29,13 +29,17 @@ LinkTransmitter::~LinkTransmitter() {
 
 bool LinkTransmitter::open(QString* error) {
   if (open_) return true;
-  switch (ListenExclusive(server_, qname(keys_.server()))) {
+  if (keys_.socketFolder.empty()) {
+    if (error) *error = QStringLiteral("The link server cannot start: %1.").arg(qname(keys_.folderProblem));
+    return false;
+  }
+  switch (ListenExclusive(server_, qname(keys_.serverSocket()))) {
     case ListenResult::Listening: break;
     case ListenResult::Taken:
       if (error) *error = QStringLiteral("Another copy of the program is already the link server.");
       return false;
     case ListenResult::Failed:
-      if (error) *error = QStringLiteral("The link server cannot start: %1").arg(server_.errorString());
+      if (error) *error = QStringLiteral("The link server cannot start: %1").arg(ListenFailure(server_, qname(keys_.serverSocket())));
       return false;
   }
   std::string why;
@@ -78,7 +82,7 @@ void LinkTransmitter::search() {
     };
     connect(socket, &QLocalSocket::errorOccurred, this, forget);
     connect(socket, &QLocalSocket::disconnected, this, forget);
-    socket->connectToServer(qname(keys_.receiver(a)));
+    socket->connectToServer(qname(keys_.receiverSocket(a)));
   }
 }
 
@@ -155,7 +159,7 @@ LinkServerProbe::LinkServerProbe(const LinkKeys& keys, std::function<void(bool, 
     finish(true);
   });
   QTimer::singleShot(kProbeTimeoutMs, this, [socket, finish] { finish(socket->state() == QLocalSocket::ConnectedState); });
-  socket->connectToServer(QString::fromStdString(keys.server()));
+  socket->connectToServer(QString::fromStdString(keys.serverSocket()));
 }
 
 }  // namespace vantrel

@@ -30,7 +30,7 @@ bool notify(const LinkKeys& keys, int address, QLocalSocket& socket) {
   QElapsedTimer clock;
   clock.start();
   while (clock.elapsed() < kWaitMs) {
-    socket.connectToServer(QString::fromStdString(keys.receiver(address)));
+    socket.connectToServer(QString::fromStdString(keys.receiverSocket(address)));
     if (socket.waitForConnected(200)) {
       socket.write("1", 1);
       return socket.waitForBytesWritten(1000);

@@ -71,7 +71,7 @@ TEST_F(LinkEndpoints, RowsReachReceiversOneAndTenButNotAnAddressNobodyHolds) {
 TEST_F(LinkEndpoints, ReceiverThatNeverAnswersDoesNotHoldTheServerUp) {
   // Address 2 is held by something that accepts the notice and never answers.
   QLocalServer hung;
-  ASSERT_TRUE(hung.listen(QString::fromStdString(keys.receiver(2))));
+  ASSERT_TRUE(hung.listen(QString::fromStdString(keys.receiverSocket(2))));
   auto r1 = receiver(1);
   LinkTransmitter t(keys);
   t.setAnswerTimeout(100);
@@ -129,7 +129,7 @@ TEST_F(LinkEndpoints, TakenNamesAreRefusedWithAReason) {
 TEST_F(LinkEndpoints, NameLeftBehindByADeadCopyIsTakenOver) {
   // A socket file nobody listens on any more (its copy was killed before it could remove it).
   QLocalServer probe;
-  ASSERT_TRUE(probe.listen(QString::fromStdString(keys.receiver(4))));
+  ASSERT_TRUE(probe.listen(QString::fromStdString(keys.receiverSocket(4))));
   const QByteArray path = QFile::encodeName(probe.fullServerName());
   probe.close();
   const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -170,7 +170,7 @@ TEST_F(LinkEndpoints, AreaAndSocketsAreTheUsersOnly) {
   EXPECT_EQ(info.shm_perm.mode & 0777, 0600u);
   // The receiver's socket: no access for group or others.
   QLocalSocket socket;
-  socket.connectToServer(QString::fromStdString(keys.receiver(5)));
+  socket.connectToServer(QString::fromStdString(keys.receiverSocket(5)));
   ASSERT_TRUE(socket.waitForConnected(1000));
   const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
                                     QFile::WriteOther | QFile::ExeOther;
@@ -180,7 +180,7 @@ TEST_F(LinkEndpoints, AreaAndSocketsAreTheUsersOnly) {
 // A peer that notifies a receiver as the transmitter does, and hears its answer.
 struct Notifier {
   explicit Notifier(const LinkKeys& keys, int address) {
-    socket.connectToServer(QString::fromStdString(keys.receiver(address)));
+    socket.connectToServer(QString::fromStdString(keys.receiverSocket(address)));
     EXPECT_TRUE(socket.waitForConnected(1000));
     QObject::connect(&socket, &QLocalSocket::readyRead, [this] { answers += socket.readAll(); });
   }
