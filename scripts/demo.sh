@@ -39,6 +39,10 @@ for _ in $(seq 50); do [ -e "${devices[-1]##*|}" ] && break; sleep 0.1; done
 # The demo instruments sit on makers' tabs the palette keeps out of sight at first: show them all
 # (View > Show every instrument).
 printf 'ShowEveryInstrument=1\r\n' > "$bin/view.txt"
+# A demo laboratory, so that the certificates the demo's runs make are whole ones (a lab's own
+# "laboratory.txt" is left as it is).
+[ -e "$bin/laboratory.txt" ] || printf '%s\n' "name=Demo Calibration Laboratory" "address=1 Bath Street, Demo Town" \
+  "country=GB" "email=lab@example.org" "signer=Demo Signer" "role=Head of laboratory" > "$bin/laboratory.txt"
 
 # Start the program with the demo interface as its default interface.
 "$bin/vantrel-cli" make-interface "$bin/default.int" "${placements[@]}"
