@@ -46,6 +46,7 @@ struct CertificateIssue {
   std::optional<Laboratory> laboratory;
   Customer customer;
   std::string number;        // unique among the laboratory's certificates
+  std::string maker;         // who made the unit; the records do not say
   std::string received;      // YYYY-MM-DD the item was received; optional
   std::string issued;        // YYYY-MM-DD of issue (today)
   std::string signer, role;  // given on their own, they win over the laboratory file's

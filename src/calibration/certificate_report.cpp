@@ -261,7 +261,8 @@ CertificateReport BuildCertificate(const FitPairs& pairs, const std::vector<std:
   report.authorisation = {{"Authorised by", signer}, {"Role", role}};
   for (const std::string& item : MissingIssueItems(issue)) report.missing.push_back(item);
 
-  report.unit = {{"Serial number", orNone(utf8(d.unitSerial))},
+  report.unit = {{"Maker", issue.maker.empty() ? std::string("(not stated)") : issue.maker},
+                 {"Serial number", orNone(utf8(d.unitSerial))},
                  {"Model", orNone(utf8(d.model))},
                  {"Job reference", orNone(utf8(d.jobReference))},
                  {"Device type", orNone(utf8(d.deviceTypeName))},

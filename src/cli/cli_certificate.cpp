@@ -38,7 +38,7 @@ struct CertificateRequest {
   std::optional<std::string> dcc;
   std::optional<ReadingQuantity> readingUnit;
   std::vector<FitOptions> fits;
-  std::optional<std::string> lab, customer, customerAddress, customerEmail, number, received, signer, role;
+  std::optional<std::string> lab, customer, customerAddress, customerEmail, number, received, signer, role, maker;
   bool draft = false;
   std::optional<LimitSource> limits;
   std::optional<DecisionRule> rule;
@@ -100,6 +100,8 @@ bool parse(const std::vector<std::string>& args, CertificateRequest& r) {
       once(r.customerEmail, "an e-mail address");
     } else if (a == "--number") {
       once(r.number, "the certificate number");
+    } else if (a == "--maker") {
+      once(r.maker, "the unit's maker");
     } else if (a == "--signer") {
       once(r.signer, "the signer's name");
     } else if (a == "--role") {
@@ -235,6 +237,7 @@ int runCertificate(const std::vector<std::string>& args, std::ostream& out, std:
   options.issue.customer = {request.customer.value_or(""), request.customerAddress.value_or(""),
                             request.customerEmail.value_or("")};
   options.issue.received = request.received.value_or("");
+  options.issue.maker = request.maker.value_or("");
   options.issue.issued = todayText();
   options.issue.signer = request.signer.value_or("");
   options.issue.role = request.role.value_or("");

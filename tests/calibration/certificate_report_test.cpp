@@ -270,7 +270,8 @@ TEST_F(CertificateReportTest, TheUnitOfTheReadingsMustBeKnownNotAssumed) {
 TEST_F(CertificateReportTest, UnitReferenceAndTestDetailsComeFromTheRecords) {
   const CertificateReport report = build({});
   using Pairs = std::vector<std::pair<std::string, std::string>>;
-  EXPECT_EQ(report.unit, (Pairs{{"Serial number", "UUT-4711"},
+  EXPECT_EQ(report.unit, (Pairs{{"Maker", "(not stated)"},
+                                {"Serial number", "UUT-4711"},
                                 {"Model", "Model 5626"},
                                 {"Job reference", "JOB-2025-017"},
                                 {"Device type", "Pt100"},

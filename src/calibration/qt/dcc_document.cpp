@@ -166,7 +166,7 @@ std::string DccXml(const CertificateReport& report, const std::string& pdf, cons
   w.text("name", fieldOf(report.unit, "Device type") + " thermometer");
   w.text("description", "Channel " + fieldOf(report.unit, "Channel") + ", job " + fieldOf(report.unit, "Job reference"));
   w.open("manufacturer");
-  w.text("name", "(not stated)");
+  w.text("name", fieldOf(report.unit, "Maker"));
   w.close();
   w.element("model", fieldOf(report.unit, "Model"));
   w.open("identifications");

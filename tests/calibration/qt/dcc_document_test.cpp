@@ -12,6 +12,7 @@
 #include "calibration/dcc_check.h"
 #include "calibration/qt/certificate_document.h"
 #include "calibration/qt/dcc_document.h"
+#include "datalogger/channel_record_io.h"
 #include "support/qt_test_app.h"
 #include "support/temp_folder.h"
 #include "viewer/ctd_file.h"
@@ -30,7 +31,12 @@ class DccDocumentTest : public ::testing::Test {
                                                              testing_support::steadyPoint(100, 99.987, -0.015, 4, 0.02)};
     points[1].skipped = true;
     file_ = folder_.file("run-4-PRT-UUT.ctd");
-    ASSERT_EQ(testing_support::writeCalibrationFile(file_, points), "");
+    for (const testing_support::CalibrationPoint& p : points) {
+      ChannelRecord r = testing_support::calibrationRecord(p);
+      r.unitSerial = "S<1>&\"\xDC\"";  // Latin-1, as the records keep their texts
+      r.unitDetails[1] = "Job <7> & \"8\"";
+      ASSERT_EQ(appendChannelRecord(file_, r), "");
+    }
     options_.budget = ParseBudgetFile("reference -50 200 0.020 2\ncertificate 2025-117 <NL> & Co\nstability 0.01\n").budgetFile;
     Laboratory lab;
     lab.name = "Labor Müller & Söhne <Temperatur>";
@@ -44,6 +50,7 @@ class DccDocumentTest : public ::testing::Test {
     options_.issue.customer = {"ACME <Thermo> & \"Sons\" 東京", "1 Road, Town", "qa@acme.example"};
     options_.issue.number = "2026-0042/ü";
     options_.issue.received = "2026-12-01";
+    options_.issue.maker = "Thermo <Werk> & Söhne";
     options_.issue.issued = "2026-12-14";
     FitOptions poly;
     poly.model = FitModel::Poly;
@@ -116,11 +123,13 @@ TEST_F(DccDocumentTest, TextsComeBackAsTheyWereGiven) {
     if (reader.readNext() == QXmlStreamReader::Characters) texts.push_back(reader.text().toString().toStdString());
   ASSERT_FALSE(reader.hasError()) << reader.errorString().toStdString();
   for (const char* given : {"Labor Müller & Söhne <Temperatur>", "ACME <Thermo> & \"Sons\" 東京", "Ωmega \"Quote\" Ünal",
-                            "2026-0042/ü"})
+                            "2026-0042/ü", "S<1>&\"Ü\"", "Thermo <Werk> & Söhne"})
     EXPECT_NE(std::find(texts.begin(), texts.end(), given), texts.end()) << given;
-  bool certificate = false;
-  for (const std::string& t : texts) certificate = certificate || t.find("2025-117 <NL> & Co") != std::string::npos;
-  EXPECT_TRUE(certificate);
+  auto inSomeText = [&](const std::string& part) {
+    return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.find(part) != std::string::npos; });
+  };
+  EXPECT_TRUE(inSomeText("2025-117 <NL> & Co"));
+  EXPECT_TRUE(inSomeText("job Job <7> & \"8\""));
 }
 
 TEST_F(DccDocumentTest, ADamagedCertificateIsRefusedWithTheSchemasMessages) {
