@@ -21,7 +21,8 @@ contents="$(dpkg-deb -c "$deb" | awk '{print $6}')"
 fail=0
 for path in ./usr/bin/vantrel ./usr/bin/vantrel-cli ./usr/bin/vantrel-sim \
             ./usr/share/vantrel/HelpHTML/contents.htm ./usr/share/vantrel/HelpHTML/intro.htm \
-            ./usr/share/vantrel/reference-data/its90_prt.txt \
+            ./usr/share/vantrel/reference-data/its90_prt.txt ./usr/share/vantrel/dcc/dcc.xsd \
+            ./usr/share/vantrel/dcc/SI_Format.xsd ./usr/share/vantrel/dcc/catalog.xml ./usr/share/vantrel/dcc/README.txt \
             ./usr/share/applications/vantrel.desktop ./usr/share/icons/hicolor/scalable/apps/vantrel.svg; do
   grep -qxF "$path" <<<"$contents" || { echo "missing from the package: $path"; fail=1; }
 done
