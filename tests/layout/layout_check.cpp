@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollBar>
@@ -81,12 +82,40 @@ class Checker {
       ++buttons_;
       checkButton(view, sub, button);
     }
-    if (checkFieldsIn_.contains(sub->windowTitle()))
+    if (checkFieldsIn_.contains(sub->windowTitle())) {
       for (QWidget* field : sub->findChildren<QWidget*>()) {
         if (!field->isVisible() || isScrollBarPart(field) || !isField(field)) continue;
         ++fields_;
         checkField(view, sub, field);
       }
+      // What the window says (its status lines) is not covered by another child window either.
+      for (QLabel* label : sub->findChildren<QLabel*>())
+        if (label->isVisible() && !label->text().isEmpty())
+          if (const QString above = coveredBy(sub, label); !above.isEmpty())
+            fail(view, sub->windowTitle(), QStringLiteral("label \"%1\" covered by \"%2\"").arg(label->text().left(40), above));
+    }
+  }
+
+  // The part of `widget` that the scroll areas it sits in show now, in the coordinates of the
+  // main window's child area (empty when scrolled out of view).
+  QRect shownOnArea(QWidget* widget) {
+    QWidget* viewport = form_.childArea()->viewport();
+    QRect r(widget->mapTo(viewport, QPoint(0, 0)), widget->size());
+    for (QWidget* p = widget->parentWidget(); p && p != viewport; p = p->parentWidget()) {
+      auto* scroller = qobject_cast<QAbstractScrollArea*>(p->parentWidget());
+      if (scroller && scroller->viewport() == p) r &= QRect(p->mapTo(viewport, QPoint(0, 0)), p->size());
+    }
+    return r;
+  }
+
+  // The title of a child window stacked above `sub` that covers part of `widget`, "" when none.
+  QString coveredBy(QMdiSubWindow* sub, QWidget* widget) {
+    const QRect onArea = shownOnArea(widget);
+    if (onArea.isEmpty()) return {};
+    const QList<QMdiSubWindow*> stack = form_.childArea()->subWindowList(QMdiArea::StackingOrder);
+    for (qsizetype i = stack.indexOf(sub) + 1; i < stack.size(); ++i)
+      if (stack[i]->isVisible() && stack[i]->geometry().intersects(onArea)) return stack[i]->windowTitle();
+    return {};
   }
 
   // The fields (line edits, spin boxes, drop-down lists) of the windows named here are checked as
@@ -227,9 +256,11 @@ class Checker {
       }
     }
 
-    // Covered by a child window above its own.
+    // Covered by a child window above its own. A button a scroll area has scrolled out of view
+    // is reached by scrolling (checked above); its part in view is what can be covered.
     QWidget* viewport = form_.childArea()->viewport();
-    const QRect onArea(button->mapTo(viewport, QPoint(0, 0)), button->size());
+    const QRect onArea = shownOnArea(button);
+    if (onArea.isEmpty()) return;
     if (!viewport->rect().contains(onArea)) {
       fail(view, where, describe(button) + QStringLiteral(" lies outside the main window"));
       return;
@@ -261,20 +292,45 @@ QMdiSubWindow* frameOf(QWidget* widget) {
   return nullptr;
 }
 
+// The tab control nearest above `widget`, or nullptr.
+QTabWidget* tabsAbove(QWidget* widget) {
+  for (QWidget* p = widget->parentWidget(); p; p = p->parentWidget())
+    if (auto* tabs = qobject_cast<QTabWidget*>(p)) return tabs;
+  return nullptr;
+}
+
+// Every page of a tab control in turn, and the pages of the tab controls on each page. The pages
+// of a tab control on a page (the datalogger's "Test Setup" pages) are saved as
+// <view>-<page>.png.
+void checkTabPages(Checker& checker, const QString& view, QMdiSubWindow* sub, QTabWidget* tabs) {
+  const int shown = tabs->currentIndex();
+  for (int i = 0; i < tabs->count(); ++i) {
+    if (!tabs->isTabEnabled(i)) continue;
+    const QString page = view + QStringLiteral(" page \"") + tabs->tabText(i) + QStringLiteral("\"");
+    if (i != shown) {
+      tabs->setCurrentIndex(i);
+      settle(30);
+      checker.checkWindow(page, sub);
+    }
+    if (tabsAbove(tabs)) {
+      QString name = view.section(QLatin1Char(' '), 0, 1) + QStringLiteral("-") + tabs->tabText(i);
+      checker.save(name.replace(QLatin1Char(' '), QLatin1Char('-')));
+    }
+    QWidget* onPage = tabs->widget(i);
+    QList<QTabWidget*> inner = onPage->findChildren<QTabWidget*>();
+    if (auto* itself = qobject_cast<QTabWidget*>(onPage)) inner.prepend(itself);
+    for (QTabWidget* t : inner)
+      if (tabsAbove(t) == tabs) checkTabPages(checker, page, sub, t);
+  }
+  tabs->setCurrentIndex(shown);
+  settle(30);
+}
+
 // Every page of every tab control of the window, in turn.
 void checkPages(Checker& checker, const QString& view, QMdiSubWindow* sub) {
   checker.checkWindow(view, sub);
-  for (QTabWidget* tabs : sub->findChildren<QTabWidget*>()) {
-    if (!tabs->isVisible()) continue;
-    const int shown = tabs->currentIndex();
-    for (int i = 0; i < tabs->count(); ++i) {
-      if (i == shown || !tabs->isTabEnabled(i)) continue;
-      tabs->setCurrentIndex(i);
-      settle(30);
-      checker.checkWindow(view + QStringLiteral(" page \"") + tabs->tabText(i) + QStringLiteral("\""), sub);
-    }
-    tabs->setCurrentIndex(shown);
-  }
+  for (QTabWidget* tabs : sub->findChildren<QTabWidget*>())
+    if (!tabsAbove(tabs)) checkTabPages(checker, view, sub, tabs);
 }
 
 // A run of three test points at 0, 25 and 50 °C as the datalogger writes it: the reference settles

@@ -81,19 +81,24 @@ ReferenceStandardPage::ReferenceStandardPage(QWidget* parent) : QWidget(parent) 
   auto* conversion = new QGroupBox(QStringLiteral("Reference Temperature Conversion"), content);
   conversion->setObjectName(QStringLiteral("ReferenceConversionGroup"));
   setComponentClassName(conversion, QStringLiteral("TGroupBox"));
+  // The options in one row above their fields; the fields in two columns (thermocouple over
+  // curve-fit, ITS-90 beside them), so that the page fits an 800 x 600 screen's width.
   auto* grid = new QGridLayout(conversion);
+  auto* optionRow = new QHBoxLayout;
+  grid->addLayout(optionRow, 0, 0, 1, 2);
   options_ = new QButtonGroup(this);
-  const auto addOption = [&](ReferenceOption option, const char* name, const QString& caption, int row, int col) {
+  const auto addOption = [&](ReferenceOption option, const char* name, const QString& caption) {
     auto* button = new QRadioButton(caption, conversion);
     button->setObjectName(QString::fromLatin1(name));
     options_->addButton(button, int(option));
-    grid->addWidget(button, row, col);
+    optionRow->addWidget(button);
   };
-  addOption(ReferenceOption::None, "OptionNone", QStringLiteral("None"), 0, 0);
-  addOption(ReferenceOption::Thermocouple, "OptionThermocouple", QStringLiteral("Thermocouple"), 0, 1);
-  addOption(ReferenceOption::Its90, "OptionIts90", QStringLiteral("ITS-90"), 0, 2);
+  addOption(ReferenceOption::None, "OptionNone", QStringLiteral("None"));
+  addOption(ReferenceOption::Thermocouple, "OptionThermocouple", QStringLiteral("Thermocouple"));
+  addOption(ReferenceOption::Its90, "OptionIts90", QStringLiteral("ITS-90"));
   addOption(ReferenceOption::CurveFit, "OptionCurveFit",
-            QStringLiteral("Correct Standard Value - using regression polynomial curve-fit"), 0, 3);
+            QStringLiteral("Correct Standard Value - using regression polynomial curve-fit"));
+  optionRow->addStretch();
 
   // Thermocouple.
   auto* tcBox = new QWidget(conversion);
@@ -116,7 +121,7 @@ ReferenceStandardPage::ReferenceStandardPage(QWidget* parent) : QWidget(parent) 
   note->setObjectName(QStringLiteral("MicrovoltsNote"));
   note->setWordWrap(true);
   tcLayout->addRow(note);
-  grid->addWidget(tcBox, 1, 1);
+  grid->addWidget(tcBox, 1, 0);
 
   // ITS-90.
   auto* itsBox = new QWidget(conversion);
@@ -131,11 +136,13 @@ ReferenceStandardPage::ReferenceStandardPage(QWidget* parent) : QWidget(parent) 
   itsForm->addRow(QStringLiteral("W Al"), wAl_);
   itsForm->addRow(QStringLiteral("Rwtp"), rwtp_);
   itsLayout->addLayout(itsForm);
-  grid->addWidget(itsBox, 1, 2);
+  grid->addWidget(itsBox, 1, 1, 2, 1);
 
   // Curve-fit.
-  grid->addWidget(coeffGroup<4>(conversion, QStringLiteral("CurveFit"), QString(), curveFit_, {"0", "0", "1", "0"}), 1,
-                  3, Qt::AlignTop);
+  grid->addWidget(coeffGroup<4>(conversion, QStringLiteral("CurveFit"), QStringLiteral("Regression polynomial curve-fit"),
+                                curveFit_, {"0", "0", "1", "0"}),
+                  2, 0, Qt::AlignTop);
+  grid->setColumnStretch(2, 1);
   grid->setAlignment(tcBox, Qt::AlignTop);
   grid->setAlignment(itsBox, Qt::AlignTop);
   layout->addWidget(conversion);
