@@ -26,6 +26,9 @@ class ChannelSource {
   // Active-channel indicator as the window shows it: the grid row being read now as an integer
   // text (activeChannel() + 1), or "" / any non-integer text when none.
   virtual std::string activeIndicator() const = 0;
+  // Whether the device's Start has been pressed. A device not started yet offers the rows its
+  // Start would tick (so the table lists them before Start) and is never called silent.
+  virtual bool started() const { return true; }
   // Set-point providers only: the set-point field and the operation of its "Send" button.
   virtual std::string setpointField() const { return {}; }
   virtual void handOverSetpoint(const std::string& text) {}

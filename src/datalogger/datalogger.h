@@ -100,6 +100,10 @@ struct UnitUnderTest {
   std::string model;
   std::string jobReference;
   std::string comments;
+  // Nothing typed in any of its cells.
+  bool blank() const {
+    return serialNumber.empty() && deviceType.empty() && model.empty() && jobReference.empty() && comments.empty();
+  }
 };
 
 // What the "Reference Standard" page contributes to every record.
@@ -245,13 +249,26 @@ class Datalogger {
   // Takes over settings, notes and the memo at once; units under test, row formats and the
   // set-point and reference choices reach their channels at the rebuilds that find them.
   void adoptSetup(const KeptTestSetup& setup);
-  // Why a set-point or reference row chosen before is not chosen now (its channel left the
-  // table), and what to do; "" when nothing was lost. A channel that comes back is chosen again.
+  // Why a set-point or reference row chosen before is not chosen now, and what to do; "" when
+  // nothing was lost. A row whose device is in the table but has not given that row (not started
+  // yet) is said to wait for it; only a row whose device is gone is said to be no longer in the
+  // table. A channel that comes back is chosen again.
   std::string lostChoicesText() const;
+  // Whether lostChoicesText() names a row whose device is no longer in the table (not merely one
+  // waiting for its device).
+  bool choiceDeviceGone() const;
+
+  // Units-under-test details (and row formats) whose channel is not in the table: kept from the
+  // datalogger before, or left by a device window that closed. They go back to their channel
+  // (kind, channel name and port) when it appears. The text names the ones with details typed,
+  // "" when every one was placed.
+  std::string unplacedUnitsText() const;
 
   // Devices whose every ticked row is blank or an invalid-reading mark, by caption, in device
-  // order; and the status line naming them ("" when every device answers).
+  // order; and the status line naming them ("" when every device answers). Devices whose Start
+  // has not been pressed are named apart ("Not started yet: ..."), never as silent.
   const std::vector<std::string>& silentDevices() const { return silentDevices_; }
+  const std::vector<std::string>& notStartedDevices() const { return notStartedDevices_; }
   const std::string& silentDevicesText() const { return silentDevicesText_; }
 
   // --- test settings ---------------------------------------------------------------------------
@@ -346,6 +363,7 @@ class Datalogger {
     // Place of the channel in its device's grid (0-based). Not part of the channel's identity:
     // it only tells a channel the instrument renamed (see followRenamedRows).
     int gridRow = -1;
+    std::string label;  // the row's label at the rebuild that made the key (not part of the identity)
     bool operator==(const ChannelKey& o) const {
       return device == o.device && channel == o.channel && port == o.port && kind == o.kind;
     }
@@ -388,6 +406,7 @@ class Datalogger {
   void markSilentRecords();
   void restoreKeptChannels();
   KeptTestSetup::Channel keptChannel(int row) const;
+  void parkChannel(KeptTestSetup::Channel channel);
   void findSilentDevices(const std::vector<ChannelSource*>& sources);
   bool validateStartSettings();
   bool chooseStoreFiles();
@@ -466,8 +485,15 @@ class Datalogger {
   // Set-up from a datalogger before, waiting for its channels; lost set-point / reference choices.
   std::vector<KeptTestSetup::Channel> keptChannels_;
   std::optional<KeptTestSetup::Channel> lostSetpoint_, lostReference_;
-  std::vector<std::string> silentDevices_;
+  std::vector<std::string> silentDevices_, notStartedDevices_;
   std::string silentDevicesText_;
+  // The devices of the last rebuild (kind, port, caption, started), to tell a chosen row that
+  // waits for its device from one whose device is gone.
+  struct PresentDevice {
+    std::string kind, port, caption;
+    bool started = true;
+  };
+  std::vector<PresentDevice> presentDevices_;
 
   std::string nextScanDue_, timeNow_, lastScan_, spreadError_, offsetError_, spreadTol_,
       offsetTol_, pointBanner_, pvMean_;

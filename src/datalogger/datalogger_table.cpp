@@ -111,11 +111,13 @@ void Datalogger::rebuild(const std::vector<ChannelSource*>& sources) {
     }
   };
 
+  presentDevices_.clear();
   for (const Visit& visit : order) {
     ChannelSource& source = *visit.source;
     const DeviceKind* kind = FindDeviceKind(source.kind());
     if (!kind) continue;
     const std::string port = source.portCaption();
+    presentDevices_.push_back(PresentDevice{std::string(kind->windowClass), port, source.caption(), source.started()});
     const std::string indicatorText = source.activeIndicator();
     const std::optional<long long> indicator = ParseInteger(indicatorText);
 
@@ -146,6 +148,7 @@ void Datalogger::rebuild(const std::vector<ChannelSource*>& sources) {
       key.port = port;
       key.kind = kind->windowClass;
       key.gridRow = static_cast<int>(r);
+      if (key.label != label) key.label = label;
       // A value the same channel showed last time keeps its formatted text: most rows do not
       // change between two rebuilds, and formatting is most of a rebuild's work.
       const bool sameChannel = n < scratchKeys_.size() && scratchKeys_[n] == key;
@@ -293,6 +296,7 @@ void Datalogger::carryRowState(const std::vector<ChannelKey>& oldKeys) {
 
   std::vector<std::string> formats(rows);
   std::vector<UnitUnderTest> units(rows);
+  std::vector<bool> moved(oldKeys.size(), false);
   std::size_t cursor = 1;  // channels usually keep their order: search on from the last match
   for (std::size_t r = 1; r <= rows; ++r) {
     std::size_t from = 0;
@@ -308,13 +312,33 @@ void Datalogger::carryRowState(const std::vector<ChannelKey>& oldKeys) {
       }
     }
     if (from) {
+      moved[from] = true;
       cursor = from + 1 < oldKeys.size() ? from + 1 : 1;
       if (from - 1 < rowFormats_.size()) formats[r - 1] = std::move(rowFormats_[from - 1]);
       if (from - 1 < units_.size()) units[r - 1] = std::move(units_[from - 1]);
     }
   }
+  // A channel that left the table (its device window closed, or closes before the datalogger
+  // does when an interface is loaded) keeps what was typed for it: it waits with the kept
+  // channels and comes back with its channel, and the next datalogger takes it over.
+  for (std::size_t o = 1; o < oldKeys.size(); ++o) {
+    if (moved[o] || oldKeys[o].empty()) continue;
+    KeptTestSetup::Channel channel{oldKeys[o].kind, oldKeys[o].channel, oldKeys[o].port, oldKeys[o].label, {}, {}};
+    if (o - 1 < units_.size()) channel.unit = std::move(units_[o - 1]);
+    if (o - 1 < rowFormats_.size() && rowFormats_[o - 1] != kFallbackFormat && !decimals_.useForAllChannels)
+      channel.format = std::move(rowFormats_[o - 1]);
+    if (!channel.unit.blank() || !channel.format.empty()) parkChannel(std::move(channel));
+  }
   rowFormats_ = std::move(formats);
   units_ = std::move(units);
+}
+
+void Datalogger::parkChannel(KeptTestSetup::Channel channel) {
+  const auto same = [&](const KeptTestSetup::Channel& c) {
+    return c.kind == channel.kind && c.channel == channel.channel && c.port == channel.port;
+  };
+  std::erase_if(keptChannels_, same);
+  keptChannels_.push_back(std::move(channel));
 }
 
 void Datalogger::applyRowFormats() {
@@ -554,24 +578,68 @@ void Datalogger::restoreKeptChannels() {
   }
 }
 
+namespace {
+// The device of a channel's kind on its port, among the devices of the last rebuild.
+template <class Devices>
+auto findDevice(const Devices& devices, const KeptTestSetup::Channel& channel) {
+  return std::find_if(devices.begin(), devices.end(),
+                      [&](const auto& d) { return d.kind == channel.kind && d.port == channel.port; });
+}
+
+std::string channelName(const KeptTestSetup::Channel& c) {
+  if (!c.label.empty()) return c.label;
+  return c.port.empty() ? c.channel : c.channel + " on " + c.port;
+}
+}  // namespace
+
+bool Datalogger::choiceDeviceGone() const {
+  for (const auto* lost : {&lostSetpoint_, &lostReference_})
+    if (*lost && findDevice(presentDevices_, **lost) == presentDevices_.end()) return true;
+  return false;
+}
+
 std::string Datalogger::lostChoicesText() const {
   std::string text;
   const auto tell = [&](const std::optional<KeptTestSetup::Channel>& lost, const char* what, const std::string& cell) {
     if (!lost) return;
     if (!text.empty()) text += "\r\n";
-    text += std::string("The ") + what + " row \"" + lost->label +
-            "\" is no longer in the channel table: its device was removed or the interface was loaded "
-            "again without it. Choose the " + what + " row again with its \"" + cell + "\" cell.";
+    const auto device = findDevice(presentDevices_, *lost);
+    if (device == presentDevices_.end()) {
+      text += std::string("The ") + what + " row \"" + lost->label +
+              "\" is no longer in the channel table: its device was removed or the interface was loaded "
+              "again without it. Choose the " + what + " row again with its \"" + cell + "\" cell.";
+      return;
+    }
+    const std::string name = device->caption.empty() ? lost->port : device->caption;
+    text += std::string("The ") + what + " row \"" + lost->label + "\" is not in the channel table yet: " +
+            (device->started ? "its device (" + name + ") has not given that row yet."
+                             : "its device (" + name + ") has not started yet; press Start in its window.") +
+            " It is chosen again as soon as the row is there.";
   };
   tell(lostSetpoint_, "set-point", Caption(28));
   tell(lostReference_, "reference", Caption(27));
   return text;
 }
 
+std::string Datalogger::unplacedUnitsText() const {
+  std::string text;
+  for (const KeptTestSetup::Channel& c : keptChannels_) {
+    if (c.unit.blank()) continue;
+    std::string what = c.unit.serialNumber.empty() ? std::string() : "serial " + c.unit.serialNumber;
+    for (const std::string* detail : {&c.unit.deviceType, &c.unit.model, &c.unit.jobReference})
+      if (what.empty() && !detail->empty()) what = *detail;
+    if (what.empty()) what = c.unit.comments;
+    text += (text.empty() ? "" : "; ") + what + " (" + channelName(c) + ")";
+  }
+  if (text.empty()) return text;
+  return "Units under test whose channel is not in the channel table (their details wait for it, by device, "
+         "channel and port): " + text + ".";
+}
+
 // A device whose every ticked row is blank (no good reply yet) or an invalid mark (the watchdog
 // gave up on a reply) is not answering; the status line names it.
 void Datalogger::findSilentDevices(const std::vector<ChannelSource*>& sources) {
-  std::vector<std::pair<int, std::string>> silent;
+  std::vector<std::pair<int, std::string>> silent, notStarted;
   for (ChannelSource* source : sources) {
     if (!source || !FindDeviceKind(source->kind())) continue;
     bool anyRow = false, answering = false;
@@ -580,22 +648,31 @@ void Datalogger::findSilentDevices(const std::vector<ChannelSource*>& sources) {
       anyRow = true;
       if (!row.value.empty() && !IsInvalidMark(row.value)) answering = true;
     }
-    if (!anyRow || answering) continue;
+    const bool started = source->started();
+    if (started && (!anyRow || answering)) continue;
     std::string name = source->caption();
     if (name.empty()) {
       name = "Device " + std::to_string(source->deviceNumber());
       if (const std::string port = source->portCaption(); !port.empty()) name += " on " + port;
     }
-    silent.emplace_back(source->deviceNumber(), std::move(name));
+    (started ? silent : notStarted).emplace_back(source->deviceNumber(), std::move(name));
   }
-  std::stable_sort(silent.begin(), silent.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::vector<std::string> names;
-  for (auto& entry : silent) names.push_back(std::move(entry.second));
-  if (names == silentDevices_) return;
-  silentDevices_ = std::move(names);
+  const auto names = [](std::vector<std::pair<int, std::string>>& list) {
+    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::string> out;
+    for (auto& entry : list) out.push_back(std::move(entry.second));
+    return out;
+  };
+  std::vector<std::string> silentNames = names(silent), notStartedNames = names(notStarted);
+  if (silentNames == silentDevices_ && notStartedNames == notStartedDevices_) return;
+  silentDevices_ = std::move(silentNames);
+  notStartedDevices_ = std::move(notStartedNames);
   silentDevicesText_.clear();
-  for (const std::string& name : silentDevices_)
-    silentDevicesText_ += (silentDevicesText_.empty() ? "No reply from: " : ", ") + name;
+  for (const std::string& name : notStartedDevices_)
+    silentDevicesText_ += (silentDevicesText_.empty() ? "Not started yet: " : ", ") + name;
+  std::string noReply;
+  for (const std::string& name : silentDevices_) noReply += (noReply.empty() ? "No reply from: " : ", ") + name;
+  if (!noReply.empty()) silentDevicesText_ += (silentDevicesText_.empty() ? "" : ". ") + noReply;
 }
 
 void Datalogger::setUnitUnderTest(int row, const UnitUnderTest& unit) {

@@ -57,6 +57,11 @@ bool Datalogger::start() {
     pointBanner_ = Caption(10);
   }
   if (testMode_ && !validateStartSettings()) return refuse();
+  // Details typed for a unit whose channel is not in the table would not reach its records.
+  if (const std::string unplaced = unplacedUnitsText(); testMode_ && !unplaced.empty() &&
+      !host_.askYesNo(unplaced + "\r\n\r\nStart the test without them? Their records would be written without these "
+                                 "details."))
+    return refuse();
   if (!chooseStoreFiles()) return refuse();
 
   setupRecords();
@@ -182,8 +187,12 @@ bool Datalogger::confirmLeavingPoint(bool forward) {
   const char* step = forward ? (static_cast<std::size_t>(point) + 1 >= points ? "End the test here"
                                                                              : "Move on to the next set-point")
                              : (point == 0 ? "Start this set-point again" : "Go back one set-point");
+  const bool silent = !records_.empty() && !ValidReading(records_[0].referenceReadings[0]) &&
+                      !records_[0].referenceReadings[0].empty();
   const bool yes = host_.askYesNo(pointText(point + 1, points) +
-                                  " is not stable: the reference has not reached stability.\n" + step +
+                                  (silent ? " is not stable: the reference gives no valid reading.\n"
+                                          : " is not stable: the reference has not reached stability.\n") +
+                                  step +
                                   " and record this point as skipped ?");
   // The cycle runs on while the question is open: a point that ended meanwhile is not the one
   // the user agreed to leave.
@@ -238,8 +247,9 @@ void Datalogger::testStep() {
   ChannelRecord& first = records_[0];
   const auto reading = ValidReading(first.referenceReadings[0]);
   const auto mean = ValidReading(first.referenceMeans[0]);
+  const bool valid = reading && mean;
   bool spreadOk = false, offsetOk = false;
-  if (reading && mean) {
+  if (valid) {
     const double spread = std::fabs(*reading - *mean);
     spreadOk = spreadLimit_ > spread;
     offsetOk = currentSetpoint_ - offsetLimit_ <= *mean && *mean <= currentSetpoint_ + offsetLimit_;
@@ -282,6 +292,12 @@ void Datalogger::testStep() {
           pointEnds = true;
         }
       }
+    } else if (!valid) {
+      // A silent reference (or a correction fault, or a mean without a full window of valid
+      // readings) says nothing about stability: the reading is unstable, never "pre-stability",
+      // and stability must be shown again before the point counts as stable.
+      status = kStatusUnstable;
+      stabilityReached_ = false;
     } else {
       if (previous == kStatusEmpty) status = kStatusUnstable;
       else if (previous == kStatusPreStability) status = stabilityReached_ ? kStatusPreStability : kStatusUnstable;

@@ -17,7 +17,11 @@ class EngineChannelSource final : public ChannelSource {
 
   int deviceNumber() const override { return device_; }
   std::string kind() const override { return kind_; }
-  const std::vector<ChannelRow>& rows() const override { return engine_.rows(); }
+  // The engine's rows; before its first Start, while no row is ticked, the rows Start would tick
+  // (the instrument's defaults), so that a loaded interface lists every device's rows at once.
+  const std::vector<ChannelRow>& rows() const override;
+  // Start was pressed: the port is open, being reopened, or failed to open; or a reading came.
+  bool started() const override;
   std::string portCaption() const override { return port_; }
   std::string caption() const override { return caption_; }
   // activeChannel() + 1 as text, "" when no channel is active.
@@ -37,6 +41,7 @@ class EngineChannelSource final : public ChannelSource {
   std::string port_;
   std::string caption_;
   std::string lastRefusal_;
+  mutable std::vector<ChannelRow> beforeStart_;
 };
 
 }  // namespace vantrel

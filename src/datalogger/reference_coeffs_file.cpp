@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <filesystem>
+#include <initializer_list>
 
 #include "base/program_folder.h"
 #include "base/text_tables.h"
@@ -172,6 +173,41 @@ ReferenceCoeffsSave SaveReferenceCoeffs(const std::string& path, const Reference
   result.reloaded = LoadReferenceCoeffs(path);
   return result;
 }
+
+std::string DescribeReferenceStandard(const ReferenceStandard& p) {
+  std::string text;
+  const auto list = [](std::initializer_list<std::pair<const char*, const std::string*>> items) {
+    std::string out;
+    for (const auto& [name, value] : items) out += (out.empty() ? "" : ", ") + std::string(name) + " = " + *value;
+    return out;
+  };
+  switch (p.option) {
+    case ReferenceOption::None:
+      text = "No conversion or correction of the reference reading";
+      break;
+    case ReferenceOption::Thermocouple: {
+      const auto& k = p.thermocoupleCoeffs;
+      text = "Thermocouple type " + ThermocoupleTypeName(p.thermocoupleType) + ": " +
+             list({{"A", &k[0]}, {"B", &k[1]}, {"C", &k[2]}});
+      break;
+    }
+    case ReferenceOption::Its90: {
+      const Its90Fields& f = p.its90;
+      text = "ITS-90: above the water TP " + list({{"a", &f.aboveA}, {"b", &f.aboveB}, {"c", &f.aboveC}, {"d", &f.aboveD}}) +
+             "; below the water TP " + list({{"a", &f.belowA}, {"b", &f.belowB}}) + "; " +
+             list({{"W Al", &f.wAl}, {"Rwtp", &f.rwtp}});
+      break;
+    }
+    case ReferenceOption::CurveFit: {
+      const auto& k = p.curveFitCoeffs;
+      text = "Curve-fit polynomial: " + list({{"A", &k[0]}, {"B", &k[1]}, {"C", &k[2]}, {"D", &k[3]}});
+      break;
+    }
+  }
+  return text + "\r\nSerial number: " + (p.serialNumber.empty() ? std::string("(none)") : p.serialNumber);
+}
+
+std::string ReferenceCoeffsPath() { return writePath(kReferenceCoeffsFileName); }
 
 ReferenceCoeffsLoad LoadReferenceCoeffs() {
   const std::string from = readPath(kReferenceCoeffsFileName);

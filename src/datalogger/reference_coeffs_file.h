@@ -54,8 +54,14 @@ struct ReferenceCoeffsSave {
 // OK: checks the chosen option's fields, writes the file (replacing it whole) and reads it back.
 ReferenceCoeffsSave SaveReferenceCoeffs(const std::string& path, const ReferenceStandard& page);
 
+// What a page (or a file read into one) holds, for a confirmation or a question: the option and
+// its coefficients as stored, and the serial number. One line per part, joined by "\r\n".
+std::string DescribeReferenceStandard(const ReferenceStandard& page);
+
 // The same in the program's folder (readPath/writePath of "ReferenceCoeffs.txt").
 ReferenceCoeffsLoad LoadReferenceCoeffs();
 ReferenceCoeffsSave SaveReferenceCoeffs(const ReferenceStandard& page);
+// The file the datalogger saves its page to (and reads it from, once written there).
+std::string ReferenceCoeffsPath();
 
 }  // namespace vantrel

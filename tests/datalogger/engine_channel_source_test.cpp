@@ -43,7 +43,17 @@ TEST(EngineChannelSource, ShowsTheEnginesRowsAndActiveChannel) {
   EXPECT_EQ(source.activeIndicator(), "");
   engine.setActiveChannel(1);
   EXPECT_EQ(source.activeIndicator(), "2");
+  // Before Start, with no row ticked, the rows Start would tick (the first only, for this
+  // instrument); once a row is ticked, or the device started, the engine's own rows.
+  EXPECT_FALSE(source.started());
+  ASSERT_EQ(source.rows().size(), engine.rows().size());
+  EXPECT_TRUE(source.rows()[0].isEnabled());
+  EXPECT_FALSE(source.rows()[1].isEnabled());
+  EXPECT_EQ(source.rows()[2].name, engine.rows()[2].name);
+  engine.setEnabled(1, true);
   EXPECT_EQ(&source.rows(), &engine.rows());
+  engine.publish(1, "-1000", "");
+  EXPECT_TRUE(source.started());  // a reading was published
   EXPECT_EQ(source.deviceNumber(), 3);
   EXPECT_EQ(source.portCaption(), "COM5");
 }

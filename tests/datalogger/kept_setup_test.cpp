@@ -96,6 +96,36 @@ TEST_F(KeptSetup, AChosenRowWhoseChannelIsGoneIsNamedWhenAskedForAndChosenAgainW
   EXPECT_EQ(next.logger->lostChoicesText(), "");
 }
 
+// Details typed for a unit whose channel is not in the table are named, and a test started
+// without them (its records would lack them) is asked about first.
+TEST_F(KeptSetup, DetailsOfAChannelNotInTheTableAreNamedAndStartAsksFirst) {
+  const KeptTestSetup kept = typedSetup();
+  DataloggerRig next;
+  next.add(3, "TRT37Window", "COM3").row("REF", "100.0");  // the unit's channel is not ticked now
+  addBath(next, 4);
+  next.logger->adoptSetup(kept);
+  next.refresh();
+  ASSERT_EQ(next.logger->ReferenceRow(), 1);
+  const std::string unplaced = next.logger->unplacedUnitsText();
+  EXPECT_EQ(unplaced,
+            "Units under test whose channel is not in the channel table (their details wait for it, by device, "
+            "channel and port): serial S-17 (4 RT-37  UUT COM3).");
+  next.host.answers = {false};
+  EXPECT_FALSE(next.logger->start());
+  ASSERT_EQ(next.host.questions.size(), 1u);
+  EXPECT_EQ(next.host.questions[0].rfind(unplaced, 0), 0u) << next.host.questions[0];
+
+  // A channel closed under the same datalogger keeps its details the same way.
+  rig.remove(*meter);
+  rig.refresh();
+  EXPECT_NE(rig.logger->unplacedUnitsText().find("serial S-17"), std::string::npos);
+  rig.sources.push_back(meter);
+  rig.refresh();
+  EXPECT_EQ(rig.logger->unitsUnderTest().at(Calibration::kUnit - 1).serialNumber, "S-17");
+  EXPECT_EQ(rig.logger->rowFormat(Calibration::kUnit), "0.00");
+  EXPECT_EQ(rig.logger->unplacedUnitsText(), "");
+}
+
 TEST_F(KeptSetup, ARowRemovedUnderTheSameDataloggerIsRememberedUntilChosenOrCleared) {
   rig.remove(*meter);
   rig.refresh();

@@ -115,9 +115,11 @@ TEST_F(SilentPoint, AReferenceSilentAmongTheRecordedReadingsTakesEveryRecordOfTh
   for (int i = 0; i < 5; ++i) scan("100", "100.1");
   ASSERT_TRUE(rig.logger->StabilityReached());
   scan("-1000", "100.1");  // the reference stops answering after stability
-  rig.logger->requestForward();  // stable: asked nothing, the point is recorded
+  EXPECT_FALSE(rig.logger->StabilityReached());  // an invalid reading says nothing of stability
+  EXPECT_TRUE(rig.logger->requestForward());     // so leaving the point is asked about (Yes)
   rig.runFor(400);
-  EXPECT_TRUE(rig.host.questions.empty());
+  ASSERT_EQ(rig.host.questions.size(), 1u);
+  EXPECT_NE(rig.host.questions[0].find("the reference gives no valid reading"), std::string::npos);
   ASSERT_EQ(rig.files.records.size(), 4u);
   for (const auto& [path, records] : rig.files.records) {
     EXPECT_EQ(records.at(0).readingStatus[0], kStatusSkipped) << path;

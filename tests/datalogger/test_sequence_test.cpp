@@ -84,6 +84,48 @@ TEST_F(TestSequence, AFailingScanAfterStabilityDemotesToPreStabilityOnly) {
   EXPECT_EQ(status(), kStatusPreStability);  // stability was reached at this point
 }
 
+// A reference that falls silent after stability: its invalid readings are "unstable" (never
+// "pre-stability" with both tolerances false), stability is lost, and Forward at the last point
+// asks before it ends the test, recording the point as skipped.
+TEST_F(TestSequence, ASilentReferenceIsNeverPreStabilityAndForwardAtTheLastPointAsks) {
+  settings.numberOfTestPoints = 2;
+  settings.readingsAfterStability = 5;
+  apply();
+  ASSERT_TRUE(start());
+  for (int i = 0; i < 20 && rig.logger->TestPointIndex() == 0; ++i) scan("100");
+  ASSERT_EQ(rig.logger->TestPointIndex(), 1);  // the last point
+  for (int i = 0; i < 20 && status() != kStatusPostStability; ++i) scan("200");
+  ASSERT_EQ(status(), kStatusPostStability);
+  ASSERT_TRUE(rig.logger->StabilityReached());
+
+  scan("-1000");  // the reference's watchdog gave up
+  EXPECT_EQ(first().spreadFlags[0], 0);
+  EXPECT_EQ(first().offsetFlags[0], 0);
+  EXPECT_EQ(status(), kStatusUnstable);
+  EXPECT_EQ(RunDataCells(first(), 0)[7], "unstable");
+  EXPECT_FALSE(rig.logger->StabilityReached());
+  scan("-1000");
+  EXPECT_EQ(status(), kStatusUnstable);
+
+  rig.host.questions.clear();
+  rig.host.answers = {false};
+  EXPECT_FALSE(rig.logger->requestForward());
+  ASSERT_EQ(rig.host.questions.size(), 1u);
+  EXPECT_EQ(rig.host.questions[0],
+            "Point 2 of 2 is not stable: the reference gives no valid reading.\nEnd the test here and record this "
+            "point as skipped ?");
+  scan("-1000");
+  EXPECT_EQ(rig.logger->state(), Datalogger::State::Running);  // No: the test goes on
+
+  rig.host.answers = {true};
+  EXPECT_TRUE(rig.logger->requestForward());
+  scan("-1000");
+  EXPECT_EQ(rig.logger->state(), Datalogger::State::Complete);
+  const auto& unitRecords = rig.files.records.at("/data/block-4-4 RT-37  UUT COM3-.ctd");
+  ASSERT_EQ(unitRecords.size(), 2u);
+  EXPECT_EQ(unitRecords[1].readingStatus[0], kStatusSkipped);
+}
+
 // Every point's set-point is rounded to 0.01 before it is handed over and recorded, not only the
 // first: 50.004 goes as 50 and 69.996 as 70.
 TEST_F(TestSequence, ThreeSetpointsHandedOverRecordedAndParked) {

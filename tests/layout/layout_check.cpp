@@ -10,9 +10,15 @@
 // its Results page is saved too.
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QScreen>
+#include <QSet>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollBar>
@@ -31,12 +37,17 @@
 #include "app/main/unattended_start.h"
 #include "app/qt/help_window.h"
 #include "app/qt/main_form.h"
+#include "base/file_io.h"
 #include "base/program_folder.h"
+#include "calibration/qt/calibration_dialogs.h"
 #include "base/qt/message_boxes.h"
 #include "datalogger/channel_record_io.h"
+#include "datalogger/reference_coeffs_file.h"
 #include "devices/framework/date_time.h"
 #include "devices/framework/qt/device_window.h"
 #include "interface/qt/interface_window.h"
+#include "link/qt/link_commands.h"
+#include "link/qt/receiver_window.h"
 #include "viewer/qt/record_tabs.h"
 #include "viewer/qt/viewer_form.h"
 
@@ -71,7 +82,70 @@ class Checker {
       ++buttons_;
       checkButton(view, sub, button);
     }
+    if (checkFieldsIn_.contains(sub->windowTitle())) {
+      for (QWidget* field : sub->findChildren<QWidget*>()) {
+        if (!field->isVisible() || isScrollBarPart(field) || !isField(field)) continue;
+        ++fields_;
+        checkField(view, sub, field);
+      }
+      // What the window says (its status lines) is not covered by another child window either.
+      for (QLabel* label : sub->findChildren<QLabel*>())
+        if (label->isVisible() && !label->text().isEmpty())
+          if (const QString above = coveredBy(sub, label); !above.isEmpty())
+            fail(view, sub->windowTitle(), QStringLiteral("label \"%1\" covered by \"%2\"").arg(label->text().left(40), above));
+    }
   }
+
+  // The part of `widget` that the scroll areas it sits in show now, in the coordinates of the
+  // main window's child area (empty when scrolled out of view).
+  QRect shownOnArea(QWidget* widget) {
+    QWidget* viewport = form_.childArea()->viewport();
+    QRect r(widget->mapTo(viewport, QPoint(0, 0)), widget->size());
+    for (QWidget* p = widget->parentWidget(); p && p != viewport; p = p->parentWidget()) {
+      auto* scroller = qobject_cast<QAbstractScrollArea*>(p->parentWidget());
+      if (scroller && scroller->viewport() == p) r &= QRect(p->mapTo(viewport, QPoint(0, 0)), p->size());
+    }
+    return r;
+  }
+
+  // The title of a child window stacked above `sub` that covers part of `widget`, "" when none.
+  QString coveredBy(QMdiSubWindow* sub, QWidget* widget) {
+    const QRect onArea = shownOnArea(widget);
+    if (onArea.isEmpty()) return {};
+    const QList<QMdiSubWindow*> stack = form_.childArea()->subWindowList(QMdiArea::StackingOrder);
+    for (qsizetype i = stack.indexOf(sub) + 1; i < stack.size(); ++i)
+      if (stack[i]->isVisible() && stack[i]->geometry().intersects(onArea)) return stack[i]->windowTitle();
+    return {};
+  }
+
+  // The fields (line edits, spin boxes, drop-down lists) of the windows named here are checked as
+  // the buttons are, and a line edit must show the start of its text (a sign, a number's first
+  // digits).
+  void checkFieldsOf(const QString& windowTitle) { checkFieldsIn_.insert(windowTitle); }
+
+  // A dialog opened over the main window lies wholly on the screen it opens on, and every button
+  // and field of it is whole and unsqueezed.
+  void checkDialog(const QString& view, QWidget* dialog) {
+    const QScreen* screen = dialog->screen();
+    const QRect room = screen ? screen->availableGeometry() : QRect();
+    if (!room.contains(dialog->frameGeometry()))
+      fail(view, dialog->windowTitle(),
+           QStringLiteral("dialog %1,%2 %3x%4 reaches outside the screen's %5x%6")
+               .arg(dialog->frameGeometry().x()).arg(dialog->frameGeometry().y())
+               .arg(dialog->frameGeometry().width()).arg(dialog->frameGeometry().height())
+               .arg(room.width()).arg(room.height()));
+    for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+      if (!button->isVisible() || isScrollBarPart(button)) continue;
+      ++buttons_;
+      if (button->width() < button->minimumSizeHint().width() - 1 || button->height() < button->minimumSizeHint().height() - 1)
+        fail(view, dialog->windowTitle(), describe(button) + QStringLiteral(" squeezed"));
+      const QRect onDialog(button->mapTo(dialog, QPoint(0, 0)), button->size());
+      if (!dialog->rect().contains(onDialog))
+        fail(view, dialog->windowTitle(), describe(button) + QStringLiteral(" lies outside the dialog"));
+    }
+  }
+
+  void save(const QString& name, QWidget* widget) { widget->grab().save(out_ + QStringLiteral("/") + name + QStringLiteral(".png")); }
 
   // The tool bar of the main window: every button on it, none pushed into the overflow menu.
   void checkToolBar(const QString& view) {
@@ -92,8 +166,60 @@ class Checker {
 
   int failures() const { return failures_; }
   int buttons() const { return buttons_; }
+  int fields() const { return fields_; }
 
  private:
+  static bool isField(const QWidget* w) {
+    if (qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w)) return true;
+    // A combo box's or spin box's own line edit is checked with its box.
+    if (auto* edit = qobject_cast<const QLineEdit*>(w))
+      return !qobject_cast<const QComboBox*>(edit->parentWidget()) && !qobject_cast<const QAbstractSpinBox*>(edit->parentWidget());
+    return false;
+  }
+
+  void checkField(const QString& view, QMdiSubWindow* sub, QWidget* field) {
+    const QString where = sub->windowTitle();
+    const QString name = QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(field->metaObject()->className()), field->objectName());
+    if (field->width() < field->minimumSizeHint().width() - 1 || field->height() < field->minimumSizeHint().height() - 1) {
+      fail(view, where, name + QStringLiteral(" squeezed to %1x%2").arg(field->width()).arg(field->height()));
+      return;
+    }
+    if (const QString clipped = clippedBy(sub, field); !clipped.isEmpty()) {
+      fail(view, where, name + clipped);
+      return;
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(field); edit && !edit->text().isEmpty()) {
+      // The text left of the cursor is what the field scrolls past to show the cursor.
+      const QMargins m = edit->textMargins();
+      const int room = edit->contentsRect().width() - m.left() - m.right() - 4;
+      const int beforeCursor = edit->fontMetrics().horizontalAdvance(edit->text().left(edit->cursorPosition()));
+      if (beforeCursor > room)
+        fail(view, where, name + QStringLiteral(" hides the start of \"%1\"").arg(edit->text()));
+    }
+  }
+
+  // " cut off by ..." when a parent cuts the widget (a scroll area that can bring it into view
+  // does not), "" otherwise.
+  QString clippedBy(QMdiSubWindow* sub, QWidget* widget) {
+    QRect r = widget->rect();
+    const QWidget* child = widget;
+    for (QWidget* p = widget->parentWidget(); p && child != sub; child = p, p = p->parentWidget()) {
+      r.translate(child->pos());
+      auto* scroller = qobject_cast<QAbstractScrollArea*>(p->parentWidget());
+      if (scroller && scroller->viewport() == p && scroller != form_.childArea()) {
+        const bool across = scroller->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+        const bool down = scroller->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+        if ((!across && (r.left() < 0 || r.right() > p->width() - 1)) ||
+            (!down && (r.top() < 0 || r.bottom() > p->height() - 1)))
+          return QStringLiteral(" cut off by a scroll area that cannot scroll there");
+        r = r.intersected(p->rect()).isEmpty() ? QRect(QPoint(0, 0), QSize(1, 1)) : r.intersected(p->rect());
+        continue;
+      }
+      if ((r & p->rect()) != r) return QStringLiteral(" cut off by %1").arg(QString::fromLatin1(p->metaObject()->className()));
+    }
+    return {};
+  }
+
   // Scroll bars and the scroll arrows of a tab row belong to their control, sized by it.
   static bool isScrollBarPart(const QWidget* w) {
     for (const QWidget* p = w; p; p = p->parentWidget())
@@ -130,9 +256,11 @@ class Checker {
       }
     }
 
-    // Covered by a child window above its own.
+    // Covered by a child window above its own. A button a scroll area has scrolled out of view
+    // is reached by scrolling (checked above); its part in view is what can be covered.
     QWidget* viewport = form_.childArea()->viewport();
-    const QRect onArea(button->mapTo(viewport, QPoint(0, 0)), button->size());
+    const QRect onArea = shownOnArea(button);
+    if (onArea.isEmpty()) return;
     if (!viewport->rect().contains(onArea)) {
       fail(view, where, describe(button) + QStringLiteral(" lies outside the main window"));
       return;
@@ -154,6 +282,8 @@ class Checker {
   QString out_;
   int failures_ = 0;
   int buttons_ = 0;
+  int fields_ = 0;
+  QSet<QString> checkFieldsIn_;
 };
 
 QMdiSubWindow* frameOf(QWidget* widget) {
@@ -162,20 +292,45 @@ QMdiSubWindow* frameOf(QWidget* widget) {
   return nullptr;
 }
 
+// The tab control nearest above `widget`, or nullptr.
+QTabWidget* tabsAbove(QWidget* widget) {
+  for (QWidget* p = widget->parentWidget(); p; p = p->parentWidget())
+    if (auto* tabs = qobject_cast<QTabWidget*>(p)) return tabs;
+  return nullptr;
+}
+
+// Every page of a tab control in turn, and the pages of the tab controls on each page. The pages
+// of a tab control on a page (the datalogger's "Test Setup" pages) are saved as
+// <view>-<page>.png.
+void checkTabPages(Checker& checker, const QString& view, QMdiSubWindow* sub, QTabWidget* tabs) {
+  const int shown = tabs->currentIndex();
+  for (int i = 0; i < tabs->count(); ++i) {
+    if (!tabs->isTabEnabled(i)) continue;
+    const QString page = view + QStringLiteral(" page \"") + tabs->tabText(i) + QStringLiteral("\"");
+    if (i != shown) {
+      tabs->setCurrentIndex(i);
+      settle(30);
+      checker.checkWindow(page, sub);
+    }
+    if (tabsAbove(tabs)) {
+      QString name = view.section(QLatin1Char(' '), 0, 1) + QStringLiteral("-") + tabs->tabText(i);
+      checker.save(name.replace(QLatin1Char(' '), QLatin1Char('-')));
+    }
+    QWidget* onPage = tabs->widget(i);
+    QList<QTabWidget*> inner = onPage->findChildren<QTabWidget*>();
+    if (auto* itself = qobject_cast<QTabWidget*>(onPage)) inner.prepend(itself);
+    for (QTabWidget* t : inner)
+      if (tabsAbove(t) == tabs) checkTabPages(checker, page, sub, t);
+  }
+  tabs->setCurrentIndex(shown);
+  settle(30);
+}
+
 // Every page of every tab control of the window, in turn.
 void checkPages(Checker& checker, const QString& view, QMdiSubWindow* sub) {
   checker.checkWindow(view, sub);
-  for (QTabWidget* tabs : sub->findChildren<QTabWidget*>()) {
-    if (!tabs->isVisible()) continue;
-    const int shown = tabs->currentIndex();
-    for (int i = 0; i < tabs->count(); ++i) {
-      if (i == shown || !tabs->isTabEnabled(i)) continue;
-      tabs->setCurrentIndex(i);
-      settle(30);
-      checker.checkWindow(view + QStringLiteral(" page \"") + tabs->tabText(i) + QStringLiteral("\""), sub);
-    }
-    tabs->setCurrentIndex(shown);
-  }
+  for (QTabWidget* tabs : sub->findChildren<QTabWidget*>())
+    if (!tabsAbove(tabs)) checkTabPages(checker, view, sub, tabs);
 }
 
 // A run of three test points at 0, 25 and 50 °C as the datalogger writes it: the reference settles
@@ -262,6 +417,15 @@ void showViewerRun(TMainForm& form, Checker& checker, const QString& size) {
   checker.save(size + QStringLiteral("-viewer-results"));
   viewer->pages()->setCurrentIndex(0);
   settle(100);
+
+  // The viewer's "Certificate..." dialog over the run, as it opens on this screen.
+  CertificateDialog certificate(QString::fromLocal8Bit(run), {}, &form);
+  certificate.show();
+  settle(150);
+  checker.checkDialog(size + QStringLiteral(" certificate"), &certificate);
+  checker.save(size + QStringLiteral("-certificate"), &certificate);
+  certificate.close();
+  settle(50);
 }
 
 void checkViews(TMainForm& form, Checker& checker, const QString& size) {
@@ -279,6 +443,13 @@ void checkViews(TMainForm& form, Checker& checker, const QString& size) {
   }
 
   form.DataloggerCommand();
+  settle(150);
+  // The link receiver brought in front of the datalogger ("Client") and minimised there lies
+  // below the datalogger's Start and Pause, never over them.
+  ShowLinkReceiver(form, 0, LinkKeys::forUser("vantrel-layout-check-" + std::to_string(QCoreApplication::applicationPid())));
+  settle(100);
+  for (QMdiSubWindow* child : form.childWindows())
+    if (qobject_cast<TCorvellReceiverWindow*>(child->widget())) child->showMinimized();
   settle(150);
   checker.save(size + QStringLiteral("-datalogger"));
   checkPages(checker, size + QStringLiteral(" datalogger"), form.findChildWindow(QStringLiteral("Datalogger")));
@@ -306,6 +477,17 @@ int main(int argc, char** argv) {
   }
   QApplication app(argc, argv);
   setProgramFolder(argv[1]);
+  // The reference's ITS-90 coefficients as a fit writes them, signs and exponents and all: the
+  // "Reference Standard" page must show each whole.
+  if (const std::string coeffs = std::string(argv[1]) + "/" + kReferenceCoeffsFileName; !std::filesystem::exists(coeffs)) {
+    ReferenceStandard its90;
+    its90.option = ReferenceOption::Its90;
+    its90.serialNumber = "SPRT-1234";
+    its90.its90 = Its90Fields{"-1.2345678901234e-04", "-2.3456789012345e-05", "3.4567890123456e-06",
+                              "-6.5432109876543e-10", "-1.1223344556677e-04", "2.2334455667788e-05", "0",
+                              "25.5432109876543"};
+    writeFileAtomically(coeffs, EncodeReferenceCoeffs(its90));
+  }
   const QString out = QString::fromLocal8Bit(argv[2]);
   QDir().mkpath(out);
 
@@ -328,6 +510,7 @@ int main(int argc, char** argv) {
   setMessageBoxes(&boxes);
 
   Checker checker(form, out);
+  checker.checkFieldsOf(QStringLiteral("Datalogger"));
   if (DeviceWindow::all().isEmpty()) std::fprintf(stderr, "no device window: the default interface did not load\n");
   for (int i = 3; i < argc; ++i) {
     const QStringList size = QString::fromLatin1(argv[i]).split(QLatin1Char('x'));
@@ -337,7 +520,8 @@ int main(int argc, char** argv) {
     settle(300);
     checkViews(form, checker, QString::number(i - 2) + QStringLiteral("-") + QString::fromLatin1(argv[i]));
   }
-  std::printf("%d buttons checked at %d sizes, %d problems\n", checker.buttons(), argc - 3, checker.failures());
+  std::printf("%d buttons and %d fields checked at %d sizes, %d problems\n", checker.buttons(), checker.fields(), argc - 3,
+              checker.failures());
   const int code = checker.failures() == 0 && !DeviceWindow::all().isEmpty() ? 0 : 1;
   // The confirmation of Exit is not for a check.
   std::fflush(stdout);

@@ -331,6 +331,12 @@ QMdiSubWindow* TMainForm::addChild(QWidget* widget, const QString& caption, bool
   }
   mdi_->addSubWindow(child);
   connect(child, &QObject::destroyed, this, [this, child] { forgetChild(child); });
+  // A window minimised or restored changes the room the full-area windows have; the area places
+  // a minimised window once the change is done.
+  connect(child, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
+    if ((before & Qt::WindowMinimized) != (now & Qt::WindowMinimized))
+      QTimer::singleShot(0, this, [this] { fitFullAreaChildren(); });
+  });
   children_.append(child);
   registerTranslatableWindow(widget);
   updateCommandStates();
@@ -366,8 +372,15 @@ Hook* TMainForm::hookOf(QMdiSubWindow* child) const {
   return child ? dynamic_cast<Hook*>(child->widget()) : nullptr;
 }
 
-// The central area is exactly the client height less the tool bar and the status panel.
-int TMainForm::childClientHeight() const { return std::max(0, mdi_->height() - 4); }
+// The central area is exactly the client height less the tool bar and the status panel, and less
+// the strip of minimised windows along its bottom: a full-area window never lies under them (a
+// minimised link receiver would cover the datalogger's Start and Pause).
+int TMainForm::childClientHeight() const {
+  int bottom = mdi_->height() - 4;
+  for (QMdiSubWindow* child : childWindows())
+    if (child->isVisible() && child->isMinimized()) bottom = std::min(bottom, child->y());
+  return std::max(0, bottom);
+}
 
 void TMainForm::showChild(QMdiSubWindow* child) {
   // Back from the Interface command's strip: the whole area again.

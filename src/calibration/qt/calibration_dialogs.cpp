@@ -10,15 +10,18 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -29,6 +32,8 @@
 #include "calibration/qt/certificate_document.h"
 #include "calibration/qt/dcc_document.h"
 #include "calibration/uncertainty_budget.h"
+#include "datalogger/qt/reference_coeffs_notice.h"
+#include "datalogger/reference_coeffs_file.h"
 #include "viewer/ctd_file.h"
 #include "viewer/qt/viewer_file_actions.h"
 
@@ -232,9 +237,16 @@ CertificateDialog::CertificateDialog(const QString& ctdFile, CalibrationDialogOp
   pagesLayout_ = new QVBoxLayout(pages_);
   scroll_->setWidget(pages_);
   scroll_->setWidgetResizable(true);
-  scroll_->setMinimumWidth(560);
   layout->addWidget(scroll_, 1);
-  resize(980, 720);
+  // 980 x 720 where there is room; on a smaller screen the dialog fits the screen it opens on
+  // (its Save and Close in reach) and the preview gives up width first.
+  const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+  const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 980, 720);
+  const QSize frame = QSize(16, 40);  // a window manager's border and title bar, at most
+  const QSize fits = QSize(980, 720).boundedTo(room.size() - frame);
+  scroll_->setMinimumWidth(std::min(560, std::max(200, fits.width() - side->sizeHint().width() - 40)));
+  resize(fits.expandedTo(minimumSizeHint()).boundedTo(room.size() - frame));
+  move(room.topLeft() + QPoint((room.width() - width()) / 2, (room.height() - height()) / 2));
 
   connect(browse, &QPushButton::clicked, this, [this] {
     const QString chosen = askOpen(options_, this, QStringLiteral("Open Budget File"),
@@ -479,19 +491,46 @@ bool FitDialog::refit() {
 
 bool FitDialog::saveReference() {
   if (!result_ || !result_->referenceStandard) return false;
+  // The file the datalogger's "Reference Standard" page reads and saves is suggested: saved there,
+  // the coefficients are the reference's at once.
+  const std::string dataloggerFile = ReferenceCoeffsPath();
   const QString name = askSave(options_, this, QStringLiteral("Save as Reference Coefficients"),
                                QStringLiteral("Reference coefficients (*.txt)"), QStringLiteral("txt"),
-                               QFileInfo(ctdFile_).dir().filePath(QStringLiteral("ReferenceCoeffs.txt")));
+                               QFile::decodeName(QByteArray::fromStdString(dataloggerFile)));
   if (name.isEmpty()) return false;
   if (sameFile(name, ctdFile_)) {
     messageBoxes().warning(this, name + QStringLiteral(" is the data file; choose another name."));
     return false;
   }
-  const std::string error = WriteFitReferenceCoeffs(localName(name), *result_, pairs_);
+  const std::string path = localName(name);
+  const bool forDatalogger = sameFileOnDisk(path, dataloggerFile) ||
+                             sameFileOnDisk(path, readPath(kReferenceCoeffsFileName));
+  // Coefficients already there are replaced only when the user says so, having seen them.
+  // (A file that holds no correction and no serial, as the datalogger first writes it, has none.)
+  if (const auto there = readWholeFile(path, kSettingFileLimit)) {
+    const ReferenceCoeffsLoad old = DecodeReferenceCoeffs(*there);
+    const bool nothingThere = !old.damaged && old.standard.option == ReferenceOption::None && old.standard.serialNumber.empty();
+    const QString question = name + QStringLiteral(" already holds:\r\n") +
+                             QString::fromLatin1(DescribeReferenceStandard(old.standard).c_str()) +
+                             QStringLiteral("\r\n\r\nReplace them with the coefficients of this fit?");
+    if (!nothingThere && !messageBoxes().confirm(this, question)) return false;
+  }
+  const std::string error = WriteFitReferenceCoeffs(path, *result_, pairs_);
   if (!error.empty()) {
     messageBoxes().warning(this, QString::fromLocal8Bit(error.data(), static_cast<qsizetype>(error.size())));
     return false;
   }
+  // The datalogger shows the file again at once when it is the one it reads.
+  ReferenceCoeffsNotice::instance().tellWritten(name);
+  const ReferenceCoeffsLoad written = LoadReferenceCoeffs(path);
+  QString told = QStringLiteral("Saved to ") + name + QStringLiteral(":\r\n") +
+                 QString::fromLatin1(DescribeReferenceStandard(written.standard).c_str()) + QStringLiteral("\r\n\r\n");
+  told += forDatalogger
+              ? QStringLiteral("The datalogger uses these coefficients for the reference from now on (its \"Reference "
+                               "Standard\" page shows them).")
+              : QStringLiteral("The datalogger does not read this file: it reads ") +
+                    QFile::decodeName(QByteArray::fromStdString(dataloggerFile)) + QStringLiteral(".");
+  messageBoxes().information(this, told);
   return true;
 }
 

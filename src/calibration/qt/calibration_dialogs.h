@@ -133,8 +133,10 @@ class FitDialog : public QDialog {
   QTableWidget* coefficientsGrid() const { return coefficients_; }
   QTableWidget* residualsGrid() const { return residuals_; }
   QString problemText() const;
-  // "Save as Reference Coefficients...": asks for the name (suggests "ReferenceCoeffs.txt" beside
-  // the data file) and writes the file. False when nothing was written.
+  // "Save as Reference Coefficients...": asks for the name (suggests the "ReferenceCoeffs.txt" the
+  // datalogger reads), asks before replacing coefficients already there, writes the file, tells
+  // the datalogger (whose page shows it at once) and says what was written and whether the
+  // datalogger uses it. False when nothing was written.
   bool saveReference();
   QPushButton* saveButton() const { return save_; }
 

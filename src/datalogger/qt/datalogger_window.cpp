@@ -47,6 +47,7 @@
 #include "datalogger/qt/default_decimals_page.h"
 #include "datalogger/qt/last_data_logged_page.h"
 #include "datalogger/qt/latin1_text.h"
+#include "datalogger/qt/reference_coeffs_notice.h"
 #include "datalogger/qt/reference_standard_page.h"
 #include "datalogger/qt/run_data_view.h"
 #include "datalogger/qt/screen_capture.h"
@@ -337,6 +338,8 @@ void TDataloggerWindow::connectPages() {
   connect(referencePage_, &ReferenceStandardPage::cancelPressed, this, &TDataloggerWindow::loadReferenceStandard);
   connect(decimalsPage_, &DefaultDecimalsPage::okPressed, this, &TDataloggerWindow::saveDecimalDefaults);
   connect(decimalsPage_, &DefaultDecimalsPage::cancelPressed, this, &TDataloggerWindow::cancelDecimalDefaults);
+  connect(&ReferenceCoeffsNotice::instance(), &ReferenceCoeffsNotice::written, this,
+          &TDataloggerWindow::referenceFileWritten);
 }
 
 void TDataloggerWindow::retranslate() {
@@ -351,7 +354,12 @@ void TDataloggerWindow::retranslate() {
 void TDataloggerWindow::placeInFrame() {
   auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
   if (!frame || !frame->mdiArea()) return;
-  frame->setGeometry(QRect(QPoint(0, 0), frame->mdiArea()->viewport()->size()));
+  // The whole area above the strip of minimised windows (a minimised link receiver there would
+  // cover Start and Pause).
+  QSize room = frame->mdiArea()->viewport()->size();
+  for (QMdiSubWindow* other : frame->mdiArea()->subWindowList())
+    if (other != frame && other->isVisible() && other->isMinimized()) room.setHeight(std::min(room.height(), other->y()));
+  frame->setGeometry(QRect(QPoint(0, 0), room));
 }
 
 QString TDataloggerWindow::barText(const QString& name) const {
@@ -460,10 +468,15 @@ void TDataloggerWindow::adoptKeptSetup() {
   QTimer::singleShot(0, this, [this] {
     RefreshChannelTable();
     const std::string lost = datalogger_->lostChoicesText();
-    if (!lost.empty()) {
-      pages_->setCurrentWidget(table_);
-      messageBoxes().information(this, latin1(lost));
+    if (lost.empty()) return;
+    // A row whose device is there but has not started yet is not lost: the status panel says what
+    // it waits for, and the choice comes back by itself.
+    if (!datalogger_->choiceDeviceGone()) {
+      showStatus(latin1(lost));
+      return;
     }
+    pages_->setCurrentWidget(table_);
+    messageBoxes().information(this, latin1(lost));
   });
 }
 

@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QString>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -151,6 +152,10 @@ class TDataloggerWindow : public QWidget, public MainFormChild, public Datalogge
   void pushReference();
   void loadReferenceStandard();
   void saveReferenceStandard();
+  // Another window wrote `localPath`: the page shows it again when it is the file it reads.
+  void referenceFileWritten(const QString& localPath);
+  // The file the page read and its bytes then (nullopt: it could not be read).
+  void rememberReferenceFile();
   void saveDecimalDefaults();
   void cancelDecimalDefaults();
   void loadSetupFile(const QString& path);
@@ -181,6 +186,8 @@ class TDataloggerWindow : public QWidget, public MainFormChild, public Datalogge
   QSet<DeviceWindow*> closing_;
   QSet<DeviceWindow*> tracked_;
   ReferenceStandard referenceStandard_;
+  std::string referenceFileRead_;
+  std::optional<std::string> referenceBytesRead_;
   bool showingState_ = false;
   bool refreshing_ = false;
   // Readings of many instruments rebuild the table at most about ten times a second (the cycle

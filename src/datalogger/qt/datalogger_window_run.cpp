@@ -126,6 +126,7 @@ void TDataloggerWindow::showState() {
   if (d.loggedDataVersion() != shownLoggedData_) loggedDataFill_->request();
 
   unitsPage_->showUnits(labelsOf(table), d.unitsUnderTest());
+  unitsPage_->showUnplaced(latin1(d.unplacedUnitsText()));
   if (testParameters_->settings().setTemperatureManually != d.settings().setTemperatureManually)
     testParameters_->showSettings(d.settings());
   showButtons();

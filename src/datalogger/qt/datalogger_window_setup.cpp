@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include "base/file_io.h"
 #include "base/program_folder.h"
 #include "base/qt/message_boxes.h"
 #include "datalogger/reference_coeffs_file.h"
@@ -46,20 +47,51 @@ void TDataloggerWindow::pushReference() {
   datalogger_->setReferenceDetails(ReferenceDetails{referenceStandard_.serialNumber, referenceStandard_.recordCoeffTexts});
 }
 
+void TDataloggerWindow::rememberReferenceFile() {
+  referenceFileRead_ = readPath(kReferenceCoeffsFileName);
+  referenceBytesRead_ = readWholeFile(referenceFileRead_, kSettingFileLimit);
+}
+
 void TDataloggerWindow::loadReferenceStandard() {
   const ReferenceCoeffsLoad load = LoadReferenceCoeffs();
+  rememberReferenceFile();
   referencePage_->showStandard(load.standard);
   pushReference();
   for (const std::string& message : load.messages) messageBoxes().information(this, latin1(message));
 }
 
 void TDataloggerWindow::saveReferenceStandard() {
+  // A file the page did not read (written since by the viewer, the command line or another copy)
+  // is replaced only when the user says so; "No" shows the file's values on the page instead.
+  const std::string target = ReferenceCoeffsPath();
+  if (const auto now = readWholeFile(target, kSettingFileLimit)) {
+    const bool read = sameFileOnDisk(target, referenceFileRead_) && referenceBytesRead_ == now;
+    if (!read) {
+      const ReferenceCoeffsLoad there = DecodeReferenceCoeffs(*now);
+      const std::string question = "\"" + target + "\" has changed since this page read it. It now holds:\r\n" +
+                                   DescribeReferenceStandard(there.standard) +
+                                   "\r\n\r\nReplace it with the values on this page? (No shows the file's values "
+                                   "on the page.)";
+      if (!messageBoxes().confirm(this, latin1(question))) {
+        loadReferenceStandard();
+        return;
+      }
+    }
+  }
   const ReferenceCoeffsSave save = SaveReferenceCoeffs(referencePage_->standard());
   if (save.message) messageBoxes().information(this, latin1(*save.message));
   if (!save.saved) return;
+  rememberReferenceFile();
   referencePage_->showStandard(save.reloaded.standard);
   pushReference();
   for (const std::string& message : save.reloaded.messages) messageBoxes().information(this, latin1(message));
+  messageBoxes().information(this, latin1("Saved to \"" + target + "\":\r\n" + DescribeReferenceStandard(save.reloaded.standard)));
+}
+
+void TDataloggerWindow::referenceFileWritten(const QString& localPath) {
+  const std::string path = QFile::encodeName(localPath).toStdString();
+  if (sameFileOnDisk(path, readPath(kReferenceCoeffsFileName)) || sameFileOnDisk(path, ReferenceCoeffsPath()))
+    loadReferenceStandard();
 }
 
 void TDataloggerWindow::saveDecimalDefaults() {

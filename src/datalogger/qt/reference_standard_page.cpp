@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "base/qt/translatable_windows.h"
@@ -24,10 +25,13 @@ using datalogger_qt::latin1;
 
 const char* const kCoeffNames[] = {"Coeff A", "Coeff B", "Coeff C", "Coeff D"};
 
+// A coefficient as a fit writes it ("-6.5432109876543e-10") is shown whole, its sign included.
 QLineEdit* coeffField(QWidget* parent, const QString& name, const char* preset) {
   auto* edit = new QLineEdit(QString::fromLatin1(preset), parent);
   edit->setObjectName(name);
-  edit->setMaximumWidth(140);
+  const int text = edit->fontMetrics().horizontalAdvance(QStringLiteral("-0.00000000000000e-00"));
+  edit->setMinimumWidth(text + 16);
+  edit->setMaximumWidth(text + 60);
   return edit;
 }
 
@@ -52,33 +56,49 @@ std::string text(const QLineEdit* edit) { return bytes(edit->text()); }
 
 ReferenceStandardPage::ReferenceStandardPage(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("ReferenceStandardPage"));
-  auto* layout = new QVBoxLayout(this);
+  // On a small screen the page scrolls: its fields keep the size they need to be typed in.
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName(QStringLiteral("ReferenceStandardScroll"));
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  outer->addWidget(scroll);
+  auto* content = new QWidget(scroll);
+  content->setObjectName(QStringLiteral("ReferenceStandardContent"));
+  scroll->setWidget(content);
+  auto* layout = new QVBoxLayout(content);
 
   auto* serialRow = new QHBoxLayout;
-  serialRow->addWidget(new QLabel(captionText(60), this));
-  serial_ = new QLineEdit(this);
+  serialRow->addWidget(new QLabel(captionText(60), content));
+  serial_ = new QLineEdit(content);
   serial_->setObjectName(QStringLiteral("ReferenceSerialNumber"));
   serial_->setMaxLength(50);
   serialRow->addWidget(serial_);
   serialRow->addStretch();
   layout->addLayout(serialRow);
 
-  auto* conversion = new QGroupBox(QStringLiteral("Reference Temperature Conversion"), this);
+  auto* conversion = new QGroupBox(QStringLiteral("Reference Temperature Conversion"), content);
   conversion->setObjectName(QStringLiteral("ReferenceConversionGroup"));
   setComponentClassName(conversion, QStringLiteral("TGroupBox"));
+  // The options in one row above their fields; the fields in two columns (thermocouple over
+  // curve-fit, ITS-90 beside them), so that the page fits an 800 x 600 screen's width.
   auto* grid = new QGridLayout(conversion);
+  auto* optionRow = new QHBoxLayout;
+  grid->addLayout(optionRow, 0, 0, 1, 2);
   options_ = new QButtonGroup(this);
-  const auto addOption = [&](ReferenceOption option, const char* name, const QString& caption, int row, int col) {
+  const auto addOption = [&](ReferenceOption option, const char* name, const QString& caption) {
     auto* button = new QRadioButton(caption, conversion);
     button->setObjectName(QString::fromLatin1(name));
     options_->addButton(button, int(option));
-    grid->addWidget(button, row, col);
+    optionRow->addWidget(button);
   };
-  addOption(ReferenceOption::None, "OptionNone", QStringLiteral("None"), 0, 0);
-  addOption(ReferenceOption::Thermocouple, "OptionThermocouple", QStringLiteral("Thermocouple"), 0, 1);
-  addOption(ReferenceOption::Its90, "OptionIts90", QStringLiteral("ITS-90"), 0, 2);
+  addOption(ReferenceOption::None, "OptionNone", QStringLiteral("None"));
+  addOption(ReferenceOption::Thermocouple, "OptionThermocouple", QStringLiteral("Thermocouple"));
+  addOption(ReferenceOption::Its90, "OptionIts90", QStringLiteral("ITS-90"));
   addOption(ReferenceOption::CurveFit, "OptionCurveFit",
-            QStringLiteral("Correct Standard Value - using regression polynomial curve-fit"), 0, 3);
+            QStringLiteral("Correct Standard Value - using regression polynomial curve-fit"));
+  optionRow->addStretch();
 
   // Thermocouple.
   auto* tcBox = new QWidget(conversion);
@@ -101,7 +121,7 @@ ReferenceStandardPage::ReferenceStandardPage(QWidget* parent) : QWidget(parent) 
   note->setObjectName(QStringLiteral("MicrovoltsNote"));
   note->setWordWrap(true);
   tcLayout->addRow(note);
-  grid->addWidget(tcBox, 1, 1);
+  grid->addWidget(tcBox, 1, 0);
 
   // ITS-90.
   auto* itsBox = new QWidget(conversion);
@@ -116,19 +136,21 @@ ReferenceStandardPage::ReferenceStandardPage(QWidget* parent) : QWidget(parent) 
   itsForm->addRow(QStringLiteral("W Al"), wAl_);
   itsForm->addRow(QStringLiteral("Rwtp"), rwtp_);
   itsLayout->addLayout(itsForm);
-  grid->addWidget(itsBox, 1, 2);
+  grid->addWidget(itsBox, 1, 1, 2, 1);
 
   // Curve-fit.
-  grid->addWidget(coeffGroup<4>(conversion, QStringLiteral("CurveFit"), QString(), curveFit_, {"0", "0", "1", "0"}), 1,
-                  3, Qt::AlignTop);
+  grid->addWidget(coeffGroup<4>(conversion, QStringLiteral("CurveFit"), QStringLiteral("Regression polynomial curve-fit"),
+                                curveFit_, {"0", "0", "1", "0"}),
+                  2, 0, Qt::AlignTop);
+  grid->setColumnStretch(2, 1);
   grid->setAlignment(tcBox, Qt::AlignTop);
   grid->setAlignment(itsBox, Qt::AlignTop);
   layout->addWidget(conversion);
 
   auto* buttons = new QHBoxLayout;
-  ok_ = new QPushButton(QStringLiteral("OK"), this);
+  ok_ = new QPushButton(QStringLiteral("OK"), content);
   ok_->setObjectName(QStringLiteral("ReferenceOkButton"));
-  cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+  cancel_ = new QPushButton(QStringLiteral("Cancel"), content);
   cancel_->setObjectName(QStringLiteral("ReferenceCancelButton"));
   buttons->addStretch();
   buttons->addWidget(ok_);
@@ -174,6 +196,7 @@ void ReferenceStandardPage::showStandard(const ReferenceStandard& s) {
   const auto set = [](QLineEdit* edit, const std::string& value) {
     const QSignalBlocker block(edit);
     edit->setText(latin1(value));
+    edit->setCursorPosition(0);  // a text longer than the field shows its start (and its sign)
   };
   set(serial_, s.serialNumber);
   options_->button(int(s.option))->setChecked(true);

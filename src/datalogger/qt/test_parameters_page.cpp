@@ -11,6 +11,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "base/qt/translatable_windows.h"
@@ -162,7 +163,16 @@ TestParametersPage::TestParametersPage(QWidget* parent) : QWidget(parent) {
   capture_->setObjectName(QStringLiteral("CaptureAtStability"));
   right->addWidget(capture_);
   right->addStretch();
-  layout->addLayout(right, 1);
+  // On a small screen the right column scrolls: its fields keep the height they need.
+  auto* rightPanel = new QWidget;
+  rightPanel->setObjectName(QStringLiteral("TestSettingsPanel"));
+  rightPanel->setLayout(right);
+  auto* rightScroll = new QScrollArea(this);
+  rightScroll->setObjectName(QStringLiteral("TestSettingsScroll"));
+  rightScroll->setWidgetResizable(true);
+  rightScroll->setFrameShape(QFrame::NoFrame);
+  rightScroll->setWidget(rightPanel);
+  layout->addWidget(rightScroll, 1);
 
   for (QGroupBox* box : findChildren<QGroupBox*>()) setComponentClassName(box, QStringLiteral("TGroupBox"));
 

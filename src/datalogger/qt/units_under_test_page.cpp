@@ -44,6 +44,12 @@ UnitsUnderTestPage::UnitsUnderTestPage(QWidget* parent) : QWidget(parent) {
   table_->setColumnWidth(kLabel, 220);
   table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
   layout->addWidget(table_, 1);
+  unplaced_ = new QLabel(this);
+  unplaced_->setObjectName(QStringLiteral("UnplacedUnits"));
+  unplaced_->setWordWrap(true);
+  unplaced_->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0); font-weight: bold;"));
+  unplaced_->hide();
+  layout->addWidget(unplaced_);
 
   // The device-type chooser floats over the cell it serves.
   types_ = new QComboBox(table_->viewport());
@@ -177,6 +183,13 @@ void UnitsUnderTestPage::showNotes(const std::array<std::string, kTestComments>&
   }
   memo_->setPlainText(memo);
 }
+
+void UnitsUnderTestPage::showUnplaced(const QString& text) {
+  if (unplaced_->text() != text) unplaced_->setText(text);
+  if (unplaced_->isHidden() != text.isEmpty()) unplaced_->setHidden(text.isEmpty());
+}
+
+QString UnitsUnderTestPage::unplacedText() const { return unplaced_->text(); }
 
 QString UnitsUnderTestPage::testComment(int i) const { return comments_.at(i)->text(); }
 QString UnitsUnderTestPage::testMemo() const { return memo_->toPlainText(); }

@@ -10,6 +10,7 @@
 #include "datalogger/datalogger.h"
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -46,6 +47,11 @@ class UnitsUnderTestPage : public QWidget {
   // Shows comments and memo (a set-up taken over from the datalogger before); emits nothing.
   void showNotes(const std::array<std::string, kTestComments>& comments, const QString& memo);
 
+  // Units whose details wait for their channel (see Datalogger::unplacedUnitsText); empty hides
+  // the line.
+  void showUnplaced(const QString& text);
+  QString unplacedText() const;
+
   // A click on a cell (what the table's mouse handler does): in the "Device Type" column it
   // places the list and its "OK" button over the cell; elsewhere it hides them.
   void clickCell(int row, int column);
@@ -77,6 +83,7 @@ class UnitsUnderTestPage : public QWidget {
   bool showing_ = false;
   std::array<QLineEdit*, kTestComments> comments_{};
   QPlainTextEdit* memo_ = nullptr;
+  QLabel* unplaced_ = nullptr;
 };
 
 }  // namespace vantrel
