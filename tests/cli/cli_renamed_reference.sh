@@ -29,7 +29,8 @@ code=$?
 [ $code -eq 0 ] || { echo "run: exit $code: $(tail -3 "$dir/err")"; fail=1; }
 tail -1 "$dir/out" | grep -qx "Test Complete" || { echo "the test did not complete: $(tail -2 "$dir/out")"; fail=1; }
 grep -q "Datalogging Only" "$dir/out" && { echo "the run fell back to logging only"; fail=1; }
-grep -q "no longer in the channel table" "$dir/err" && { echo "the renamed row was taken for a lost one: $(cat "$dir/err")"; fail=1; }
+grep -qE "no longer in the channel table|not in the channel table yet" "$dir/err" &&
+  { echo "the renamed row was taken for a lost one: $(cat "$dir/err")"; fail=1; }
 ctd=$(find "$dir" -maxdepth 1 -name 'cal-*.ctd' | wc -l)
 [ "$ctd" -ge 3 ] || { echo "$ctd temperature-data files"; fail=1; }
 # The reference's record carries the renamed label.
@@ -40,7 +41,8 @@ timeout 120 "$cli" run "$dir/odd.int" "$dir/near.tsu" --out "$dir/odd" --time-sc
   2>"$dir/err"
 code=$?
 [ $code -eq 1 ] || { echo "run without its reference row: exit $code, expected 1: $(tail -3 "$dir/err")"; fail=1; }
-tail -1 "$dir/err" | grep -q 'the test did not start: The reference row "3 Hart 1560  Ch 1 [^"]*" is no longer in the channel table' \
+# The device is there, so the row is one it has not given (yet): the run does not wait for it.
+tail -1 "$dir/err" | grep -q 'the test did not start: The reference row "3 Hart 1560  Ch 1 [^"]*" is not in the channel table yet' \
   || { echo "the lost row was not named: $(tail -2 "$dir/err")"; fail=1; }
 grep -q "(yes)" "$dir/err" && { echo "the run answered a question with yes: $(cat "$dir/err")"; fail=1; }
 grep -q "Datalogging Only" "$dir/out" && { echo "the run fell back to logging only"; fail=1; }

@@ -226,13 +226,14 @@ TEST_F(ChannelTable, ARowTheInstrumentRenamesIsTheSameRow) {
   EXPECT_EQ(rig.logger->records()[2].referenceReadings[0], "20.13");
 
   // "Chan 2" now shows on the first place and the second place is new: "Chan 2" moved, and the
-  // reference channel "Chan 1" left the device.
+  // reference channel "Chan 1" left the device, which is still there: the choice waits for it.
   stack.at(0).name = "Chan 2";
   stack.at(1).name = "Chan 9";
   rig.refresh();
   EXPECT_EQ(rig.logger->ReferenceRow(), 0);
-  EXPECT_NE(rig.logger->lostChoicesText().find("\"3 Hart 1560  Chan 1 COM5\" is no longer in the channel table"),
-            std::string::npos);
+  EXPECT_NE(rig.logger->lostChoicesText().find("\"3 Hart 1560  Chan 1 COM5\" is not in the channel table yet"),
+            std::string::npos)
+      << rig.logger->lostChoicesText();
   EXPECT_EQ(rig.logger->SetpointRow(), 2);
   (void)bath;
 }

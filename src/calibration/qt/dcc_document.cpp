@@ -57,6 +57,16 @@ class DccWriter {
     real(value, unit, expanded, k, probability);
     close();
   }
+  // A dcc:identifications with one serial number given by `issuer`.
+  void serialNumber(const char* issuer, const std::string& serial) {
+    open("identifications");
+    open("identification");
+    element("issuer", issuer);
+    element("value", serial);
+    text("name", "Serial number");
+    close();
+    close();
+  }
   // A dcc:contactType; the address is one line, kept whole as "further".
   void contact(const char* name, const std::string& who, const std::string& email, const std::string& phone,
                const std::string& address, const std::string& country) {
@@ -160,7 +170,6 @@ std::string DccXml(const CertificateReport& report, const std::string& pdf, cons
   w.element("performanceLocation", "laboratory");
   w.close();
 
-  const CalibrationDetails& d = report.details;
   w.open("items");
   w.open("item");
   w.text("name", fieldOf(report.unit, "Device type") + " thermometer");
@@ -169,16 +178,9 @@ std::string DccXml(const CertificateReport& report, const std::string& pdf, cons
   w.text("name", fieldOf(report.unit, "Maker"));
   w.close();
   w.element("model", fieldOf(report.unit, "Model"));
-  w.open("identifications");
-  w.open("identification");
-  w.element("issuer", "manufacturer");
-  w.element("value", fieldOf(report.unit, "Serial number"));
-  w.text("name", "Serial number");
+  w.serialNumber("manufacturer", fieldOf(report.unit, "Serial number"));
   w.close();
   w.close();
-  w.close();
-  w.close();
-  (void)d;
 
   w.open("calibrationLaboratory");
   if (!lab.accreditation.empty()) w.element("calibrationLaboratoryCode", lab.accreditation);
@@ -240,13 +242,7 @@ std::string DccXml(const CertificateReport& report, const std::string& pdf, cons
   w.text("name", "Reference standard");
   w.text("description", "Certificate " + (report.referenceCertificate.empty() ? std::string("(not stated)")
                                                                                 : report.referenceCertificate));
-  w.open("identifications");
-  w.open("identification");
-  w.element("issuer", "calibrationLaboratory");
-  w.element("value", fieldOf(report.reference, "Serial number"));
-  w.text("name", "Serial number");
-  w.close();
-  w.close();
+  w.serialNumber("calibrationLaboratory", fieldOf(report.reference, "Serial number"));
   w.close();
   w.close();
   if (!report.conditions.empty()) {
