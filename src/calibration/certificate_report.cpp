@@ -420,6 +420,9 @@ CertificateReport BuildCertificate(const FitPairs& pairs, const std::vector<std:
     }
     report.rows.push_back(std::move(row));
   }
+  // A draft says what keeps it from being final.
+  if (report.draft)
+    for (const std::string& item : report.missing) report.notes.push_back("DRAFT: it lacks " + item + ".");
   if (options.limits) {
     report.limitSource = LimitSourceTitle(*options.limits);
     report.decisionRule = DecisionRuleStatement(options.rule);

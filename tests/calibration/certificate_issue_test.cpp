@@ -148,6 +148,9 @@ TEST(CertificateIssueItems, TheCsvHeadsTheTableWithTheCertificatesItems) {
   const CertificateReport draft = BuildCertificate(CtdFile::open(file), options);
   EXPECT_EQ(draft.missing.size(), 2u);
   EXPECT_TRUE(draft.draft);
+  // The draft names what keeps it from being final.
+  EXPECT_NE(std::find(draft.notes.begin(), draft.notes.end(), "DRAFT: it lacks the certificate number (--number)."),
+            draft.notes.end());
   EXPECT_EQ(CertificateCsv(draft).rfind("certificate number,DRAFT\nstatus,DRAFT\n", 0), 0u);
 }
 
