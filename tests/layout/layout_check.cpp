@@ -234,26 +234,9 @@ class Checker {
       fail(view, where, describe(button) + QStringLiteral(" squeezed to %1x%2").arg(button->width()).arg(button->height()));
 
     // Clipped by a parent, unless a scroll area can bring it into view.
-    QRect r = button->rect();
-    const QWidget* child = button;
-    for (QWidget* p = button->parentWidget(); p && child != sub; child = p, p = p->parentWidget()) {
-      r.translate(child->pos());
-      auto* scroller = qobject_cast<QAbstractScrollArea*>(p->parentWidget());
-      if (scroller && scroller->viewport() == p && scroller != form_.childArea()) {
-        const bool across = scroller->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
-        const bool down = scroller->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
-        if ((!across && (r.left() < 0 || r.right() > p->width() - 1)) ||
-            (!down && (r.top() < 0 || r.bottom() > p->height() - 1))) {
-          fail(view, where, describe(button) + QStringLiteral(" cut off by a scroll area that cannot scroll there"));
-          return;
-        }
-        r = r.intersected(p->rect()).isEmpty() ? QRect(QPoint(0, 0), QSize(1, 1)) : r.intersected(p->rect());
-        continue;
-      }
-      if ((r & p->rect()) != r) {
-        fail(view, where, describe(button) + QStringLiteral(" cut off by %1").arg(QString::fromLatin1(p->metaObject()->className())));
-        return;
-      }
+    if (const QString clipped = clippedBy(sub, button); !clipped.isEmpty()) {
+      fail(view, where, describe(button) + clipped);
+      return;
     }
 
     // Covered by a child window above its own. A button a scroll area has scrolled out of view

@@ -57,6 +57,13 @@ class DccWriter {
     real(value, unit, expanded, k, probability);
     close();
   }
+  // The program itself as a dcc:software.
+  void software(const std::string& release) {
+    open("software");
+    text("name", "Brenlow Vantrel");
+    element("release", release);
+    close();
+  }
   // A dcc:identifications with one serial number given by `issuer`.
   void serialNumber(const char* issuer, const std::string& serial) {
     open("identifications");
@@ -154,10 +161,7 @@ std::string DccXml(const CertificateReport& report, const std::string& pdf, cons
 
   w.open("administrativeData");
   w.open("dccSoftware");
-  w.open("software");
-  w.text("name", "Brenlow Vantrel");
-  w.element("release", softwareRelease);
-  w.close();
+  w.software(softwareRelease);
   w.close();
   w.open("coreData");
   w.element("countryCodeISO3166_1", lab.country.empty() ? std::string("ZZ") : lab.country);
@@ -232,10 +236,7 @@ std::string DccXml(const CertificateReport& report, const std::string& pdf, cons
   }
   w.close();
   w.open("usedSoftware");
-  w.open("software");
-  w.text("name", "Brenlow Vantrel");
-  w.element("release", softwareRelease);
-  w.close();
+  w.software(softwareRelease);
   w.close();
   w.open("measuringEquipments");
   w.open("measuringEquipment");
