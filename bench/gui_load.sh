@@ -62,11 +62,12 @@ for n in "${counts[@]}"; do
 
   start=$(now_ms)
   shown=""
+  # The program's own lines are kept: when it ends early they say why.
   if [ "$headless" = 1 ]; then
-    "$bin/vantrel-cli" log "$bin/default.int" --interval 0 --out "$run/bench" >/dev/null 2>&1 &
+    "$bin/vantrel-cli" log "$bin/default.int" --interval 0 --out "$run/bench" >/dev/null 2>"$run/stderr" &
     app=$!; pids+=("$app")
   else
-    DISPLAY="$display" "$bin/vantrel" --log "$run/bench" >/dev/null 2>&1 &
+    DISPLAY="$display" "$bin/vantrel" --log "$run/bench" >/dev/null 2>"$run/stderr" &
     app=$!; pids+=("$app")
   fi
   for _ in $( ((headless)) || seq 2000); do
@@ -75,7 +76,12 @@ for n in "${counts[@]}"; do
     sleep 0.005
   done
   sleep "$warmup"
-  if ! kill -0 "$app" 2>/dev/null; then echo "$n instruments: the program ended early" >&2; exit 1; fi
+  if ! kill -0 "$app" 2>/dev/null; then
+    status=0; wait "$app" || status=$?
+    echo "$n instruments: the program ended early with exit status $status$( ((status > 128)) && echo " (signal $((status - 128)))"); it said:" >&2
+    tail -n 20 "$run/stderr" >&2
+    exit 1
+  fi
   t0=$(cpu_ticks "$app"); w0=$(now_ms)
   sleep "$seconds"
   t1=$(cpu_ticks "$app"); w1=$(now_ms)

@@ -86,6 +86,7 @@ struct TestSettings {
   bool captureAtStability = false;   // "Do you wish to capture the screen image at stability."
 };
 
+inline constexpr const char* kDecimalDefaultsFileName = "dps.txt";
 // Page "Default Decimal Places", kept in "dps.txt".
 struct DecimalDefaults {
   std::string valueFormat = "0.0";   // "Temperature"

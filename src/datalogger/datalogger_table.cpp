@@ -17,7 +17,6 @@ namespace vantrel {
 
 namespace {
 
-constexpr const char* kDecimalsFile = "dps.txt";
 constexpr const char* kFallbackFormat = "0.000000";
 
 struct Visit {
@@ -703,7 +702,7 @@ void Datalogger::setSettings(const TestSettings& settings) {
 
 void Datalogger::loadDecimalDefaults() {
   decimals_ = DecimalDefaults{};
-  const auto bytes = readWholeFile(readPath(kDecimalsFile), kSettingFileLimit);
+  const auto bytes = readWholeFile(readPath(kDecimalDefaultsFileName), kSettingFileLimit);
   if (!bytes) return;
   std::istringstream in(*bytes);
   std::string lines[3];
@@ -721,15 +720,10 @@ void Datalogger::loadDecimalDefaults() {
 }
 
 bool Datalogger::saveDecimalDefaults(const DecimalDefaults& defaults) {
-  {
-    std::ofstream out(writePath(kDecimalsFile), std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << defaults.valueFormat << "\r\n"
-        << defaults.probeFormat << "\r\n"
-        << (defaults.useForAllChannels ? "1" : "0") << "\r\n";
-    out.flush();
-    if (!out) return false;
-  }
+  // Written whole or not at all: a full disk leaves the saved places as they were.
+  const std::string bytes = defaults.valueFormat + "\r\n" + defaults.probeFormat + "\r\n" +
+                            (defaults.useForAllChannels ? "1" : "0") + "\r\n";
+  if (!writeFileAtomically(writePath(kDecimalDefaultsFileName), bytes)) return false;
   loadDecimalDefaults();
   notify();
   return true;

@@ -52,6 +52,22 @@ std::string DefaultTestSetupReplaceQuestion(const std::string& path) {
   return "Default File: " + path + " already exists, do you wish to replace it?";
 }
 
+std::string DefaultTestSetupLoadedText(const std::string& path) { return "Test setup loaded from " + path; }
+
+std::string DefaultTestSetupUnreadableText(const std::string& path) {
+  return std::string(kTestSetupProblemText) + " (" + path + "; the presets are in force)";
+}
+
+std::string TestSetupSavedText(const std::string& path, const TestSetup& setup) {
+  const int points = std::clamp<int>(setup.numberOfTestPoints, 0, TestSetup::kSetpointEntries);
+  std::string list;
+  for (int i = 0; i < points; ++i) {
+    const std::string& text = setup.setpoints[std::size_t(i)];
+    list += (i ? ", " : "") + (text.empty() ? std::string("(none)") : text);
+  }
+  return "Test setup saved to " + path + ": " + std::to_string(points) + " test points (" + list + ")";
+}
+
 std::int32_t EffectiveSetpointRow(const TestSetup& setup) {
   return setup.setTemperatureManually ? 0 : setup.setpointRow;
 }

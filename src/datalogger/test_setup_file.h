@@ -23,6 +23,12 @@ std::string DefaultTestSetupMissingText(const std::string& path);
 // "Default File: " + path + " already exists, do you wish to replace it?"
 std::string DefaultTestSetupReplaceQuestion(const std::string& path);
 
+struct TestSetup;
+// Status texts: the default set-up taken at opening (or why not), and what a save wrote.
+std::string DefaultTestSetupLoadedText(const std::string& path);
+std::string DefaultTestSetupUnreadableText(const std::string& path);
+std::string TestSetupSavedText(const std::string& path, const TestSetup& setup);
+
 struct TestSetup {
   static constexpr int kSetpointEntries = 31;
   static constexpr int kOldSetpointEntries = 21;

@@ -41,6 +41,8 @@ class SelectorHost {
   virtual std::vector<std::string> systemSerialPorts() = 0;
   // An information box with an OK button.
   virtual void showInformation(const std::string& text) = 0;
+  // What a save wrote ("Interface saved to ..."), for the status line; no box to dismiss.
+  virtual void showSaved(const std::string& text) {}
   // Child windows of the main window now (device selector, panel, datalogger ... included).
   virtual int childWindowCount() = 0;
   // Every device window, any order.

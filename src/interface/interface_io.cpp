@@ -102,6 +102,14 @@ bool DeviceSelector::SaveInterface(const std::string& path) {
       return false;
     }
   }
+  std::string devices;
+  int count = 0;
+  for (const InterfaceRecord& r : records)
+    if (!r.deviceName.empty()) {
+      devices += (count++ ? ", " : "") + printable(r.deviceName) + " on " + printable(r.portName);
+    }
+  host_.showSaved("Interface saved to " + path + ": " + std::to_string(count) +
+                  (count == 1 ? " device" : " devices") + (count ? " (" + devices + ")" : std::string()));
   return true;
 }
 

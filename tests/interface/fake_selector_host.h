@@ -47,6 +47,8 @@ class FakeHost : public SelectorHost {
     return serialPorts;
   }
   void showInformation(const std::string& text) override { messages.push_back(text); }
+  void showSaved(const std::string& text) override { saved.push_back(text); }
+  std::vector<std::string> saved;
   int childWindowCount() override { return otherChildren + static_cast<int>(windows.size()); }
   std::vector<DeviceWindowInfo> deviceWindows() override {
     std::vector<DeviceWindowInfo> out;

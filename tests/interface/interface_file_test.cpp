@@ -72,6 +72,13 @@ TEST_F(InterfaceFileTest, SaveLoadSaveIsByteForByte) {
   ASSERT_TRUE(selector.SaveInterface(dir.file("lab.int")));
   const std::string first = dir.read("lab.int");
   ASSERT_EQ(first.size(), 6 * InterfaceRecord::kSize);
+  // The status line says what went into the file: the five devices that hold a port, not the
+  // switchboxes under the F250.
+  ASSERT_EQ(host.saved.size(), 1u);
+  EXPECT_EQ(host.saved[0], "Interface saved to " + dir.file("lab.int") +
+                               ": 5 devices (Brenlow Olvex on COM1, ASL F250 Precision Thermometer on COM2, "
+                               "Brenlow RT-52 on /dev/ttyUSB0, Tevra Video Link on Webcam Video, Brenlow Advanced on "
+                               "Ethernet)");
 
   const Outline before = outline();
   const LoadReport report = selector.LoadInterface(dir.file("lab.int"));
@@ -212,6 +219,7 @@ TEST_F(InterfaceFileTest, TooLongTextFailsTheSaveAndKeepsTheOldFile) {
   host.windows[0].reported = {{"Channel B Switchbox", std::string(256, 'x')}};
   EXPECT_FALSE(selector.SaveInterface(dir.file("default.int")));
   EXPECT_EQ(dir.read("default.int"), "previous contents");
+  EXPECT_TRUE(host.saved.empty());
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_EQ(host.messages[0].find(Message(13)), 0u);
   EXPECT_NE(host.messages[0].find("COM1: text 1 is longer than 255 characters."), std::string::npos);

@@ -168,7 +168,7 @@ TDataloggerWindow::TDataloggerWindow(MainFormHost* form, DataloggerWindowOptions
   timer_->setInterval(kCycleMs);
   connect(timer_, &QTimer::timeout, this, &TDataloggerWindow::cycleTick);
 
-  adoptKeptSetup();
+  if (!adoptKeptSetup()) loadDefaultSetupAtOpen();
   testParameters_->showSettings(datalogger_->settings());
   const DecimalDefaults& d = datalogger_->decimalDefaults();
   decimalsPage_->showSettings(latin1(d.valueFormat), latin1(d.probeFormat), d.useForAllChannels);
@@ -458,9 +458,9 @@ void TDataloggerWindow::keepSetup() {
   holder->testMemo = unitsPage_->testMemo();
 }
 
-void TDataloggerWindow::adoptKeptSetup() {
+bool TDataloggerWindow::adoptKeptSetup() {
   KeptSetupHolder* holder = keptSetupHolder(form_, false);
-  if (!holder) return;
+  if (!holder) return false;
   datalogger_->adoptSetup(holder->setup);
   unitsPage_->showNotes(datalogger_->testComments(), holder->testMemo);
   delete holder;
@@ -478,6 +478,7 @@ void TDataloggerWindow::adoptKeptSetup() {
     pages_->setCurrentWidget(table_);
     messageBoxes().information(this, latin1(lost));
   });
+  return true;
 }
 
 void TDataloggerWindow::closeEvent(QCloseEvent* event) {

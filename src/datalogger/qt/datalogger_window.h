@@ -159,10 +159,14 @@ class TDataloggerWindow : public QWidget, public MainFormChild, public Datalogge
   void saveDecimalDefaults();
   void cancelDecimalDefaults();
   void loadSetupFile(const QString& path);
-  void saveSetupFile(const QString& path);
+  // Writes the set-up; true when written (the status line then says where, a box says why not).
+  bool saveSetupFile(const QString& path);
   void applySetup(const TestSetup& setup);
   void keepSetup();
-  void adoptKeptSetup();
+  // Takes over the set-up a datalogger before left (a reloaded interface); false when none was left.
+  bool adoptKeptSetup();
+  // The first datalogger of a session starts from "default.tsu" when the user saved one.
+  void loadDefaultSetupAtOpen();
   TestSetup currentSetup() const;
   QString chooseSetupFile(bool save);
   void showRefusals();

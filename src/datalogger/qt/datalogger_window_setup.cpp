@@ -5,6 +5,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QTimer>
 
 #include "base/file_io.h"
 #include "base/program_folder.h"
@@ -98,6 +99,10 @@ void TDataloggerWindow::saveDecimalDefaults() {
   const DecimalDefaults wanted{bytes(decimalsPage_->valueFormat()), bytes(decimalsPage_->probeFormat()),
                                decimalsPage_->useForAll()};
   if (!datalogger_->saveDecimalDefaults(wanted)) messageBoxes().warning(this, messageText(13));
+  else
+    showStatus(latin1("Default decimal places saved to " + writePath(kDecimalDefaultsFileName) + ": Temperature " +
+                      wanted.valueFormat + ", Probe Output " + wanted.probeFormat +
+                      (wanted.useForAllChannels ? ", used for all channels" : "")));
   cancelDecimalDefaults();
 }
 
@@ -147,16 +152,45 @@ void TDataloggerWindow::saveDefaultTestSetup() {
   saveSetupFile(local);
 }
 
+void TDataloggerWindow::loadDefaultSetupAtOpen() {
+  const std::string path = readPath(kDefaultTestSetupName);
+  if (!QFileInfo::exists(QFile::decodeName(QByteArray::fromStdString(path)))) return;
+  const TestSetupLoad load = LoadTestSetup(path);
+  if (!load.loaded) {
+    // No box while the window opens: the status line says why the presets are in force.
+    showStatus(latin1(DefaultTestSetupUnreadableText(path)));
+    return;
+  }
+  // The settings now; the row choices once the device windows have given their rows.
+  const TestSetup setup = load.loaded->setup;
+  datalogger_->setSettings(TestSettingsFromSetup(setup, datalogger_->settings()));
+  decimalsPage_->showSettings(decimalsPage_->valueFormat(), decimalsPage_->probeFormat(), setup.useDefaultSettingsForAll);
+  showStatus(latin1(DefaultTestSetupLoadedText(path)));
+  if (setup.setpointRow <= 0 && setup.referenceRow <= 0) return;
+  QTimer::singleShot(0, this, [this, setup] {
+    RefreshChannelTable();
+    if (datalogger_->SetpointRow() != 0 || datalogger_->ReferenceRow() != 0) return;  // chosen meanwhile
+    ApplyTestSetup(*datalogger_, setup);
+    testParameters_->showSettings(datalogger_->settings());
+    showState();
+  });
+}
+
 void TDataloggerWindow::loadSetupFile(const QString& path) {
   const TestSetupLoad load = LoadTestSetup(QFile::encodeName(path).toStdString());
   if (load.loaded) applySetup(load.loaded->setup);
   messageBoxes().information(this, latin1(load.message));
 }
 
-void TDataloggerWindow::saveSetupFile(const QString& path) {
+bool TDataloggerWindow::saveSetupFile(const QString& path) {
   std::string error;
-  if (!SaveTestSetup(QFile::encodeName(path).toStdString(), currentSetup(), &error))
+  const TestSetup setup = currentSetup();
+  if (!SaveTestSetup(QFile::encodeName(path).toStdString(), setup, &error)) {
     messageBoxes().warning(this, messageText(13) + (error.empty() ? QString() : "\r\n" + latin1(error)));
+    return false;
+  }
+  showStatus(latin1(TestSetupSavedText(QFile::encodeName(path).toStdString(), setup)));
+  return true;
 }
 
 TestSetup TDataloggerWindow::currentSetup() const {

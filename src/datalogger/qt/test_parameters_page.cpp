@@ -123,7 +123,7 @@ TestParametersPage::TestParametersPage(QWidget* parent) : QWidget(parent) {
   right->addWidget(recordGroup);
 
   auto* stabilityGroup =
-      group(this, "StabilityGroup", QStringLiteral("Stability of Refererence Temperature"));
+      group(this, "StabilityGroup", QStringLiteral("Stability of Reference Temperature"));
   auto* stabilityLayout = new QHBoxLayout(stabilityGroup);
   stability_ = countSpin(stabilityGroup, "StabilityReadings", kPresetStability);
   stabilityLayout->addWidget(label(stabilityGroup, "UseLastLabel", QStringLiteral("Use last")));

@@ -307,6 +307,8 @@ std::vector<std::string> TInterfaceWindow::systemSerialPorts() { return options_
 
 void TInterfaceWindow::showInformation(const std::string& text) { messageBoxes().information(this, latin1(text)); }
 
+void TInterfaceWindow::showSaved(const std::string& text) { form_.setStatusText(latin1(text)); }
+
 int TInterfaceWindow::childWindowCount() { return static_cast<int>(form_.childWindows().size()); }
 
 std::vector<DeviceWindowInfo> TInterfaceWindow::deviceWindows() {

@@ -88,6 +88,7 @@ class TInterfaceWindow : public QWidget,
   // SelectorHost
   std::vector<std::string> systemSerialPorts() override;
   void showInformation(const std::string& text) override;
+  void showSaved(const std::string& text) override;
   int childWindowCount() override;
   std::vector<DeviceWindowInfo> deviceWindows() override;
   WindowId createDeviceWindow(const WindowRequest& request) override;

@@ -69,8 +69,14 @@ void LinkTransmitter::search() {
     peer.socket = socket;
     peer.waiting = false;
     connect(socket, &QLocalSocket::readyRead, this, [this, a, socket] {
-      socket->readAll();
-      peers_[a - 1].waiting = false;
+      // One byte an answer; answers that arrive together are counted apart.
+      const auto answers = static_cast<int>(socket->readAll().size());
+      Peer& answering = peers_[a - 1];
+      answering.waiting = false;
+      const bool first = answering.answered == 0;
+      answering.answered += answers;
+      // The first answer is what turns "found" into "connected" on the server's window.
+      if (first && answers > 0) emit receiversChanged();
     });
     connect(socket, &QLocalSocket::connected, this, &LinkTransmitter::receiversChanged);
     // Gone or never there: forget it; the next search tries again. Deferred, since the socket
@@ -90,6 +96,12 @@ bool LinkTransmitter::receiverFound(int address) const {
   if (address < 1 || address > kLinkAddresses) return false;
   const QLocalSocket* socket = peers_[address - 1].socket;
   return socket && socket->state() == QLocalSocket::ConnectedState;
+}
+
+LinkPeers LinkTransmitter::peers() const {
+  LinkPeers out;
+  for (int a = 1; a <= kLinkAddresses; ++a) out[std::size_t(a - 1)] = {receiverFound(a), peers_[std::size_t(a - 1)].answered};
+  return out;
 }
 
 int LinkTransmitter::notified(int address) const {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "link/link_keys.h"
+#include "link/link_status_text.h"
 #include "link/shared_link_area.h"
 
 class QLocalSocket;
@@ -49,6 +50,8 @@ class LinkTransmitter : public QObject {
   void setAnswerTimeout(int ms) { answerTimeoutMs_ = ms; }
   // Notices sent to `address` so far.
   int notified(int address) const;
+  // Each address: connected, and how many notices its receiver has answered (read) since.
+  LinkPeers peers() const;
 
  signals:
   void receiversChanged();
@@ -59,6 +62,7 @@ class LinkTransmitter : public QObject {
   struct Peer {
     QLocalSocket* socket = nullptr;
     bool waiting = false;
+    int answered = 0;
     QElapsedTimer since;
   };
   void drop(int address);

@@ -73,15 +73,15 @@ TCorvellReceiverWindow::TCorvellReceiverWindow(MainFormHost* host, int deviceNum
   });
 
   auto* status = new QFormLayout;
-  otherApp_ = addStatusRow(status, QStringLiteral("Other App:"));
-  messageId_ = addStatusRow(status, QStringLiteral("Message ID:"));
-  thisApp_ = addStatusRow(status, QStringLiteral("This App:"));
+  otherApp_ = addStatusRow(status, QStringLiteral("Server:"));
+  messageId_ = addStatusRow(status, QStringLiteral("Last received:"));
   layout->addLayout(status);
-  messageId_->setText(QString::fromStdString(keys_.server()));
+  messageId_->setText(QStringLiteral("Nothing received yet"));
 
   // Without the area this receiver hears the notices and ignores them; nothing is reported.
   receiver_.open();
   connect(&receiver_, &LinkReceiver::received, this, [this] {
+    messageId_->setText(QLocale().toString(QTime::currentTime(), QLocale::LongFormat));
     showRows();
     if (!thisCopyServes()) refreshDatalogger();
   });
@@ -112,11 +112,9 @@ void TCorvellReceiverWindow::chooseAddress(int address) {
   const QSignalBlocker block(addressList_);
   const int shownAddress = address_ != 0 ? address_ : address;
   addressList_->setCurrentIndex(shownAddress - 1);
-  const QString shown = QString::number(shownAddress);
-  setWindowTitle(QString::fromLatin1(kReceiverCaption) + shown);
+  setWindowTitle(QString::fromStdString(LinkReceiverTitle(shownAddress)));
   if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) frame->setWindowTitle(windowTitle());
-  setMainCaption(host_, mainTitle() + shown);
-  thisApp_->setText(windowTitle());
+  setMainCaption(host_, latin1Text(LinkReceiverMainCaption(latin1Bytes(mainTitle()), shownAddress)));
 }
 
 void TCorvellReceiverWindow::toggleMark(int row) {
@@ -133,8 +131,8 @@ void TCorvellReceiverWindow::statusTick() {
   // Shown only; reception does not depend on it.
   new LinkServerProbe(keys_, [this, label = QPointer<QLabel>(otherApp_)](bool found, const QString&) {
     if (!label || receiver_.areaHeld()) return;
-    label->setText(found ? QString::fromLatin1(kTransmitterCaption)
-                         : QStringLiteral("Looking...") + QLocale().toString(QTime::currentTime(), QLocale::LongFormat));
+    label->setText(found ? QStringLiteral("Link server found")
+                         : QString::fromLatin1(kLookingText) + " " + QLocale().toString(QTime::currentTime(), QLocale::LongFormat));
   }, this);
 }
 

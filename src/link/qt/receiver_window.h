@@ -1,5 +1,5 @@
 #pragma once
-// The link receiver ("CorvellReceiver" + address): takes the rows another copy serves into its
+// The link receiver ("Link Receiver " + address): takes the rows another copy serves into its
 // grid, lets the user mark which of them reach this copy's datalogger, and shows them as invalid
 // when the server falls silent.
 #include <QList>
@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "link/link_keys.h"
+#include "link/link_status_text.h"
 #include "link/qt/link_receiver.h"
 
 class QComboBox;
@@ -17,7 +18,6 @@ namespace vantrel {
 
 class MainFormHost;
 
-inline constexpr const char* kReceiverCaption = "CorvellReceiver";
 
 class TCorvellReceiverWindow : public QWidget {
   Q_OBJECT
@@ -65,7 +65,6 @@ class TCorvellReceiverWindow : public QWidget {
   QTableWidget* grid_ = nullptr;
   QLabel* otherApp_ = nullptr;
   QLabel* messageId_ = nullptr;
-  QLabel* thisApp_ = nullptr;
   QTimer statusTimer_;
 };
 

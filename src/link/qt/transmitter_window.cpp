@@ -6,9 +6,11 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTime>
 #include <QVBoxLayout>
 
 #include "base/app_state.h"
@@ -63,9 +65,8 @@ TCorvellTransmitterWindow::TCorvellTransmitterWindow(MainFormHost* host, int dev
   servingLabel_->setObjectName(QStringLiteral("ServingLabel"));
   layout->addWidget(servingLabel_);
   auto* status = new QFormLayout;
-  otherApp_ = addStatusRow(status, QStringLiteral("Other App:"));
-  messageId_ = addStatusRow(status, QStringLiteral("Message ID:"));
-  thisApp_ = addStatusRow(status, QStringLiteral("This App:"));
+  otherApp_ = addStatusRow(status, QStringLiteral("Clients:"));
+  messageId_ = addStatusRow(status, QStringLiteral("Last sent:"));
   layout->addLayout(status);
   handles_ = new QPlainTextEdit(this);
   handles_->setReadOnly(true);
@@ -75,17 +76,14 @@ TCorvellTransmitterWindow::TCorvellTransmitterWindow(MainFormHost* host, int dev
   layout->addWidget(handles_);
 
   if (!transmitter_.open(&openError_)) servingLabel_->setText(openError_);
-  messageId_->setText(QString::fromStdString(keys_.server()));
-  thisApp_->setText(windowTitle());
+  messageId_->setText(QStringLiteral("Nothing sent yet"));
+  otherApp_->setText(QString::fromLatin1(kLookingText));
+  showClients();
   showGrid();
 
   connect(&searchTimer_, &QTimer::timeout, this, &TCorvellTransmitterWindow::searchTick);
   connect(&serveTimer_, &QTimer::timeout, this, &TCorvellTransmitterWindow::serveTick);
-  connect(&transmitter_, &LinkTransmitter::receiversChanged, this, [this] {
-    QStringList shown;
-    for (int a = 1; a <= kLinkAddresses; ++a) shown << (transmitter_.receiverFound(a) ? QString::number(a) : "0");
-    handles_->setPlainText(shown.join('\n'));
-  });
+  connect(&transmitter_, &LinkTransmitter::receiversChanged, this, &TCorvellTransmitterWindow::showClients);
   searchTimer_.start(kTimerMs);
   serveTimer_.start(kTimerMs);
 }
@@ -100,9 +98,15 @@ void TCorvellTransmitterWindow::feedFromDevice(int option, bool ticked, const Li
 
 void TCorvellTransmitterWindow::searchTick() {
   transmitter_.search();
-  // As the search ends with address 10, the label shows address 10's result.
-  const QString name = QStringLiteral("CorvellReceiver%1").arg(kLinkAddresses);
-  otherApp_->setText(transmitter_.receiverFound(kLinkAddresses) ? name : QStringLiteral("Looking..."));
+  showClients();
+}
+
+void TCorvellTransmitterWindow::showClients() {
+  const LinkPeers peers = transmitter_.peers();
+  const QString summary = QString::fromStdString(LinkClientsText(peers));
+  if (otherApp_->text() != summary) otherApp_->setText(summary);
+  const QString list = QString::fromStdString(LinkClientListText(peers));
+  if (handles_->toPlainText() != list) handles_->setPlainText(list);
 }
 
 void TCorvellTransmitterWindow::serveTick() {
@@ -112,8 +116,12 @@ void TCorvellTransmitterWindow::serveTick() {
   if (!state_.serving()) return;  // the serving label keeps its last text
   // A hung process holding the area's lock keeps the text from the receivers: the label says so
   // instead of the serving caption until the lock is free again.
-  const bool held = transmitter_.publish(state_.text()) == LinkTransmitter::Publication::Held && transmitter_.areaHeld();
+  const LinkTransmitter::Publication publication = transmitter_.publish(state_.text());
+  const bool held = publication == LinkTransmitter::Publication::Held && transmitter_.areaHeld();
   servingLabel_->setText(held ? transmitter_.areaHeldMessage() : latin1Text(state_.servingCaption()));
+  if (publication == LinkTransmitter::Publication::Published)
+    messageId_->setText(QLocale().toString(QTime::currentTime(), QLocale::LongFormat));
+  showClients();
 }
 
 void TCorvellTransmitterWindow::showGrid() { showLinkGrid(grid_, state_.grid()); }

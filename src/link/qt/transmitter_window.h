@@ -1,5 +1,5 @@
 #pragma once
-// The link transmitter ("CorvellTransmitter"): the grid a serving device window copies its
+// The link transmitter ("Link Server"): the grid a serving device window copies its
 // channel grid into, the option that names the serving device, and the timers that look for
 // receivers and publish the grid.
 #include <QTimer>
@@ -18,7 +18,7 @@ namespace vantrel {
 
 class MainFormHost;
 
-inline constexpr const char* kTransmitterCaption = "CorvellTransmitter";
+inline constexpr const char* kTransmitterCaption = "Link Server";
 
 class TCorvellTransmitterWindow : public QWidget {
   Q_OBJECT
@@ -45,6 +45,8 @@ class TCorvellTransmitterWindow : public QWidget {
  private:
   void showGrid();
   void showOption();
+  // The receivers reached, in plain words (the summary line and one line per address).
+  void showClients();
 
   MainFormHost* host_;
   int deviceNumber_;
@@ -57,7 +59,6 @@ class TCorvellTransmitterWindow : public QWidget {
   QLabel* servingLabel_ = nullptr;
   QLabel* otherApp_ = nullptr;
   QLabel* messageId_ = nullptr;
-  QLabel* thisApp_ = nullptr;
   QPlainTextEdit* handles_ = nullptr;
   QTimer searchTimer_, serveTimer_;
   bool showingGrid_ = false;

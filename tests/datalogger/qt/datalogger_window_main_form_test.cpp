@@ -1,6 +1,7 @@
 // The datalogger window as a child of the main window: created once by the Datalogger command,
 // and asked before Clear All takes the devices (and the datalogger) away while logging runs.
 #include <QCoreApplication>
+#include <fstream>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QMouseEvent>
@@ -16,6 +17,7 @@
 #include "datalogger/qt/last_data_logged_page.h"
 #include "datalogger/qt/test_parameters_page.h"
 #include "datalogger/qt/units_under_test_page.h"
+#include "datalogger/test_setup_file.h"
 #include "datalogger_window_fixture.h"
 
 namespace vantrel {
@@ -25,6 +27,11 @@ class InMainForm : public DataloggerWindowTest {
  protected:
   void SetUp() override {
     DataloggerWindowTest::SetUp();
+    makeMainForm();
+  }
+  // The main window with the datalogger factory of the program (also a second time, as at the
+  // next start of the program).
+  void makeMainForm() {
     form_ = std::make_unique<TMainForm>();
     form_->setDataloggerFactory([this](MainFormHost& form) -> QWidget* {
       ++made_;
@@ -151,6 +158,50 @@ TEST_F(InMainForm, ExitDuringATestSaysThePointInProgressWillNotBeRecorded) {
   form_->close();
   ASSERT_EQ(boxes_.shown.size(), 1u);
   EXPECT_EQ(boxes_.shown[0].text, QString::fromLatin1(Message(4).c_str()));  // nothing at stake
+}
+
+// "Save as Default Test Setup" is where the next session starts: the first datalogger of a
+// program run takes "default.tsu" (settings at once, the rows once the devices have given them).
+TEST_F(InMainForm, TheSavedDefaultSetupIsWhereTheNextDataloggerStarts) {
+  addThermometerAndWell();
+  for (auto& d : devices_) d->publish();
+  form_->DataloggerCommand();
+  chooseTest();
+  TestSettings typed = logger()->testParameters()->settings();
+  typed.parkingTemperature = "31.5";
+  logger()->testParameters()->showSettings(typed);
+  logger()->saveDefaultTestSetup();
+  const std::string path = (folder() / kDefaultTestSetupName).string();
+  EXPECT_EQ(form_->statusText().toStdString(), "Test setup saved to " + path + ": 2 test points (25, 30)");
+  EXPECT_TRUE(boxes_.shown.empty()) << shownTexts().join("|").toStdString();
+
+  // The next start of the program: a new main window over the same devices.
+  form_.reset();
+  testing_support::flushDeletes();
+  makeMainForm();
+  form_->DataloggerCommand();
+  QCoreApplication::processEvents();
+  ASSERT_NE(logger(), nullptr);
+  const TestSettings shown = logger()->testParameters()->settings();
+  EXPECT_EQ(shown.numberOfTestPoints, 2);
+  EXPECT_EQ(shown.setpoints[1], "30");
+  EXPECT_EQ(shown.parkingTemperature, "31.5");
+  EXPECT_EQ(logger()->datalogger().settings().parkingTemperature, "31.5");
+  EXPECT_EQ(logger()->datalogger().ReferenceRow(), 1);
+  EXPECT_EQ(logger()->datalogger().SetpointRow(), 3);
+  EXPECT_EQ(form_->statusText().toStdString(), "Test setup loaded from " + path);
+  EXPECT_TRUE(boxes_.shown.empty()) << shownTexts().join("|").toStdString();
+}
+
+TEST_F(InMainForm, ADamagedDefaultSetupLeavesThePresetsAndSaysSoWithoutABox) {
+  std::ofstream(folder() / kDefaultTestSetupName, std::ios::binary) << std::string(40, '\x07');
+  form_->DataloggerCommand();
+  ASSERT_NE(logger(), nullptr);
+  EXPECT_EQ(logger()->testParameters()->settings().parkingTemperature, "25.0");
+  EXPECT_EQ(form_->statusText().toStdString(),
+            std::string(kTestSetupProblemText) + " (" + (folder() / kDefaultTestSetupName).string() +
+                "; the presets are in force)");
+  EXPECT_TRUE(boxes_.shown.empty());
 }
 
 // Message 0 warns that a change of channels spoils a running test; datalogging only has no test.

@@ -1,4 +1,5 @@
 // The datalogger window's pages, captions and the bar below them before anything is logged.
+#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -74,6 +75,11 @@ TEST_F(DataloggerWindowTest, TestParametersShowThePresets) {
   EXPECT_EQ(grid->item(0, 1)->text(), "Setpoint");
   EXPECT_EQ(grid->item(1, 0)->text(), "Temperature 1");
   EXPECT_EQ(grid->item(30, 0)->text(), "Temperature 30");
+  QStringList titles;
+  for (const QGroupBox* box : page.findChildren<QGroupBox*>()) titles << box->title();
+  for (const char* title : {"Number of Test Points", "Readings Per Setpoint AFTER Stability",
+                            "Stability of Reference Temperature", "Logging Interval"})
+    EXPECT_TRUE(titles.contains(title)) << title << " among " << titles.join(", ").toStdString();
 }
 
 TEST_F(DataloggerWindowTest, TestPointCountShowsThatManyRowsAndKeepsHiddenTexts) {

@@ -156,6 +156,17 @@ class DamagedFirstReplies final : public sim::Profile {
   bool cut_;
 };
 
+// Runs until the log says the interface starts (or 20 s pass) and returns how often the Modbus
+// probe went out by then: the first probe and one more per "probing again". -1: never started.
+int probesUntilStart(SimulatedModbus& s) {
+  for (int ms = 0; ms < 20000 && !s.logHas("starting interface"); ms += 100) s.run(100);
+  if (!s.logHas("starting interface")) return -1;
+  int probes = 1;
+  for (const auto& line : s.engine.commsLog().lines())
+    if (line.find("probing again") != std::string::npos) ++probes;
+  return probes;
+}
+
 // A damaged answer to the Modbus probe means something answers: the probe is sent again, as the
 // cycle asks again after a refused reply, and the member reads once a whole answer comes.
 TEST(ModbusDetection, DamagedProbeRepliesAreProbedAgain) {
@@ -168,8 +179,9 @@ TEST(ModbusDetection, DamagedProbeRepliesAreProbedAgain) {
       SimulatedModbus s(m, std::make_unique<DamagedFirstReplies>(SimulatedModbus::makeInstrument(m.catalogueName, {}),
                                                                  kMaxTries - 1, cut));
       ASSERT_EQ(s.engine.pressStart(), OpenOk);
-      s.run(7000);  // both probes and the retries, before the readings fill the log
-      EXPECT_TRUE(s.logHas("probing again"));
+      // Both probes and the retries, before the readings fill the log. Two damaged answers,
+      // then the third probe is answered whole.
+      EXPECT_EQ(probesUntilStart(s), 3);
       EXPECT_TRUE(s.logHas("=> Modbus found - starting interface"));
       EXPECT_FALSE(s.logHas("interface start failed"));
       s.run(13000);
@@ -187,6 +199,8 @@ TEST(ModbusDetection, AProbeThatOnlyEverDrawsDamageStillStartsTheInterface) {
   SimulatedModbus s(m, std::make_unique<DamagedFirstReplies>(SimulatedModbus::makeInstrument(m.catalogueName, {}),
                                                              kMaxTries + 4, false));
   ASSERT_EQ(s.engine.pressStart(), OpenOk);
+  // Three tries, not one more, before the cycle starts on a line that only ever garbles.
+  EXPECT_EQ(probesUntilStart(s), 3);
   s.run(60000);
   EXPECT_FALSE(s.logHas("interface start failed"));
   EXPECT_EQ(s.source().protocol(), Protocol::Modbus);

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <gtest/gtest.h>
@@ -121,8 +122,9 @@ TEST_F(LinkWindows, ReceivedRowsReachTheDataloggerAndSilenceShowsThemInvalid) {
   LinkTestHost host;
   auto* receiver = new TCorvellReceiverWindow(&host, 2, keys, [&now] { return now; });
   host.addChild(receiver, receiver->windowTitle());
-  EXPECT_EQ(receiver->windowTitle(), "CorvellReceiver1");
-  EXPECT_EQ(host.caption(), "Brenlow Vantrel1");
+  EXPECT_EQ(receiver->windowTitle(), "Link Receiver 1");
+  EXPECT_EQ(host.caption(), "Brenlow Vantrel - Link Receiver 1");
+  EXPECT_TRUE(showsText(receiver, "Nothing received yet"));
 
   LinkTransmitter transmitter(keys);
   ASSERT_TRUE(transmitter.open());
@@ -133,6 +135,12 @@ TEST_F(LinkWindows, ReceivedRowsReachTheDataloggerAndSilenceShowsThemInvalid) {
   transmitter.publish(state.text());
   ASSERT_TRUE(serveEventsUntil([&] { return receiver->receiver().receptions() == 1; }));
   EXPECT_EQ(receiver->grid()->item(2, 0)->text(), "CH2");
+  EXPECT_FALSE(showsText(receiver, "Nothing received yet"));
+  // Plain words only: none of the names the two sides find each other by.
+  for (QLabel* label : receiver->findChildren<QLabel*>()) {
+    EXPECT_FALSE(label->text().contains("Corvell")) << label->text().toStdString();
+    EXPECT_FALSE(label->text().contains(QString::fromStdString(keys.server()))) << label->text().toStdString();
+  }
 
   window_->RefreshChannelTable();
   auto table = window_->datalogger().channelTable();
@@ -167,12 +175,22 @@ TEST_F(LinkWindows, CopyThatServesAndReceivesDoesNotRefreshItsDataloggerFromTheL
   auto* receiver = new TCorvellReceiverWindow(&host, 3, keys);
   host.addChild(receiver, receiver->windowTitle());
   transmitter->feedFromDevice(ServingOption("TOlvexWindow"), true, {{"H"}, {"CH1", "20.5"}});
+  EXPECT_TRUE(showsText(transmitter, "Looking..."));
   ASSERT_TRUE(serveEventsUntil([&] {
     transmitter->searchTick();
     return transmitter->transmitter().receiverFound(1);
   }));
+  // Found is not yet connected: the server says so only once the client has taken a reading.
+  EXPECT_TRUE(showsText(transmitter, "Client found, nothing served yet"));
+  auto* list = transmitter->findChild<QPlainTextEdit*>("ReceiverHandles");
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->toPlainText(), "Address 1: no reading yet");
   transmitter->serveTick();
   ASSERT_TRUE(serveEventsUntil([&] { return receiver->receiver().receptions() == 1; }));
+  ASSERT_TRUE(serveEventsUntil([&] { return showsText(transmitter, "Client connected"); }));
+  EXPECT_EQ(list->toPlainText(), "Address 1: 1 reading received");
+  for (QLabel* label : transmitter->findChildren<QLabel*>())
+    EXPECT_FALSE(label->text().contains("Corvell")) << label->text().toStdString();
   EXPECT_EQ(receiver->rows()[1][1], "20.5");
   EXPECT_EQ(logger->refreshes, 0);
 
@@ -216,7 +234,7 @@ TEST_F(LinkWindows, BothWindowsSayWhileAHungProcessHoldsTheAreaAndGoOnAfter) {
   EXPECT_EQ(transmitter->findChild<QLabel*>("ServingLabel")->text(), "Brenlow Olvex");
   EXPECT_EQ(receiver->rows()[2][1], "21.5");
   receiver->statusTick();
-  ASSERT_TRUE(serveEventsUntil([&] { return showsText(receiver, "CorvellTransmitter"); }));
+  ASSERT_TRUE(serveEventsUntil([&] { return showsText(receiver, "Link server found"); }));
   EXPECT_FALSE(showsText(receiver, held));
 }
 
@@ -230,8 +248,8 @@ TEST_F(LinkWindows, TakenAddressIsRefusedWithAMessageAndTypedKeysAreDiscarded) {
   EXPECT_EQ(r2->receiver().address(), 0);
   r2->chooseAddress(10);
   EXPECT_EQ(r2->receiver().address(), 10);
-  EXPECT_EQ(r2->windowTitle(), "CorvellReceiver10");
-  EXPECT_EQ(second.caption(), "Brenlow Vantrel10");
+  EXPECT_EQ(r2->windowTitle(), "Link Receiver 10");
+  EXPECT_EQ(second.caption(), "Brenlow Vantrel - Link Receiver 10");
   r2->chooseAddress(1);  // refused again: address 10 is kept
   EXPECT_EQ(r2->receiver().address(), 10);
   auto* list = r2->findChild<QComboBox*>("AddressList");
@@ -247,7 +265,7 @@ TEST_F(LinkWindows, ServerButtonAsksOnceAndRefusesASecondServingCopy) {
   ShowLinkTransmitter(first, 4, keys);
   ASSERT_TRUE(serveEventsUntil([&] { return first.childWindows().size() == 1; }));
   EXPECT_EQ(shownTexts(), QStringList{"Only one server instance is permitted, do you wish to continue ?"});
-  EXPECT_EQ(first.childWindows()[0]->windowTitle(), "CorvellTransmitter");
+  EXPECT_EQ(first.childWindows()[0]->windowTitle(), "Link Server");
   qobject_cast<TCorvellTransmitterWindow*>(first.childWindows()[0]->widget())->serveTick();
 
   ShowLinkTransmitter(first, 4, keys);  // exists: shown, not asked again

@@ -28,7 +28,7 @@ fail=0
 grep -qx "Brenlow Vantrel Server: Brenlow RT-37" "$dir/sout" || { echo "server caption: $(cat "$dir/sout" "$dir/serr")"; fail=1; }
 "$bin/link_copy" client "$dir/client" "$link" >"$dir/cout" 2>"$dir/cerr" || { echo "client: $(cat "$dir/cerr")"; fail=1; }
 # The client's datalogger row, and its main caption carrying its address.
-grep -q $'^Chan 1\t25\\.125[0-9]*\tBrenlow Vantrel1$' "$dir/cout" || { echo "client row: $(cat "$dir/cout")"; fail=1; }
+grep -q $'^Chan 1\t25\\.125[0-9]*\tBrenlow Vantrel - Link Receiver 1$' "$dir/cout" || { echo "client row: $(cat "$dir/cout")"; fail=1; }
 # Stopped as a desktop session stops it: the copy closes and takes its area with it.
 kill $server
 wait $server || { echo "server stopped with: $(cat "$dir/serr")"; fail=1; }
