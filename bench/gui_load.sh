@@ -39,11 +39,12 @@ cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 rss_mb() { awk '/^VmRSS/ {printf "%.0f", $2 / 1024}' "/proc/$1/status"; }
 now_ms() { date +%s%3N; }
 
-display=":$((90 + RANDOM % 100))"
+display=""
 if [ "$headless" = 0 ]; then
-  Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
-  pids+=($!)
-  for _ in $(seq 100); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.05; done
+  . "$root/scripts/xvfb_display.sh"
+  start_xvfb 1600x1000
+  pids+=("$XVFB_PID")
+  display="$XVFB_DISPLAY"
 fi
 
 for n in "${counts[@]}"; do

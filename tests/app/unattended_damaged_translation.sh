@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # `vantrel --start-devices --log` with a damaged "interface-p.trn" in its program folder: nobody
 # is there to close a box, so the start prints one line naming the file, goes on with the
-# built-in texts and logs. The program folder is the folder of the program file: the program is
+# built-in texts and logs. Stopped from outside, it names the signal. The program folder is the folder of the program file: the program is
 # linked into a scratch folder beside the build's binaries.
 set -u
 bin="$1"
@@ -32,4 +32,11 @@ done
 [ "$(grep -c "interface-p.trn" "$dir/err")" -eq 1 ] || { echo "the damaged file is not named once: $(cat "$dir/err")"; fail=1; }
 grep -qxF "vantrel: Cannot load translation file, using English captions. $dir/interface-p.trn" "$dir/err" \
   || { echo "no one-line report of the damaged file: $(cat "$dir/err")"; fail=1; }
+# Ended from outside, the program says so on its way out.
+kill -TERM $app
+status=0; wait $app || status=$?
+app=""
+[ "$status" -eq 143 ] || { echo "exit status after SIGTERM: $status"; fail=1; }
+grep -qE '^vantrel: ended from outside \(SIGTERM\) after [0-9]+ s$' "$dir/err" \
+  || { echo "no line naming the signal: $(cat "$dir/err")"; fail=1; }
 exit $fail

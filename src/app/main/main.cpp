@@ -8,6 +8,7 @@
 #include "base/app_state.h"
 #include "base/locale_formats.h"
 #include "app/main/program_modules.h"
+#include "app/main/ending_signals.h"
 #include "app/main/unattended_start.h"
 #include "base/program_folder.h"
 #include "app/qt/help_window.h"
@@ -83,6 +84,7 @@ bool answeredOnTerminal(int argc, char** argv, int& code) {
 
 int main(int argc, char** argv) {
   if (int code = 0; answeredOnTerminal(argc, argv, code)) return code;
+  vantrel::reportEndingSignals();
   if (!displayAvailable()) {
     std::fprintf(stderr,
                  "vantrel: no display found (DISPLAY and WAYLAND_DISPLAY are not set); start it from a desktop "
