@@ -213,7 +213,6 @@ class Datalogger {
   // Number format of a data row (follows its channel across rebuilds).
   std::string rowFormat(int row) const;
   void setRowFormat(int row, const std::string& format);
-  const std::vector<std::string>& RowFormats() const { return rowFormats_; }
 
   const std::string& referenceBanner() const { return referenceBanner_; }
   const std::string& setpointBanner() const { return setpointBanner_; }
@@ -306,7 +305,6 @@ class Datalogger {
   const std::string& StoreFileBase() const { return storeFileBase_; }
   // The reference text stamped on captures: the reference row's value, or "None".
   std::string CaptureReferenceText() const;
-  const std::string& ComparisonFileName() const { return comparisonFile_; }
   int TestPointIndex() const { return testPointIndex_; }
   bool StabilityReached() const { return stabilityReached_; }
   double CurrentSetpoint() const { return currentSetpoint_; }
@@ -391,7 +389,6 @@ class Datalogger {
   void chooseTrigger();
   void refreshHeadings();
   void refreshSetpointBanner();
-  void refreshStatusTimes();
   void copyTableToLastScan(bool withLogTime);
   void appendStoreLine();
   void flushPendingLines();
@@ -414,7 +411,6 @@ class Datalogger {
   void reportSerialCharacters();
   // The serial typed in the reference row of "Units Under Test"; empty without a reference row.
   std::string referenceRowSerial() const;
-  void writeScreenCapture(const std::string& referenceText);
   void reportWriteError(const std::string& path, const std::string& reason);
   void setupRecords();
   void notify();
