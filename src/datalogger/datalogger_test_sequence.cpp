@@ -77,6 +77,9 @@ bool Datalogger::start() {
   pointStartedAt_ = clock_.now();
   logEvent(EventKind::Operator, std::string(resumed ? "Start after Pause" : "Start") +
                                     (testMode_ ? "" : " (datalogging only)"));
+  // Silent already: the log says so, so that its "answers again" has a beginning.
+  if (!resumed)
+    for (const std::string& name : silentDevices_) logEvent(EventKind::Silent, name + " is silent");
   if (testMode_) {
     if (settings_.setTemperatureManually) host_.inform("Please change setpoint to " + setpointList_[0]);
     currentSetpoint_ = roundToHundredths(*parseUserFloat(setpointList_[0]));

@@ -304,6 +304,8 @@ void TDataloggerWindow::buildBar() {
   grid->addWidget(runState_, 5, 0, 1, 10);
   connect(runState_->eventLogButton(), &QPushButton::clicked, this, &TDataloggerWindow::openEventLog);
   connect(runState_->summaryButton(), &QPushButton::clicked, this, &TDataloggerWindow::openRunSummary);
+  // The bar's lines close together: the pages above keep their room on an 800 x 600 screen.
+  grid->setVerticalSpacing(3);
 
   // Line 4: Start / Pause / Stop as one latching group, and the set-point steps.
   auto* buttons = new QHBoxLayout;
@@ -327,6 +329,9 @@ void TDataloggerWindow::buildBar() {
   forward_->setObjectName(QStringLiteral("ForwardButton"));
   buttons->addWidget(back_);
   buttons->addWidget(forward_);
+  buttons->addSpacing(20);
+  buttons->addWidget(runState_->eventLogButton());
+  buttons->addWidget(runState_->summaryButton());
   buttons->addStretch();
   grid->addLayout(buttons, 3, 0, 1, 10);
 

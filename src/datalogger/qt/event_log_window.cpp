@@ -3,6 +3,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -44,6 +45,8 @@ EventLogWindow::EventLogWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   table_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
   table_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+  // A long text wraps within its column: rows take their height once the column has its width.
+  connect(table_->horizontalHeader(), &QHeaderView::sectionResized, table_, [this] { table_->resizeRowsToContents(); });
   layout->addWidget(table_, 1);
 
   auto* box = new QGroupBox(QStringLiteral("Alarm command"), this);
@@ -133,5 +136,11 @@ void EventLogWindow::showCommandSaved(const std::string& problem) {
 }
 
 QString EventLogWindow::commandStatus() const { return status_->text(); }
+
+// The text column's width follows the window's: rows are measured again once it has it.
+void EventLogWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  QTimer::singleShot(0, table_, [this] { table_->resizeRowsToContents(); });
+}
 
 }  // namespace vantrel

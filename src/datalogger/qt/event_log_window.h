@@ -41,6 +41,9 @@ class EventLogWindow : public QWidget {
  public:
   void showCommandSaved(const std::string& problem);
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   QLabel* file_;
   QTableWidget* table_;

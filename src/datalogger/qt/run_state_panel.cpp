@@ -34,16 +34,15 @@ void setText(QLabel* label, const QString& text) {
 
 RunStatePanel::RunStatePanel(QWidget* parent) : QFrame(parent) {
   setObjectName(QStringLiteral("RunStatePanel"));
-  setFrameShape(QFrame::StyledPanel);
+  // One line of text: the pages above keep their room on a small screen.
   auto* layout = new QHBoxLayout(this);
-  layout->setContentsMargins(4, 2, 4, 2);
+  layout->setContentsMargins(0, 0, 0, 0);
   state_ = new QLabel(this);
   state_->setObjectName(QStringLiteral("RunStateText"));
   QFont bold = state_->font();
   bold.setBold(true);
   state_->setFont(bold);
-  state_->setMargin(2);
-  state_->setMinimumWidth(150);
+  state_->setContentsMargins(4, 0, 4, 0);
   atPoint_ = new QLabel(this);
   atPoint_->setObjectName(QStringLiteral("RunTimeAtPoint"));
   left_ = new QLabel(this);
@@ -53,11 +52,12 @@ RunStatePanel::RunStatePanel(QWidget* parent) : QFrame(parent) {
   summary_ = new QPushButton(QStringLiteral("Summary"), this);
   summary_->setObjectName(QStringLiteral("RunSummaryButton"));
   summary_->setToolTip(QStringLiteral("Each unit's error, U and result at every point of the finished test"));
-  layout->addWidget(state_, 3);
-  layout->addWidget(atPoint_, 2);
-  layout->addWidget(left_, 3);
-  layout->addWidget(events_);
-  layout->addWidget(summary_);
+  layout->addWidget(state_);
+  layout->addSpacing(12);
+  layout->addWidget(atPoint_);
+  layout->addSpacing(12);
+  layout->addWidget(left_);
+  layout->addStretch(1);
   showProgress(RunProgress{});
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The run-state panel below the datalogger's pages: where the run is (heating, waiting for
-// stability, recording reading k of n, parked, complete), the time at the point and the least
-// time left, in words that can be read from across the room; and the button to the event log.
+// The run-state line below the datalogger's pages: where the run is (heating, waiting for
+// stability, recording reading k of n, parked, complete) in bold on a colour that tells it from
+// across the room, the time at the point and the least time left. Its two buttons (the event log,
+// the run summary) sit with the window's other buttons.
 #include <QFrame>
 
 #include "datalogger/run_progress.h"
