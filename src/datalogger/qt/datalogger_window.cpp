@@ -396,7 +396,9 @@ void TDataloggerWindow::showStatus(const QString& text) {
 // ---------------------------------------------------------------------------------------------
 // Main window hooks.
 
-bool TDataloggerWindow::loggingRunning() const { return datalogger_->isLoggingRunning(); }
+// The parked source logged on after "Test Complete" is logging too: Clear All or a new interface
+// asks before it stops.
+bool TDataloggerWindow::loggingRunning() const { return datalogger_->scansRunning(); }
 
 bool TDataloggerWindow::testRunning() const { return datalogger_->isLoggingRunning() && datalogger_->testMode(); }
 

@@ -5,11 +5,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <algorithm>
 #include <fstream>
 
 #include "base/program_folder.h"
 #include "datalogger/alarm_command.h"
 #include "datalogger/qt/alarm_runner.h"
+#include "datalogger/qt/channel_table_view.h"
+#include "datalogger/qt/test_parameters_page.h"
 #include "datalogger/qt/event_log_window.h"
 #include "datalogger/qt/run_state_panel.h"
 #include "datalogger_window_fixture.h"
@@ -123,6 +126,62 @@ TEST_F(RunEventsWindowTest, TheAlarmCommandSavedInTheWindowRunsOnTheNextAlarm) {
   EXPECT_TRUE(failureLogged);
   EXPECT_TRUE(w.loggingRunning());
   qunsetenv("VANTREL_OUT");
+}
+
+// After "Test Complete" the window logs the parked source on until Stop, and the run summary
+// comes up by itself with the run's data files.
+TEST_F(RunEventsWindowTest, AfterTestCompleteTheSourceIsLoggedOnAndTheSummaryComesUp) {
+  struct Shown {
+    std::vector<std::string> files;
+    std::string reference;
+  };
+  std::vector<Shown> summaries;
+  runSummaryShower() = [&](QWidget*, const std::vector<std::string>& files, const std::string& reference) {
+    summaries.push_back({files, reference});
+  };
+  addThermometerAndWell();  // row 1 thermometer, row 3 the well's "Setpoint" row
+  TDataloggerWindow& w = makeWindowOverDevices();
+  w.releaseTableCell(1, ChannelTableView::kRef, Qt::LeftButton);
+  w.releaseTableCell(3, ChannelTableView::kSp, Qt::LeftButton);
+  w.testParameters()->setTestPointCount(2);
+  w.testParameters()->setSetpointTexts({"30", "40"});
+  boxes_.defaultAnswer = true;
+  w.startButton()->click();
+  ASSERT_TRUE(w.testRunning());
+  EXPECT_TRUE(w.runStatePanel()->stateText().startsWith("Heating to the set-point 30"));
+  for (int point = 0; point < 2; ++point) {
+    w.pressForward();
+    clock_.advance(400);
+    w.cycleTick();
+  }
+  ASSERT_EQ(w.datalogger().state(), Datalogger::State::Complete);
+  EXPECT_EQ(w.runStatePanel()->stateText(), "Test Complete");
+  ASSERT_TRUE(testing_support::serveEventsUntil([&] { return !summaries.empty(); }, 5'000));
+  ASSERT_EQ(summaries.size(), 1u);
+  EXPECT_EQ(summaries[0].files.size(), 4u);  // the store-file and a file per channel
+  EXPECT_EQ(summaries[0].reference, label(1).toStdString());
+
+  EXPECT_TRUE(w.cycleTimer()->isActive());
+  EXPECT_TRUE(w.loggingRunning());
+  EXPECT_FALSE(w.testRunning());
+  const auto lines = [&] {
+    const std::string text = testing_support::readBytes((folder() / "Block1.txt").string());
+    return std::count(text.begin(), text.end(), '\n');
+  };
+  const auto before = lines();
+  // (Back and Forward scan at once and keep the interval's schedule: the next regular scans are
+  // due a minute after the ones they replaced.)
+  for (int minute = 0; minute < 3; ++minute) {
+    clock_.advance(61'000);
+    w.cycleTick();
+  }
+  EXPECT_GE(lines(), before + 1);
+  EXPECT_EQ(w.datalogger().state(), Datalogger::State::Complete);
+  w.stopButton()->click();
+  EXPECT_FALSE(w.cycleTimer()->isActive());
+  EXPECT_FALSE(w.loggingRunning());
+  EXPECT_EQ(w.runStatePanel()->stateText(), "Stopped");
+  runSummaryShower() = {};
 }
 
 // The runner itself: an argument full of shell characters reaches the program as it is, and an
