@@ -30,6 +30,14 @@ for _ in $(seq 50); do [ -e "$dir/p600" ] && break; sleep 0.1; done
   --stability 3 --readings 2 --interval 15 --spread 0.5 --offset 0.5 >/dev/null || exit 1
 fail=0
 
+# A budget file that cannot be used is refused before anything runs: no events file, exit 2.
+printf 'reference nonsense\n' >"$dir/bad-budget.txt"
+"$dir/prog/vantrel-cli" run "$dir/lab.int" "$dir/cal.tsu" --out "$dir/refused" --budget "$dir/bad-budget.txt" \
+  >/dev/null 2>"$dir/refused.err"
+code=$?
+[ "$code" -eq 2 ] || { echo "bad budget: exit $code, want 2: $(cat "$dir/refused.err")"; fail=1; }
+[ ! -e "$dir/refused-events.txt" ] || { echo "a refused run logged events"; fail=1; }
+
 timeout 120 "$dir/prog/vantrel-cli" run "$dir/lab.int" "$dir/cal.tsu" --out "$dir/cal" --time-scale 60 --duration 40 \
   >"$dir/out" 2>"$dir/err" &
 run=$!
