@@ -3,7 +3,9 @@
 # reading, the datalogger logging, the data viewer and the help viewer, at 800x600, then enlarged
 # to 1600x1000, then back to 800x600; then the link windows of a serving and a client copy.
 # vantrel-layout-check shows every view at each size, checks that every button is whole,
-# reachable and uncovered, and saves OUT_DIR/<size>-<view>.png
+# reachable and uncovered, and saves OUT_DIR/<size>-<view>.png; the datalogger's run-state line in
+# each state (<size>-run-state-<state>.png), its event log and the end-of-run summary window of
+# the viewer's run (<size>-event-log.png, <size>-run-summary.png) are checked and saved too
 # (default OUT_DIR: BIN_DIR/../screenshots). Runs under Xvfb, or with --offscreen without any
 # display (the ctest). Exits non-zero when a check fails.
 set -euo pipefail

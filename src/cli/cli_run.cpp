@@ -14,6 +14,7 @@
 #include "cli/headless_session.h"
 #include "cli/output_base.h"
 #include "cli/setpoint_check.h"
+#include "calibration/run_summary.h"
 #include "datalogger/reference_coeffs_file.h"
 #include "datalogger/reference_correction.h"
 #include "datalogger/test_setup_apply.h"
@@ -99,13 +100,25 @@ bool setpointsFit(const TestSetup& setup, const std::string& setupPath, const He
 int runTest(const std::vector<std::string>& args) {
   if (args.size() < 2) return -1;
   const std::string interfacePath = args[0], setupPath = args[1];
-  const auto options = CommandOptions::parse(args, 2, {{"--out"}, {"--coeffs"}, {"--time-scale"}, {"--duration"}});
+  const auto options =
+      CommandOptions::parse(args, 2, {{"--out"}, {"--coeffs"}, {"--time-scale"}, {"--duration"}, {"--budget"}});
   if (!options) return -1;
   const std::string base = options->value("--out").value_or("");
   std::string coeffsPath = options->value("--coeffs").value_or("");
   const double timeScale = options->has("--time-scale") ? timeScaleArgument(*options->value("--time-scale")) : 1;
   const double durationSeconds = options->has("--duration") ? secondsArgument("--duration", *options->value("--duration")) : 0;
   if (base.empty()) return -1;
+  // The budget of the end-of-run summary's U: refused before the run, not after a night of it.
+  const std::string budgetPath = options->value("--budget").value_or("");
+  std::optional<BudgetFile> budget;
+  if (!budgetPath.empty()) {
+    const BudgetSpecLoad load = LoadBudgetFile(budgetPath);
+    if (!load.ok) {
+      std::cerr << "vantrel-cli: " << load.message << '\n';
+      return load.readable ? 2 : 1;
+    }
+    budget = load.budgetFile;
+  }
 
   const TestSetupLoad setup = LoadTestSetup(setupPath);
   if (!setup.loaded) {
@@ -126,9 +139,11 @@ int runTest(const std::vector<std::string>& args) {
       std::cerr << "vantrel-cli: " << coeffsPath << ": " << message << '\n';
     standard = coeffs.standard;
   }
-  if (const auto clash = outputOverInput(base, {{interfacePath, "the interface file"},
-                                                  {setupPath, "the test set-up file"},
-                                                  {coeffsPath, "the reference coefficients file"}})) {
+  std::vector<NamedInput> inputs = {{interfacePath, "the interface file"},
+                                    {setupPath, "the test set-up file"},
+                                    {coeffsPath, "the reference coefficients file"}};
+  if (!budgetPath.empty()) inputs.emplace_back(budgetPath, "the budget file");
+  if (const auto clash = outputOverInput(base, inputs)) {
     std::cerr << "vantrel-cli: " << *clash << '\n';
     return 2;
   }
@@ -201,6 +216,12 @@ int runTest(const std::vector<std::string>& args) {
   duration.setSingleShot(true);
   session.onComplete = [&] {
     duration.stop();
+    // The summary of every unit, tab-separated, before the line that says the test is complete.
+    const auto& table = logger.channelTable();
+    const auto referenceRow = static_cast<std::size_t>(logger.ReferenceRow());
+    const std::string referenceLabel = referenceRow > 0 && referenceRow < table.size() ? table[referenceRow][0] : "";
+    for (const std::string& line : RunSummaryLines(BuildRunSummary(logger.dataFiles(), referenceLabel, budget, budgetPath)))
+      std::cout << line << '\n';
     std::cout << latin1ToUtf8(Caption(11)) << std::endl;
     if (!wanted.parkWhenFinished) {
       app.exit(0);

@@ -10,6 +10,7 @@
 #include "cli/cli_arguments.h"
 #include "cli/unanswered_rows_source.h"
 #include "datalogger/engine_channel_source.h"
+#include "datalogger/qt/alarm_runner.h"
 #include "devices/framework/value_text.h"
 
 namespace vantrel::cli {
@@ -167,7 +168,9 @@ std::vector<std::string> HeadlessSession::unansweredDevices() const {
 }
 
 int HeadlessSession::exitCode(int code, std::ostream& err) const {
-  const std::vector<std::string> missing = files_.shortfalls(datalogger_->unwrittenStoreLines());
+  std::vector<std::string> missing = files_.shortfalls(datalogger_->unwrittenStoreLines());
+  if (const std::size_t lines = datalogger_->eventLog().unwrittenLines(); lines > 0)
+    missing.push_back(EventsFileName(storeBase_) + " lacks " + std::to_string(lines) + (lines == 1 ? " line" : " lines"));
   for (const std::string& text : missing) err << "vantrel-cli: " << terminalText(text) << '\n';
   return missing.empty() || code != 0 ? code : 1;
 }
@@ -189,8 +192,29 @@ bool HeadlessSession::startLogging() {
 
 void HeadlessSession::stopLogging() {
   cycle_.stop();
+  // First the commands: a failure they report still reaches the run's event log.
+  if (alarmRunner_ && !alarmRunner_->waitForCommands(kAlarmWaitMs))
+    std::cerr << "vantrel-cli: an alarm command was still running when the run ended\n";
   if (datalogger_->state() != Datalogger::State::Off && datalogger_->state() != Datalogger::State::Complete)
     datalogger_->stop();
+}
+
+void HeadlessSession::alarm(const RunEvent& event) {
+  std::cerr << "vantrel-cli: alarm: " << EventKindWord(event.kind) << ": " << terminalText(event.text) << '\n';
+  const AlarmCommandLoad load = LoadAlarmCommand();
+  if (!load.problem.empty()) {
+    datalogger_->noteEvent(EventKind::Alarm, "The alarm command cannot be read: " + load.problem);
+    return;
+  }
+  if (load.command.empty()) return;
+  if (!alarmRunner_)
+    alarmRunner_ = new AlarmRunner(
+        [this](const std::string& failure) {
+          std::cerr << "vantrel-cli: " << terminalText(failure) << '\n';
+          datalogger_->noteEvent(EventKind::Alarm, failure);
+        },
+        this);
+  alarmRunner_->run(load.command, event);
 }
 
 void HeadlessSession::cycleTick() {

@@ -12,8 +12,14 @@
 
 #include "cli/headless_interface.h"
 #include "cli/write_tally.h"
+#include "datalogger/alarm_command.h"
 #include "datalogger/datalogger.h"
 #include "devices/framework/clock.h"
+
+namespace vantrel {
+
+class AlarmRunner;
+}  // namespace vantrel
 
 namespace vantrel::cli {
 
@@ -45,6 +51,8 @@ class HeadlessSession final : public QObject, public DataloggerHost {
   // watchdog periods, and never less than kMinAnswerWaitMs for instruments that poll without one.
   static int firstReadingWaitMs(const InstrumentInfo& info);
   static constexpr int kMinAnswerWaitMs = 5000;
+  // How long the end of a run waits for alarm commands still running.
+  static constexpr int kAlarmWaitMs = 10000;
 
   // `code` unless the files lack lines or records: then each such file is named on `err` and
   // the result is 1 (a success that left no result is a failure).
@@ -56,7 +64,8 @@ class HeadlessSession final : public QObject, public DataloggerHost {
   void refresh();
   // Starts logging; false when the datalogger refused.
   bool startLogging();
-  // Stops the cycle and the devices; every completed scan is already on disk.
+  // Stops the cycle and the devices; every completed scan is already on disk. Alarm commands
+  // still running get a few seconds to finish, so the last alarm of a run still goes out.
   void stopLogging();
 
   // Called after every regular or triggered scan, and when the test completes.
@@ -72,6 +81,8 @@ class HeadlessSession final : public QObject, public DataloggerHost {
   void inform(const std::string& text) override;
   void warn(const std::string& text) override;
   std::optional<DataFolderChoice> chooseDataFolder() override;
+  // Said on stderr, and the program folder's alarm command is started (as the window does).
+  void alarm(const RunEvent& event) override;
 
   void cycleTick();
   bool answered(const HeadlessDevice& device) const;
@@ -105,6 +116,7 @@ class HeadlessSession final : public QObject, public DataloggerHost {
   std::vector<bool> answeredOnce_;  // per device of interface_.devices()
   bool waitOver_ = false;           // the first-reading wait has ended and the silent are named
   bool tableStale_ = false;
+  AlarmRunner* alarmRunner_ = nullptr;  // made at the first alarm with a command
 };
 
 // Ends the Qt event loop cleanly on Ctrl-C or SIGTERM.

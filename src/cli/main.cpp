@@ -110,8 +110,10 @@ const Command kCommands[] = {
      "FILE.tsu --setpoints T1,T2,... --setpoint-row N --reference-row N [--stability N] [--readings N] "
      "[--interval SECONDS] [--spread X] [--offset X] [--park T]",
      "writes a test set-up file", vantrel::cli::runMakeSetup},
-    {"run", "FILE.int FILE.tsu --out BASE [--coeffs FILE] [--duration SECONDS] [--time-scale X]",
-     "runs the calibration test of the set-up file; exit 0 only when it completed and every file was written",
+    {"run", "FILE.int FILE.tsu --out BASE [--coeffs FILE] [--budget FILE] [--duration SECONDS] [--time-scale X]",
+     "runs the calibration test of the set-up file, logging its events to BASE-events.txt (alarms also run the "
+     "program folder's alarm-command.txt) and printing each unit's summary (error, U with --budget, result) at the "
+     "end; exit 0 only when it completed and every file was written",
      vantrel::cli::runTest},
     {"still", "BASE [--reference TEXT] [--camera NAME|simulated]",
      "takes one stamped webcam still and prints its file name, BASE followed by the time stamp and \".jpg\"",

@@ -16,6 +16,10 @@ class TallyingLogFiles final : public LogFiles {
   std::optional<std::string> appendStoreLine(const std::string& path, const StoreLine& line) override;
   std::optional<std::string> appendRecord(const std::string& path, const ChannelRecord& record) override;
   void appendComparisonLine(const std::string& path, const ComparisonInput& input) override;
+  // The event log's lines are kept and retried by the log itself, as the store-file's are.
+  std::optional<std::string> appendEventLine(const std::string& path, const std::string& line) override {
+    return files_.appendEventLine(path, line);
+  }
 
   // The store-file's lines are kept and retried by the datalogger: it says how many are still
   // waiting, `unwrittenStoreLines` of them. One text per file that lacks anything, e.g.

@@ -14,6 +14,7 @@
 #include "datalogger/channel_record.h"
 #include "datalogger/channel_source.h"
 #include "datalogger/log_files.h"
+#include "datalogger/run_event_log.h"
 #include "datalogger/viewer_reload.h"
 #include "devices/framework/clock.h"
 
@@ -52,6 +53,10 @@ class DataloggerHost {
   virtual void reloadViewer(const std::string& ctdPath) { ReloadIfShowing(ctdPath); }
   // Something shown changed (table, banners, status lines, run data).
   virtual void displayChanged() {}
+  // Something stopped or spoiled the run (RaisesAlarm): nobody may be watching, so a host tells
+  // whoever it can (a desktop notice, the alarm command) without waiting for an answer. The event
+  // is in the event log already.
+  virtual void alarm(const RunEvent& event) {}
 };
 
 // The trend graph's histories (written beside the window). Optional.
@@ -282,6 +287,9 @@ class Datalogger {
   // The 400 ms cycle timer should run (and the window should ask before Clear All, Load
   // Interface or Remove).
   bool isLoggingRunning() const { return state_ == State::Running; }
+  // Scans are taken: while running, and after "Test Complete" while the parked source is logged
+  // on until the operator stops it.
+  bool scansRunning() const { return state_ == State::Running || (state_ == State::Complete && !storeFileBase_.empty()); }
   bool testMode() const { return testMode_; }
 
   // "Start" went down. Returns whether logging started; when not (message 24 answered No, a
@@ -327,6 +335,13 @@ class Datalogger {
   // While a test point is being measured (running or paused): what is lost if the program stops
   // now, e.g. "Point 2 of 3 (set-point 200) is in progress: it will not be recorded." "" otherwise.
   std::string pointInProgressText() const;
+  // Wall time the current test point was entered (or the test completed); 0 before Start.
+  double pointStartedAt() const { return pointStartedAt_; }
+  // The run's event log ("BASE-events.txt" beside the store-file).
+  const RunEventLog& eventLog() const { return events_; }
+  // An event from outside the cycle (an alarm command that failed): logged like the datalogger's
+  // own, alarm included when its kind raises one.
+  void noteEvent(EventKind kind, const std::string& text) { logEvent(kind, text); }
   // Channel mean of the channel before an "Indicator" row, shown beside "PV Mean".
   const std::string& pvMeanText() const { return pvMean_; }
 
@@ -414,6 +429,11 @@ class Datalogger {
   void reportWriteError(const std::string& path, const std::string& reason);
   void setupRecords();
   void notify();
+  void logEvent(EventKind kind, std::string text);
+  // "Point k of n (set-point S)" of point index `index`.
+  std::string pointEventText(int index) const;
+  void logPointEnd(int leftIndex, bool leftEarly);
+  void logLostRows(int referenceRowBefore, int setpointRowBefore);
 
   const Clock& clock_;
   DataloggerHost& host_;
@@ -491,6 +511,11 @@ class Datalogger {
     bool started = true;
   };
   std::vector<PresentDevice> presentDevices_;
+
+  RunEventLog events_;
+  bool eventsErrorShown_ = false;
+  bool referenceSilent_ = false;  // the reference's newest reading was invalid (logged as lost)
+  double pointStartedAt_ = 0;
 
   std::string nextScanDue_, timeNow_, lastScan_, spreadError_, offsetError_, spreadTol_,
       offsetTol_, pointBanner_, pvMean_;

@@ -70,7 +70,7 @@ int Datalogger::rowNear(const std::vector<ChannelKey>& keys, const ChannelKey& k
 }
 
 void Datalogger::tick() {
-  if (ticking_ || state_ != State::Running || appState().ClosingFlag) return;
+  if (ticking_ || !scansRunning() || appState().ClosingFlag) return;
   {
     struct Flag {
       bool& f;
@@ -109,7 +109,7 @@ void Datalogger::tick() {
       }
       regularScan();
     }
-    if (state_ == State::Running) nextScanDue_ = longTimeText(lastScanWall_ + intervalDays);
+    if (scansRunning()) nextScanDue_ = longTimeText(lastScanWall_ + intervalDays);
     timeNow_ = longTimeText(now);
   }
   // Boxes come last, once the tick's work is done, and through the host's report, which does not
@@ -130,6 +130,8 @@ void Datalogger::regularScan() {
     trend_->appendPoint(trendValues_, now);
   }
   appendStoreLine();
+  // After "Test Complete" the parked source is only logged: no point is measured.
+  if (state_ != State::Running) return;
   updateRecords();
   testStep();
 }
@@ -212,6 +214,7 @@ void Datalogger::reportWriteError(const std::string& path, const std::string& re
   std::string text = Message(13) + "\r\n" + path;
   if (!reason.empty() && reason.find(path) == std::string::npos) text += "\r\n" + reason;
   else if (!reason.empty()) text = Message(13) + "\r\n" + reason;
+  logEvent(EventKind::WriteError, text);
   if (ticking_) reports_.push_back({std::move(text), true});
   else host_.warn(text);
 }

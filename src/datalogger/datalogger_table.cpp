@@ -81,10 +81,12 @@ void Datalogger::RefreshChannelTable(const std::vector<ChannelSource*>& sources)
   // A source may react to the hand-over by publishing at once; that reading is collected by the
   // next rebuild rather than by a nested one that would rewrite the table under this one.
   if (appState().ClosingFlag || rebuilding_) return;
+  const int referenceBefore = referenceRow_, setpointBefore = setpointRow_;
   {
     Reentry guard(rebuilding_);
     rebuild(sources);
   }
+  logLostRows(referenceBefore, setpointBefore);
   notify();
 }
 
@@ -392,7 +394,9 @@ void Datalogger::applyReference() {
     return;
   }
   correctedReference_ = corrected;
-  referenceBanner_ = Caption(6) + FormatWithPattern(corrected, decimals_.valueFormat);
+  // The reference with the decimals its row shows, not the default "Temperature" decimals: a
+  // 0.001 °C standard read to one decimal hides what the test is judged on.
+  referenceBanner_ = Caption(6) + FormatWithPattern(corrected, format);
 }
 
 std::string Datalogger::currentPointListText() const {
@@ -664,6 +668,16 @@ void Datalogger::findSilentDevices(const std::vector<ChannelSource*>& sources) {
   };
   std::vector<std::string> silentNames = names(silent), notStartedNames = names(notStarted);
   if (silentNames == silentDevices_ && notStartedNames == notStartedDevices_) return;
+  if (state_ != State::Off) {
+    // An instrument that stops answering mid-run, and again when it answers: the night's story.
+    const auto among = [](const std::vector<std::string>& list, const std::string& name) {
+      return std::find(list.begin(), list.end(), name) != list.end();
+    };
+    for (const std::string& name : silentNames)
+      if (!among(silentDevices_, name)) logEvent(EventKind::Silent, name + " is silent");
+    for (const std::string& name : silentDevices_)
+      if (!among(silentNames, name)) logEvent(EventKind::Back, name + " answers again");
+  }
   silentDevices_ = std::move(silentNames);
   notStartedDevices_ = std::move(notStartedNames);
   silentDevicesText_.clear();

@@ -33,6 +33,10 @@ std::string notANumberText(const std::string& field, const std::string& text) {
 
 bool Datalogger::start() {
   if (state_ == State::Running) return true;
+  // After "Test Complete" the parked source was logged on into the finished block; a new test
+  // starts a new one.
+  if (state_ == State::Complete) storeFileBase_.clear();
+  const bool resumed = state_ == State::Paused && !storeFileBase_.empty();
   auto refuse = [this] {
     state_ = State::Off;
     storeFileBase_.clear();
@@ -67,11 +71,21 @@ bool Datalogger::start() {
   setupRecords();
   if (trend_) trend_->reset();
   testPointIndex_ = 0;
+  if (!resumed) events_.clear();
+  eventsErrorShown_ = false;
+  referenceSilent_ = false;
+  pointStartedAt_ = clock_.now();
+  logEvent(EventKind::Operator, std::string(resumed ? "Start after Pause" : "Start") +
+                                    (testMode_ ? "" : " (datalogging only)"));
+  // Silent already: the log says so, so that its "answers again" has a beginning.
+  if (!resumed)
+    for (const std::string& name : silentDevices_) logEvent(EventKind::Silent, name + " is silent");
   if (testMode_) {
     if (settings_.setTemperatureManually) host_.inform("Please change setpoint to " + setpointList_[0]);
     currentSetpoint_ = roundToHundredths(*parseUserFloat(setpointList_[0]));
     setpointInForce_ = true;
     pointBanner_ = pointText(1, setpointList_.size());
+    logEvent(EventKind::Point, pointEventText(0) + " entered");
   }
 
   copyTableToLastScan(false);
@@ -150,12 +164,14 @@ std::string Datalogger::referenceRowSerial() const {
 
 void Datalogger::pause() {
   if (state_ != State::Running) return;
+  logEvent(EventKind::Operator, "Pause");
   state_ = State::Paused;
   nextScanDue_ = Caption(14);
   notify();
 }
 
 void Datalogger::stop() {
+  if (state_ != State::Off) logEvent(EventKind::Operator, "Stop");
   state_ = State::Off;
   storeFileBase_.clear();
   nextScanDue_ = Caption(13);
@@ -165,6 +181,7 @@ void Datalogger::stop() {
 
 bool Datalogger::requestBack() {
   if (!confirmLeavingPoint(false)) return false;
+  if (state_ != State::Off) logEvent(EventKind::Operator, "Back one set-point");
   backRequested_ = true;
   forwardRequested_ = false;
   return true;
@@ -172,6 +189,7 @@ bool Datalogger::requestBack() {
 
 bool Datalogger::requestForward() {
   if (!confirmLeavingPoint(true)) return false;
+  if (state_ != State::Off) logEvent(EventKind::Operator, "Forward one set-point");
   forwardRequested_ = true;
   backRequested_ = false;
   return true;
@@ -248,6 +266,15 @@ void Datalogger::testStep() {
   const auto reading = ValidReading(first.referenceReadings[0]);
   const auto mean = ValidReading(first.referenceMeans[0]);
   const bool valid = reading && mean;
+  // The reference going silent spoils the point whatever the unit does: said once, and again
+  // when it reads.
+  if (!reading && !referenceSilent_) {
+    referenceSilent_ = true;
+    logEvent(EventKind::Lost, "The reference gives no valid reading (" + first.referenceReadings[0] + ")");
+  } else if (reading && referenceSilent_) {
+    referenceSilent_ = false;
+    logEvent(EventKind::Back, "The reference reads again (" + first.referenceReadings[0] + ")");
+  }
   bool spreadOk = false, offsetOk = false;
   if (valid) {
     const double spread = std::fabs(*reading - *mean);
@@ -265,10 +292,13 @@ void Datalogger::testStep() {
   }
 
   bool pointEnds = false;
+  const int leftIndex = testPointIndex_;
+  bool leftEarly = false;
   if (backRequested_ || forwardRequested_) {
     if (forwardRequested_) ++testPointIndex_;
     else if (testPointIndex_ > 0) --testPointIndex_;
-    if (!stabilityReached_) markPointSkipped();
+    leftEarly = !stabilityReached_;
+    if (leftEarly) markPointSkipped();
     pointEnds = true;
   } else {
     const std::int32_t previous = first.readingStatus[0];
@@ -331,9 +361,19 @@ void Datalogger::testStep() {
       }
   }
   markSilentRecords();
+  logPointEnd(leftIndex, leftEarly);
+  // The block stays open after "Test Complete": the parked source is logged on into it until the
+  // operator stops, and the next Start asks for a new data block.
   WriteTestPointRecords();
-  if (complete) storeFileBase_.clear();  // the next Start asks for a new data block
   ResetChannelRecords();
+  pointStartedAt_ = clock_.now();
+  if (complete)
+    logEvent(EventKind::Complete, Caption(11) + (setpointInForce_ && settings_.parkWhenFinished
+                                                     ? ": parked at " + settings_.parkingTemperature +
+                                                           "; logging goes on until Stop"
+                                                     : ": logging goes on until Stop"));
+  else
+    logEvent(EventKind::Point, pointEventText(testPointIndex_) + " entered");
   refreshSetpointBanner();
   if (askManualChange && !complete) {
     std::string text = "Please change setpoint to " + setpointList_[static_cast<std::size_t>(testPointIndex_)];

@@ -1,5 +1,8 @@
 #include "datalogger/file_log_files.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -33,6 +36,24 @@ std::optional<std::string> FileLogFiles::appendRecord(const std::string& path,
 
 void FileLogFiles::appendComparisonLine(const std::string& path, const ComparisonInput& input) {
   ::vantrel::appendComparisonLine(path, input);  // failures are ignored
+}
+
+// A line either reaches the disk whole or the caller hears why not; a half line left by a full
+// disk is cut off again so that the next event starts a line of its own.
+std::optional<std::string> FileLogFiles::appendEventLine(const std::string& path, const std::string& line) {
+  std::FILE* file = std::fopen(path.c_str(), "ab");
+  if (!file) return path + ": " + std::strerror(errno);
+  std::fseek(file, 0, SEEK_END);
+  const long before = std::ftell(file);
+  const bool written = std::fwrite(line.data(), 1, line.size(), file) == line.size() && std::fflush(file) == 0;
+  const int error = errno;
+  if (!written && before >= 0) {
+    std::error_code ec;
+    std::filesystem::resize_file(path, static_cast<std::uintmax_t>(before), ec);
+  }
+  if (std::fclose(file) != 0 && written) return path + ": " + std::strerror(errno);
+  if (!written) return path + ": " + std::strerror(error);
+  return std::nullopt;
 }
 
 }  // namespace vantrel

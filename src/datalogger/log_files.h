@@ -32,6 +32,12 @@ class LogFiles {
                                                   const ChannelRecord& record) = 0;
   // Appends one line to the comparison file (headings first when new). Failures are ignored.
   virtual void appendComparisonLine(const std::string& path, const ComparisonInput& input) = 0;
+  // Appends one line (UTF-8, with its '\n') to the run's event log, created when missing.
+  // Returns the reason when it could not be written. Files that keep no event log (benchmarks,
+  // tests of other things) leave it to this default, which keeps nothing.
+  virtual std::optional<std::string> appendEventLine(const std::string& path, const std::string& line) {
+    return std::nullopt;
+  }
 };
 
 }  // namespace vantrel

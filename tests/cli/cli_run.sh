@@ -24,10 +24,21 @@ text_at() {
   dd if="$1" bs=1 skip=$(($2 + 1)) count="$n" 2>/dev/null
 }
 
+printf 'reference -50 200 0.020 2\n' >"$dir/budget.txt"
 timeout 150 "$bin/vantrel-cli" run "$dir/lab.int" "$dir/cal.tsu" --out "$dir/cal" --time-scale 60 --duration 120 \
+  --budget "$dir/budget.txt" \
   >"$dir/out" 2>"$dir/err" || { echo "run failed: $(tail -3 "$dir/err")"; fail=1; }
 tail -1 "$dir/out" | grep -qx "Test Complete" || { echo "no completion: $(tail -2 "$dir/out")"; fail=1; }
 grep -q $'Point 2 of 3\tsetpoint -10.500000' "$dir/out" || { echo "second point not at -10.5"; fail=1; }
+# The summary comes before "Test Complete": a heading, then a line per point of every unit (the
+# reference's own file is left out), each a result here with its U from the budget file.
+grep -qx $'unit\tserial\tpoint\tset-point\terror (\xc2\xb0C)\tU (\xc2\xb0C)\tresult' "$dir/out" || { echo "no summary heading"; fail=1; }
+[ "$(grep -c $'^4 Dost 600  Chan 2 /\t\t[123]\t[-0-9.]*\t-\\?0\\.[0-9]*\t0\\.[0-9]*\ttolerances met$' "$dir/out")" -eq 3 ] \
+  || { echo "unit summary: $(grep $'^4 Dost' "$dir/out")"; fail=1; }
+grep -q $'^3 Dost 600  Chan 1 /\t' "$dir/out" && { echo "the reference is summarised as a unit"; fail=1; }
+# The event log beside the files ends with the completion and the parking.
+tail -1 "$dir/cal-events.txt" | grep -q $'\tcomplete\tTest Complete: parked at 25;' \
+  || { echo "event log ends: $(tail -1 "$dir/cal-events.txt")"; fail=1; }
 
 # One 10064-byte record per test point in each channel's file.
 count=0

@@ -287,7 +287,7 @@ TEST_F(ChannelTable, ReferenceRowShowsTheCorrectedValue) {
   EXPECT_EQ(rig.cell(1, 2), "Cel");
   EXPECT_EQ(rig.logger->uncorrectedStandardText(), "10.00");
   EXPECT_EQ(rig.logger->uncorrectedStandard(), "10.0");
-  EXPECT_EQ(rig.logger->referenceBanner(), "Reference = 20.5");  // "Temperature" default 0.0
+  EXPECT_EQ(rig.logger->referenceBanner(), "Reference = 20.50");  // the row's own decimals, not the default 0.0
   EXPECT_EQ(rig.logger->correctedReference(), 20.5);
   ASSERT_TRUE(rig.logger->chooseReferenceRow(2));
   rig.refresh();

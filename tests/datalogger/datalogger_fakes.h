@@ -83,12 +83,14 @@ class FakeHost : public DataloggerHost {
   }
   void reloadViewer(const std::string& path) override { reloaded.push_back(path); }
   void captureWebcams() override { ++webcamStills; }
+  void alarm(const RunEvent& event) override { alarms.push_back(event); }
 
   std::deque<bool> answers;  // Yes when empty
   int webcamStills = 0;
   std::optional<DataFolderChoice> folder = DataFolderChoice{"/data/", "block", false};
   int folderDialogs = 0;
   std::vector<std::string> questions, informed, warned, captures, reloaded;
+  std::vector<RunEvent> alarms;
   struct Report {
     std::string text;
     bool warning;
@@ -115,12 +117,18 @@ class FakeFiles : public LogFiles {
     ++comparisonLines[path];
     comparisonText[path] += comparisonLine(input);
   }
+  std::optional<std::string> appendEventLine(const std::string& path, const std::string& line) override {
+    if (failing.count(path)) return "disk full";
+    eventText[path] += line;
+    return std::nullopt;
+  }
 
   std::set<std::string> existing, failing;
   std::map<std::string, std::vector<StoreLine>> storeLines;
   std::map<std::string, std::vector<ChannelRecord>> records;
   std::map<std::string, int> comparisonLines;
   std::map<std::string, std::string> comparisonText;  // the lines as the file would get them
+  std::map<std::string, std::string> eventText;       // the event logs' bytes
 };
 
 // A datalogger over fakes, with a clock the test moves.

@@ -144,7 +144,7 @@ TEST_F(TestSequence, ThreeSetpointsHandedOverRecordedAndParked) {
   EXPECT_FALSE(rig.logger->isLoggingRunning());
   EXPECT_EQ(rig.logger->pointBanner(), "Test Complete");
   EXPECT_EQ(rig.logger->TestPointIndex(), 0);
-  EXPECT_EQ(rig.logger->StoreFileBase(), "");
+  EXPECT_EQ(rig.logger->StoreFileBase(), "/data/block");  // logged on into until Stop
   EXPECT_EQ(rig.logger->CurrentSetpoint(), 24.999);  // parking is used as entered
   rig.refresh();
   EXPECT_EQ(bath->sent, (std::vector<std::string>{"30.46", "50", "70", "24.999"}));
@@ -162,10 +162,17 @@ TEST_F(TestSequence, ThreeSetpointsHandedOverRecordedAndParked) {
   EXPECT_EQ(unitRecords[1].channelMeans[0], "50.000000");
   EXPECT_EQ(unitRecords[1].meanCount, "2");
 
-  // Ticks after completion log nothing more.
+  // After completion the parked source is logged on, a line every 15 s, until Stop; no point is
+  // measured and no record is written any more.
   const auto lines = rig.files.storeLines.at(storePath()).size();
   rig.runFor(60'000);
-  EXPECT_EQ(rig.files.storeLines.at(storePath()).size(), lines);
+  EXPECT_EQ(rig.files.storeLines.at(storePath()).size(), lines + 4);
+  for (const auto& [path, records] : rig.files.records) EXPECT_EQ(records.size(), 3u) << path;
+  EXPECT_EQ(rig.logger->state(), Datalogger::State::Complete);
+  rig.logger->stop();
+  EXPECT_EQ(rig.logger->StoreFileBase(), "");
+  rig.runFor(60'000);
+  EXPECT_EQ(rig.files.storeLines.at(storePath()).size(), lines + 4);
 }
 
 TEST_F(TestSequence, BackAtTheFirstPointStaysButWritesAndResets) {

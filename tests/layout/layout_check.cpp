@@ -7,7 +7,9 @@
 // by another child window; it saves OUT_DIR/<size>-<view>.png. Exits 1 when a check fails.
 // With VANTREL_LAYOUT_VIEWER_RUN naming a ".ctd" file, the viewer shows that run (written first,
 // with a skipped second test point, when it does not exist) with the skipped point chosen, and
-// its Results page is saved too.
+// its Results page is saved too; the datalogger's run summary of that file is checked and saved.
+// The datalogger's run-state panel is saved in each state (<size>-run-state-<state>.png), and its
+// event log window is checked and saved (<size>-event-log.png).
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
@@ -27,7 +29,9 @@
 #include <QThread>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -40,6 +44,10 @@
 #include "base/file_io.h"
 #include "base/program_folder.h"
 #include "calibration/qt/calibration_dialogs.h"
+#include "calibration/qt/run_summary_window.h"
+#include "datalogger/qt/datalogger_window.h"
+#include "datalogger/qt/event_log_window.h"
+#include "datalogger/qt/run_state_panel.h"
 #include "base/qt/message_boxes.h"
 #include "datalogger/channel_record_io.h"
 #include "datalogger/reference_coeffs_file.h"
@@ -411,6 +419,110 @@ void showViewerRun(TMainForm& form, Checker& checker, const QString& size) {
   settle(50);
 }
 
+// A window of its own (the event log, the run summary) at a size that suits the main window's:
+// smaller than it, so that a small screen shows it whole.
+void sizeBeside(TMainForm& form, QWidget* window) {
+  const QScreen* screen = form.screen();
+  const QRect room = screen ? screen->availableGeometry() : form.geometry();
+  window->resize(std::min({900, form.width() - 60, room.width() - 60}), std::min({560, form.height() - 80, room.height() - 80}));
+  window->move(room.topLeft() + QPoint(30, 40));
+}
+
+// The run-state panel in each state a test goes through, as the panel shows it (its texts come
+// from the states' own rules), saved over the datalogger window; then the live state again.
+void showRunStates(TMainForm& form, Checker& checker, const QString& size, TDataloggerWindow& logger) {
+  const std::int32_t none[20] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+  std::int32_t waiting[20], recording[20];
+  bool valid[20];
+  for (int i = 0; i < 20; ++i) {
+    waiting[i] = i < 4 ? kStatusPreStability : kStatusUnstable;
+    recording[i] = i < 2 ? kStatusPostStability : kStatusPreStability;
+    valid[i] = true;
+  }
+  struct State {
+    const char* name;
+    RunPhase base;
+    const std::int32_t* status;
+    std::optional<double> reading;
+    bool scanned;
+  } states[] = {
+      {"heating", RunPhase::Heating, none, 87.412, true},
+      {"no-reference", RunPhase::Heating, waiting, std::nullopt, true},
+      {"waiting", RunPhase::Heating, waiting, 100.004, true},
+      {"recording", RunPhase::Heating, recording, 100.002, true},
+      {"paused", RunPhase::Paused, waiting, 100.004, true},
+      {"parked", RunPhase::Parked, nullptr, 25.0, true},
+      {"complete", RunPhase::Complete, nullptr, 25.0, true},
+  };
+  for (const State& state : states) {
+    RunFacts facts;
+    facts.base = state.base;
+    facts.pointIndex = 1;
+    facts.points = 4;
+    facts.stabilityCount = 10;
+    facts.readingsAfterStability = 3;
+    facts.setpoint = state.base == RunPhase::Parked ? 25.0 : 100.0;
+    facts.intervalMs = 15000;
+    facts.secondsAtPoint = 1234;
+    facts.status = state.status;
+    facts.readingValid = valid;
+    facts.newestReading = state.reading;
+    facts.newestMean = state.reading;
+    facts.scanned = state.scanned;
+    logger.runStatePanel()->showProgress(DescribeRun(facts));
+    // Laid out and saved at once, without the event loop: the next reading shows the live state.
+    for (int pass = 0; pass < 3; ++pass) QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    checker.save(size + QStringLiteral("-run-state-") + QString::fromLatin1(state.name));
+  }
+  (void)form;
+  logger.showState();
+}
+
+void checkRunWindows(TMainForm& form, Checker& checker, const QString& size) {
+  QMdiSubWindow* sub = form.findChildWindow(QStringLiteral("Datalogger"));
+  auto* logger = sub ? qobject_cast<TDataloggerWindow*>(sub->widget()) : nullptr;
+  if (!logger) {
+    std::fprintf(stderr, "%s: no datalogger window\n", qPrintable(size));
+    return;
+  }
+  showRunStates(form, checker, size, *logger);
+
+  // The event log over a night's events: what the cycle logged, and a few of the kinds it logs
+  // when instruments fall silent and come back.
+  static bool added = false;
+  if (!added) {
+    added = true;
+    logger->datalogger().noteEvent(EventKind::WriteError,
+                                   "Cannot write to file\r\n/media/usb-stick/cal-2026-12.txt\r\nNo space left on device");
+    logger->datalogger().noteEvent(EventKind::Alarm,
+                                   "The alarm command /usr/local/bin/send-alarm-mail ended with exit code 1");
+  }
+  logger->openEventLog();
+  EventLogWindow* events = logger->eventLogWindow();
+  sizeBeside(form, events);
+  settle(150);
+  checker.checkDialog(size + QStringLiteral(" event log"), events);
+  checker.save(size + QStringLiteral("-event-log"), events);
+  events->close();
+  settle(50);
+
+  // The summary of the viewer's run (its second point skipped), with U from a budget file.
+  const char* run = std::getenv("VANTREL_LAYOUT_VIEWER_RUN");
+  if (!run || !*run) return;
+  if (!std::filesystem::exists(run)) writeViewerRun(run);
+  RunSummaryWindow summary({std::string(run)}, "", &form);
+  const std::string budget = std::filesystem::path(run).parent_path() / "budget.txt";
+  if (!std::filesystem::exists(budget)) writeFileAtomically(budget, "reference -50 200 0.020 2\nstability 0.01\n");
+  summary.setBudgetFile(QString::fromStdString(budget));
+  sizeBeside(form, &summary);
+  summary.show();
+  settle(150);
+  checker.checkDialog(size + QStringLiteral(" run summary"), &summary);
+  checker.save(size + QStringLiteral("-run-summary"), &summary);
+  summary.close();
+  settle(50);
+}
+
 void checkViews(TMainForm& form, Checker& checker, const QString& size) {
   form.InterfaceCommand();
   settle(150);
@@ -436,6 +548,7 @@ void checkViews(TMainForm& form, Checker& checker, const QString& size) {
   settle(150);
   checker.save(size + QStringLiteral("-datalogger"));
   checkPages(checker, size + QStringLiteral(" datalogger"), form.findChildWindow(QStringLiteral("Datalogger")));
+  checkRunWindows(form, checker, size);
 
   form.ViewerCommand();
   settle(150);

@@ -1,6 +1,8 @@
 #include "app/main/program_modules.h"
 
 #include "calibration/qt/calibration_dialogs.h"
+#include "calibration/qt/run_summary_window.h"
+#include "datalogger/qt/datalogger_window.h"
 #include "devices/families/every_family.h"
 #include "devices/modbus/qt/calibration_page.h"
 #include "devices/precision/qt/window_switchbox_directory.h"
@@ -18,6 +20,8 @@ void registerProgramModules() {
   registerCalibrationPage();
   // The data viewer's "Calibration" commands (certificate, fit, reference coefficients).
   registerCalibrationViewerCommands();
+  // The datalogger's end-of-run summary is drawn with the certificate's numbers.
+  runSummaryShower() = showRunSummary;
 }
 
 }  // namespace vantrel

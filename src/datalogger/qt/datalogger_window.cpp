@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QApplication>
+#include <QSystemTrayIcon>
 #include <QLineEdit>
 #include <QCheckBox>
 #include <QTabBar>
@@ -42,14 +44,17 @@
 #include "datalogger/test_setup_apply.h"
 #include "datalogger/test_setup_file.h"
 #include "datalogger/qt/channel_table_view.h"
+#include "datalogger/qt/alarm_runner.h"
 #include "datalogger/qt/datalogger_pictures.h"
 #include "datalogger/qt/datalogger_trend_widget.h"
 #include "datalogger/qt/default_decimals_page.h"
+#include "datalogger/qt/event_log_window.h"
 #include "datalogger/qt/last_data_logged_page.h"
 #include "datalogger/qt/latin1_text.h"
 #include "datalogger/qt/reference_coeffs_notice.h"
 #include "datalogger/qt/reference_standard_page.h"
 #include "datalogger/qt/run_data_view.h"
+#include "datalogger/qt/run_state_panel.h"
 #include "datalogger/qt/screen_capture.h"
 #include "datalogger/qt/select_data_folder_dialog.h"
 #include "datalogger/qt/test_parameters_page.h"
@@ -107,6 +112,7 @@ class TDataloggerWindow::Host final : public DataloggerHost {
     else if (w_.form_) TakeStillsInReadyCameras(w_.form_->childWindows(), base, reference);
   }
   void displayChanged() override { w_.showState(); }
+  void alarm(const RunEvent& event) override { w_.raiseAlarm(event); }
 
  private:
   TDataloggerWindow& w_;
@@ -147,6 +153,7 @@ TDataloggerWindow::TDataloggerWindow(MainFormHost* form, DataloggerWindowOptions
   if (!clock) clock = (ownClock_ = std::make_unique<SystemClock>()).get();
   LogFiles* files = options_.files;
   if (!files) files = (ownFiles_ = std::make_unique<FileLogFiles>()).get();
+  clock_ = clock;
   host_ = std::make_unique<Host>(*this);
   datalogger_ = std::make_unique<Datalogger>(*clock, *host_, *files);
 
@@ -205,6 +212,11 @@ TDataloggerWindow::~TDataloggerWindow() {
 }
 
 QWidget* createDataloggerWindow(MainFormHost& form) { return new TDataloggerWindow(&form); }
+
+RunSummaryShower& runSummaryShower() {
+  static RunSummaryShower shower;
+  return shower;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Building.
@@ -287,6 +299,13 @@ void TDataloggerWindow::buildBar() {
   silent->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0); font-weight: bold;"));
   silent->setWordWrap(true);
   grid->addWidget(silent, 4, 0, 1, 10);
+  // Line 6: where the run is, for whoever walks past.
+  runState_ = new RunStatePanel(bar);
+  grid->addWidget(runState_, 5, 0, 1, 10);
+  connect(runState_->eventLogButton(), &QPushButton::clicked, this, &TDataloggerWindow::openEventLog);
+  connect(runState_->summaryButton(), &QPushButton::clicked, this, &TDataloggerWindow::openRunSummary);
+  // The bar's lines close together: the pages above keep their room on an 800 x 600 screen.
+  grid->setVerticalSpacing(3);
 
   // Line 4: Start / Pause / Stop as one latching group, and the set-point steps.
   auto* buttons = new QHBoxLayout;
@@ -310,6 +329,9 @@ void TDataloggerWindow::buildBar() {
   forward_->setObjectName(QStringLiteral("ForwardButton"));
   buttons->addWidget(back_);
   buttons->addWidget(forward_);
+  buttons->addSpacing(20);
+  buttons->addWidget(runState_->eventLogButton());
+  buttons->addWidget(runState_->summaryButton());
   buttons->addStretch();
   grid->addLayout(buttons, 3, 0, 1, 10);
 
@@ -374,7 +396,9 @@ void TDataloggerWindow::showStatus(const QString& text) {
 // ---------------------------------------------------------------------------------------------
 // Main window hooks.
 
-bool TDataloggerWindow::loggingRunning() const { return datalogger_->isLoggingRunning(); }
+// The parked source logged on after "Test Complete" is logging too: Clear All or a new interface
+// asks before it stops.
+bool TDataloggerWindow::loggingRunning() const { return datalogger_->scansRunning(); }
 
 bool TDataloggerWindow::testRunning() const { return datalogger_->isLoggingRunning() && datalogger_->testMode(); }
 

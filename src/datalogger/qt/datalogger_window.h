@@ -21,13 +21,17 @@
 
 class QButtonGroup;
 class QLabel;
+class QSystemTrayIcon;
 class QPushButton;
 class QTabWidget;
 class QTimer;
 
 namespace vantrel {
 
+class AlarmRunner;
 class ChannelTableView;
+class EventLogWindow;
+class RunStatePanel;
 class CoalescedRefresh;
 class DataloggerTrendWidget;
 class EngineChannelSource;
@@ -65,7 +69,18 @@ struct DataloggerWindowOptions {
   // The webcam stills at the end of a test point; every ready webcam window among the main
   // window's children when empty.
   std::function<void(const std::string& storeFileBase, const std::string& referenceText)> captureWebcams;
+  // The desktop notice of an alarm; the system tray's message (or, without a tray, the main
+  // window's status line and a flash of its task-bar entry) when empty.
+  std::function<void(const RunEvent& event)> notifyDesktop;
 };
+
+// Shows the end-of-run summary of a finished test's temperature-data files (the program's wiring
+// sets it: the summary's sums live with the calibration code, which stands on the datalogger).
+// Called with the datalogger window, its data files (line 1 the store-file) and the reference
+// row's label (its own file is left out: the reference compared with itself says nothing).
+using RunSummaryShower = std::function<void(QWidget* parent, const std::vector<std::string>& dataFiles,
+                                            const std::string& referenceLabel)>;
+RunSummaryShower& runSummaryShower();
 
 class TDataloggerWindow : public QWidget, public MainFormChild, public DataloggerCommands {
   Q_OBJECT
@@ -124,6 +139,13 @@ class TDataloggerWindow : public QWidget, public MainFormChild, public Datalogge
   QPushButton* backButton() const { return back_; }
   QPushButton* forwardButton() const { return forward_; }
   QTimer* cycleTimer() const { return timer_; }
+  RunStatePanel* runStatePanel() const { return runState_; }
+  // The "Event Log" window, made on first use.
+  EventLogWindow* eventLogWindow();
+  void openEventLog();
+  // The summary of the data files of the last test (the wiring's runSummaryShower).
+  void openRunSummary();
+  AlarmRunner* alarmRunner() const { return alarmRunner_; }
   // Texts of the bar below the pages, by the caption they sit beside: "Uncorrected Standard:",
   // "PV Mean", "Setpoint", "Reference", "Point", "Next Scan Due:", "Time Now:", "Last Scan:",
   // "Spread Error:", "Offset Error:", "Spread Tol", "Offset Tol:", "Trigger", "Silent Devices".
@@ -176,6 +198,9 @@ class TDataloggerWindow : public QWidget, public MainFormChild, public Datalogge
   std::vector<DeviceWindow*> deviceWindows() const;
   std::optional<DataFolderChoice> chooseDataFolder();
   void showStatus(const QString& text);
+  void raiseAlarm(const RunEvent& event);
+  void showRunState();
+  void saveAlarmCommand();
   QLabel* addBarLabel(const QString& name);
 
   MainFormHost* form_;
@@ -220,6 +245,12 @@ class TDataloggerWindow : public QWidget, public MainFormChild, public Datalogge
   QTimer* timer_ = nullptr;
   std::map<QString, QLabel*> bar_;
   QPointer<SelectDataFolderDialog> folderDialog_;
+  const Clock* clock_ = nullptr;
+  RunStatePanel* runState_ = nullptr;
+  QPointer<EventLogWindow> eventLog_;
+  AlarmRunner* alarmRunner_ = nullptr;
+  QSystemTrayIcon* tray_ = nullptr;
+  Datalogger::State shownRunState_ = Datalogger::State::Off;
 };
 
 // The window the main window's Datalogger command creates.

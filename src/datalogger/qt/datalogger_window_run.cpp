@@ -11,11 +11,18 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QApplication>
+#include <QSystemTrayIcon>
 
 #include "base/app_state.h"
 #include "base/qt/coalesced_refresh.h"
 #include "base/qt/message_boxes.h"
+#include "base/program_folder.h"
+#include "datalogger/alarm_command.h"
+#include "datalogger/qt/alarm_runner.h"
 #include "datalogger/qt/channel_table_view.h"
+#include "datalogger/qt/event_log_window.h"
+#include "datalogger/qt/run_state_panel.h"
 #include "datalogger/qt/datalogger_trend_widget.h"
 #include "datalogger/qt/last_data_logged_page.h"
 #include "datalogger/qt/latin1_text.h"
@@ -129,9 +136,93 @@ void TDataloggerWindow::showState() {
   unitsPage_->showUnplaced(latin1(d.unplacedUnitsText()));
   if (testParameters_->settings().setTemperatureManually != d.settings().setTemperatureManually)
     testParameters_->showSettings(d.settings());
+  showRunState();
   showButtons();
   syncTimer();
   showingState_ = false;
+}
+
+void TDataloggerWindow::showRunState() {
+  const Datalogger& d = *datalogger_;
+  runState_->showProgress(DescribeRun(d, clock_->now()));
+  int alarms = 0;
+  for (const RunEvent& event : d.eventLog().events()) alarms += RaisesAlarm(event.kind) ? 1 : 0;
+  runState_->showAlarmCount(alarms);
+  runState_->summaryButton()->setEnabled(d.dataFiles().size() > 1 && bool(runSummaryShower()));
+  if (eventLog_ && eventLog_->isVisible())
+    eventLog_->showEvents(d.eventLog(), d.StoreFileBase().empty() ? std::string() : EventsFileName(d.StoreFileBase()));
+  // The summary comes up by itself when the test completes: nobody has to look for it.
+  const Datalogger::State state = d.state();
+  if (state != shownRunState_) {
+    const bool completed = state == Datalogger::State::Complete && shownRunState_ == Datalogger::State::Running;
+    shownRunState_ = state;
+    if (completed) QTimer::singleShot(0, this, [this] { openRunSummary(); });
+  }
+}
+
+EventLogWindow* TDataloggerWindow::eventLogWindow() {
+  if (!eventLog_) {
+    eventLog_ = new EventLogWindow(this);
+    const AlarmCommandLoad load = LoadAlarmCommand();
+    eventLog_->showCommand(load.command, load.problem);
+    connect(eventLog_, &EventLogWindow::saveRequested, this, &TDataloggerWindow::saveAlarmCommand);
+  }
+  return eventLog_;
+}
+
+void TDataloggerWindow::openEventLog() {
+  EventLogWindow* window = eventLogWindow();
+  const Datalogger& d = *datalogger_;
+  window->showEvents(d.eventLog(), d.StoreFileBase().empty() ? std::string() : EventsFileName(d.StoreFileBase()));
+  window->show();
+  window->raise();
+  window->activateWindow();
+}
+
+void TDataloggerWindow::saveAlarmCommand() {
+  const AlarmCommand command = eventLogWindow()->editedCommand();
+  const std::optional<std::string> problem = SaveAlarmCommand(command);
+  eventLogWindow()->showCommandSaved(problem.value_or(""));
+  if (!problem)
+    datalogger_->noteEvent(EventKind::Operator, command.empty() ? "Alarm command removed"
+                                                                : "Alarm command set to " + command.program);
+}
+
+void TDataloggerWindow::openRunSummary() {
+  const Datalogger& d = *datalogger_;
+  if (!runSummaryShower() || d.dataFiles().size() < 2) return;
+  const auto row = static_cast<std::size_t>(d.ReferenceRow());
+  const std::string referenceLabel = row > 0 && row < d.channelTable().size() ? d.channelTable()[row][0] : std::string();
+  runSummaryShower()(this, d.dataFiles(), referenceLabel);
+}
+
+// Nobody may be at the screen: the notice goes where the desktop shows it, and the alarm command
+// (read afresh, so that a command saved a moment ago counts) takes it further. Neither waits.
+void TDataloggerWindow::raiseAlarm(const RunEvent& event) {
+  const QString title = QStringLiteral("Datalogger: ") + QString::fromLatin1(EventKindWord(event.kind).data());
+  const QString text = latin1(event.text);
+  if (options_.notifyDesktop) {
+    options_.notifyDesktop(event);
+  } else if (QSystemTrayIcon::isSystemTrayAvailable()) {
+    if (!tray_) {
+      tray_ = new QSystemTrayIcon(windowIcon().isNull() ? QApplication::windowIcon() : windowIcon(), this);
+      tray_->setToolTip(QStringLiteral("Datalogger"));
+    }
+    tray_->show();
+    tray_->showMessage(title, text, QSystemTrayIcon::Warning, 0);
+  } else {
+    if (form_) form_->setStatusText(title + QStringLiteral(" - ") + text.simplified());
+    QApplication::alert(window());
+  }
+  const AlarmCommandLoad load = LoadAlarmCommand();
+  if (!load.problem.empty()) {
+    datalogger_->noteEvent(EventKind::Alarm, "The alarm command cannot be read: " + load.problem);
+    return;
+  }
+  if (load.command.empty()) return;
+  if (!alarmRunner_)
+    alarmRunner_ = new AlarmRunner([this](const std::string& failure) { datalogger_->noteEvent(EventKind::Alarm, failure); }, this);
+  alarmRunner_->run(load.command, event);
 }
 
 void TDataloggerWindow::showButtons() {
@@ -152,7 +243,8 @@ void TDataloggerWindow::showButtons() {
 }
 
 void TDataloggerWindow::syncTimer() {
-  const bool run = datalogger_->isLoggingRunning() && !appState().ClosingFlag;
+  // After "Test Complete" the parked source is logged on until Stop.
+  const bool run = datalogger_->scansRunning() && !appState().ClosingFlag;
   if (run && !timer_->isActive()) timer_->start();
   if (!run && timer_->isActive()) timer_->stop();
 }
