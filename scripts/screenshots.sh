@@ -41,10 +41,10 @@ sizes=(800x600 1600x1000 800x600)
 if [ "$offscreen" = 1 ]; then
   QT_QPA_PLATFORM=offscreen "$bin/vantrel-layout-check" "$work" "$out" "${sizes[@]}"
 else
-  display=":$((90 + RANDOM % 100))"
-  Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
-  pids+=($!)
-  for _ in $(seq 100); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.05; done
+  . "$(dirname "$0")/xvfb_display.sh"
+  start_xvfb 1600x1000 || exit 1
+  pids+=("$XVFB_PID")
+  display="$XVFB_DISPLAY"
   DISPLAY="$display" QT_QPA_PLATFORM=xcb "$bin/vantrel-layout-check" "$work" "$out" "${sizes[@]}"
 fi
 
