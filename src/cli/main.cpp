@@ -172,7 +172,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   // Every command may name an instrument or list the catalogue.
-  vantrel::cli::registerCatalogue();
+  vantrel::cli::useCatalogue();
   for (const Command& c : kCommands) {
     if (name != c.name) continue;
     if (std::any_of(args.begin(), args.end(), isHelp)) {

@@ -1,7 +1,7 @@
 #include "app/main/program_modules.h"
 
 #include "calibration/qt/calibration_dialogs.h"
-#include "devices/families/every_family.h"
+#include "devices/families/all_instruments.h"
 #include "devices/modbus/qt/calibration_page.h"
 #include "devices/precision/qt/window_switchbox_directory.h"
 #include "link/qt/serving_box.h"
@@ -10,7 +10,7 @@
 namespace vantrel {
 
 void registerProgramModules() {
-  registerEveryFamily();
+  useAllInstruments();
   registerWebcamWindow();
   // What the modules above the device framework add to its windows.
   registerServingBox();

@@ -8,7 +8,7 @@
 #include "devices/framework/value_text.h"
 #include "devices/modbus/advanced_block.h"
 #include "devices/modbus/modbus_crc.h"
-#include "devices/modbus/modbus_registry.h"
+#include "devices/modbus/modbus_entries.h"
 #include "devices/thermometers/protocol_rig.h"
 #include "support/scratch_program_folder.h"
 
