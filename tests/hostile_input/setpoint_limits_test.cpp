@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "devices/families/all_instruments.h"
-#include "devices/thermometers/protocol_rig.h"
 #include "interface/catalogue.h"
 #include "support/instantiated_cases.h"
+#include "support/protocol_rig.h"
 
 namespace vantrel {
 namespace {

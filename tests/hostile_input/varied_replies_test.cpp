@@ -10,9 +10,9 @@
 
 #include "devices/families/all_instruments.h"
 #include "devices/framework/value_text.h"
-#include "devices/thermometers/protocol_rig.h"
 #include "sim/core/sim_profile.h"
 #include "support/instantiated_cases.h"
+#include "support/protocol_rig.h"
 #include "support/sim_bridge.h"
 
 namespace vantrel {

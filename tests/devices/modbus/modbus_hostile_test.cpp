@@ -9,7 +9,7 @@
 #include "devices/modbus/advanced_block.h"
 #include "devices/modbus/modbus_crc.h"
 #include "devices/modbus/modbus_entries.h"
-#include "devices/thermometers/protocol_rig.h"
+#include "support/protocol_rig.h"
 #include "support/scratch_program_folder.h"
 
 namespace vantrel::modbus {
