@@ -22,6 +22,10 @@ std::vector<SideSetting> ffiSide(bool mode) {
   return slot::side(names);
 }
 
+InstrumentFactory memberFactory(const modbus::ModbusMember& member) {
+  return [&member](const std::string&) { return modbus::makeModbusInstrument(member); };
+}
+
 // The N-Block also shows its indicator.
 WindowSetUp nBlock() {
   WindowSetUp s = set_up::setpointRows();
@@ -34,14 +38,15 @@ WindowSetUp nBlock() {
 
 std::vector<InstrumentEntry> modbusEntries() {
   // Each in its place among its palette tab's icons.
-  std::vector<InstrumentEntry> entries = familyEntries("modbus", {
+  return familyEntries("modbus", {
       {
-          .name = "Brenlow M-Block",
+          .name = modbus::kMBlock.catalogueName,
           .tab = "Brenlow",
           .palettePosition = 1,
           .label = "Brenlow Calibration M-Blocks",
           .hint = "Calibration Block",
-          .windowClass = "TBrenlowBathWindow",
+          .windowClass = modbus::kMBlock.windowClass,
+          .factory = memberFactory(modbus::kMBlock),
           .kind = CatalogueKind::Source,
           .placement = Placement::ComPort,
           .setUp = set_up::setpointRows(),
@@ -49,12 +54,13 @@ std::vector<InstrumentEntry> modbusEntries() {
           .link = LinkServing{.option = 0, .caption = "Brenlow Block"},
       },
       {
-          .name = "Brenlow N-Block",
+          .name = modbus::kNBlock.catalogueName,
           .tab = "Brenlow",
           .palettePosition = 2,
           .label = "Brenlow Calibration N-Blocks",
           .hint = "Calibration Block",
-          .windowClass = "TBrenlowBathWindowS",
+          .windowClass = modbus::kNBlock.windowClass,
+          .factory = memberFactory(modbus::kNBlock),
           .kind = CatalogueKind::Source,
           .placement = Placement::ComPort,
           .setUp = nBlock(),
@@ -76,49 +82,53 @@ std::vector<InstrumentEntry> modbusEntries() {
           .link = LinkServing{.option = 0, .caption = "Brenlow Block"},
       },
       {
-          .name = "Brenlow Liquid Bath",
+          .name = modbus::kLiquidBath.catalogueName,
           .tab = "Brenlow",
           .palettePosition = 4,
           .label = "Brenlow Calibration Bath",
           .hint = "Calibration Bath",
-          .windowClass = "TBrenlowLiquidBathWindow",
+          .windowClass = modbus::kLiquidBath.windowClass,
+          .factory = memberFactory(modbus::kLiquidBath),
           .kind = CatalogueKind::Source,
           .placement = Placement::ComPort,
           .setUp = set_up::setpointRows(),
           .channelTable = DeviceKind{.tag = " Bath  ", .referenceRule = kProcOrIndicatorRows, .setpointKind = true, .handsOver = true},
       },
       {
-          .name = "Accurate Thermal FTB",
+          .name = modbus::kFtb.catalogueName,
           .tab = "Accu Thermal",
           .palettePosition = 1,
           .label = "FTBxxx",
           .hint = "Fluidized Temperature Bath",
-          .windowClass = "TAccuthermFTBWindow",
+          .windowClass = modbus::kFtb.windowClass,
+          .factory = memberFactory(modbus::kFtb),
           .kind = CatalogueKind::Source,
           .placement = Placement::AnyPort,
           .setUp = set_up::setpointRows(),
           .channelTable = DeviceKind{.tag = " Accuthm ", .referenceRule = kProcRows, .setpointKind = true, .handsOver = true},
       },
       {
-          .name = "RKC-FB900",
+          .name = modbus::kRkc.catalogueName,
           .tab = "RKC - FB900",
           .palettePosition = 1,
           .label = "FB-900",
           .hint = "FB 900 Controller",
           .shown = false,
-          .windowClass = "TRCKFB900Window",
+          .windowClass = modbus::kRkc.windowClass,
+          .factory = memberFactory(modbus::kRkc),
           .kind = CatalogueKind::Source,
           .placement = Placement::AnyPort,
           .setUp = set_up::setpointRows(),
           .channelTable = DeviceKind{.tag = " FB900  ", .referenceRule = kProcRows, .setpointKind = true, .handsOver = true, .marker = MarkerConvention::RowOrStarWhenNotInteger},
       },
       {
-          .name = "Eurotherm PID",
+          .name = modbus::kEurotherm.catalogueName,
           .tab = "Eurotherm",
           .palettePosition = 1,
           .label = "Eurotherm Controller",
           .hint = "Eurotherm Controller",
-          .windowClass = "TEurotherm2000Window",
+          .windowClass = modbus::kEurotherm.windowClass,
+          .factory = memberFactory(modbus::kEurotherm),
           .kind = CatalogueKind::Source,
           .placement = Placement::AnyPort,
           .setUp = set_up::setpointRows(),
@@ -126,13 +136,14 @@ std::vector<InstrumentEntry> modbusEntries() {
           .fields = {slot::flag("35xx", 0)},
       },
       {
-          .name = "FFi2",
+          .name = modbus::kFfi2.catalogueName,
           .tab = "Riventa Ltd",
           .palettePosition = 1,
           .label = "Freeflow",
           .hint = "FFi2",
           .shown = false,
-          .windowClass = "TTalvickWindow",
+          .windowClass = modbus::kFfi2.windowClass,
+          .factory = memberFactory(modbus::kFfi2),
           .kind = CatalogueKind::Controller,
           .placement = Placement::AnyPort,
           .setUp = set_up::rows(3, {"A1-Reg 80", "A1-Reg 82"}),
@@ -141,13 +152,14 @@ std::vector<InstrumentEntry> modbusEntries() {
           .side = ffiSide(true),
       },
       {
-          .name = "FFi3",
+          .name = modbus::kFfi3.catalogueName,
           .tab = "Riventa Ltd",
           .palettePosition = 2,
           .label = "FFi3",
           .hint = "Riventa FFi3",
           .shown = false,
-          .windowClass = "TTalvickFFi3Window",
+          .windowClass = modbus::kFfi3.windowClass,
+          .factory = memberFactory(modbus::kFfi3),
           .kind = CatalogueKind::Controller,
           .placement = Placement::AnyPort,
           .setUp = set_up::rows(3, {"A1-Reg 80", "A1-Reg 82"}),
@@ -155,12 +167,6 @@ std::vector<InstrumentEntry> modbusEntries() {
           .side = ffiSide(false),
       },
   });
-  // A serial member's entry is made by the member of its window class, which its table names.
-  for (InstrumentEntry& entry : entries) {
-    const modbus::ModbusMember* member = entry.factory ? nullptr : modbus::findModbusMember(entry.windowClass.c_str());
-    if (member) entry.factory = [member](const std::string&) { return modbus::makeModbusInstrument(*member); };
-  }
-  return entries;
 }
 
 }  // namespace vantrel
