@@ -1,8 +1,9 @@
-// Every registered instrument, one case each: its entry is whole, its window exists and is set up
+// Every instrument in use, one case each: its entry is whole, its window exists and is set up
 // as the entry says, the simulator answers for it, vantrel-cli knows its name, every setting its
 // window has comes back from an interface file at a value other than its default, and random
 // replies neither crash it nor grow its rows without bound. An entry none of this can be checked
-// for fails; nothing is passed over.
+// for fails; nothing is passed over. The list itself holds every family of the source tree, each
+// with its test folder built, and an entry for every protocol model a family keeps.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
