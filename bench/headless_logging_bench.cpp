@@ -17,7 +17,7 @@
 #include "devices/framework/device_engine.h"
 #include "devices/framework/serial_port.h"
 #include "devices/thermometers/dostmann_p600.h"
-#include "devices/thermometers/thermometer_registry.h"
+#include "devices/families/all_instruments.h"
 
 namespace vantrel {
 namespace {
@@ -94,7 +94,7 @@ struct Instrument32 {
   Instrument32() {
     appState() = AppState{};
     FillDefaults();
-    registerThermometers();  // the datalogger takes rows of registered kinds only
+    useAllInstruments();  // the datalogger takes rows of registered kinds only
     std::filesystem::create_directories(folder);
     for (int d = 1; d <= 32; ++d) {
       devices.push_back(std::make_unique<Device>(d, clock));

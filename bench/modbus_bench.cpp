@@ -9,7 +9,7 @@
 #include "devices/modbus/modbus_crc.h"
 #include "devices/modbus/modbus_frames.h"
 #include "devices/modbus/modbus_members.h"
-#include "devices/modbus/modbus_registry.h"
+#include "devices/modbus/modbus_entries.h"
 #include "devices/modbus/register_values.h"
 
 namespace vantrel {

@@ -6,7 +6,7 @@ include(GNUInstallDirs)
 install(TARGETS vantrel vantrel-cli vantrel-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/help/HelpHTML DESTINATION ${CMAKE_INSTALL_DATADIR}/vantrel)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/src/calibration/dcc_schema/ DESTINATION ${CMAKE_INSTALL_DATADIR}/vantrel/dcc)
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/src/datalogger/reference_data/
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/src/thermometry/reference_data/
         DESTINATION ${CMAKE_INSTALL_DATADIR}/vantrel/reference-data)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/vantrel.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/vantrel.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)

@@ -38,6 +38,8 @@ function(vantrel_tests name dir)
     return()
   endif()
   add_executable(${name} ${sources})
+  # The folders whose tests are built: each instrument family's must be among them.
+  set_property(GLOBAL APPEND PROPERTY VANTREL_BUILT_TEST_FOLDERS ${dir})
   target_link_libraries(${name} PRIVATE ${T_LIBS} vantrel_test_support GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VANTREL_SIM=$<TARGET_FILE:vantrel-sim>")

@@ -8,9 +8,10 @@
 
 #include "calibration/least_squares.h"
 #include "calibration/reading_unit.h"
-#include "calibration/reference_functions.h"
 #include "datalogger/reference_coeffs_file.h"
-#include "datalogger/reference_data.h"
+#include "thermometry/reference_data.h"
+#include "thermometry/reference_functions.h"
+#include "thermometry/thermocouple.h"
 
 namespace vantrel {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "datalogger/reference_data.h"
+#include "thermometry/reference_data.h"
 
 namespace vantrel {
 

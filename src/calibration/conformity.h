@@ -4,7 +4,7 @@
 // of whether a point's error meets it under the simple or the guarded acceptance rule.
 //
 // The class formulas and ranges are never typed here: they are read from the published table built
-// into the program ("tolerance_classes.txt", see datalogger/reference_data.h), whose header names
+// into the program ("tolerance_classes.txt", see thermometry/reference_data.h), whose header names
 // its sources.
 #include <optional>
 #include <string>

@@ -6,8 +6,8 @@
 
 namespace vantrel::cli {
 
-// Registers every instrument family and the webcam's entry, once.
-void registerCatalogue();
+// Puts every family's entries in use, once.
+void useCatalogue();
 // The instrument protocol of a catalogue entry, or nullptr with a one-line reason.
 std::unique_ptr<Instrument> makeInstrumentByName(const std::string& catalogueName, std::string& error);
 

@@ -35,7 +35,11 @@ struct Command {
 };
 
 int runPorts(const Args& args) { return args.empty() ? vantrel::cli::runPorts() : -1; }
-int runDevices(const Args& args) { return args.empty() ? vantrel::cliDevices(std::cout) : -1; }
+int runDevices(const Args& args) {
+  if (args.empty()) return vantrel::cliDevices(std::cout, std::cerr);
+  if (args.size() == 2 && args[0] == "--family") return vantrel::cliDevices(std::cout, std::cerr, args[1]);
+  return -1;
+}
 int runInterface(const Args& args) {
   return args.size() == 1 ? vantrel::cliInterface(args[0], std::cout, std::cerr) : -1;
 }
@@ -78,7 +82,8 @@ const Command kCommands[] = {
     {"read", "DEVICE PORT [--count N] [--timeout S] [--setting NAME=VALUE]...",
      "reads an instrument until N valid readings (default 10) arrived; exit 3 when they did not within S seconds",
      runRead},
-    {"devices", "", "lists the instruments the program knows, by catalogue name", runDevices},
+    {"devices", "[--family NAME]", "lists the instruments the program knows (or one family's), by catalogue name",
+     runDevices},
     {"interface", "FILE.int", "lists the devices of an interface file", runInterface},
     {"make-interface", "FILE.int PORT=DEVICE...", "writes an interface file placing each DEVICE on its PORT",
      runMakeInterface},
@@ -174,7 +179,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   // Every command may name an instrument or list the catalogue.
-  vantrel::cli::registerCatalogue();
+  vantrel::cli::useCatalogue();
   for (const Command& c : kCommands) {
     if (name != c.name) continue;
     if (std::any_of(args.begin(), args.end(), isHelp)) {

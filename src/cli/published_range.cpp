@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "cli/cli_correct.h"
-#include "datalogger/reference_data.h"
+#include "thermometry/reference_data.h"
 
 namespace vantrel::cli {
 

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "thermometry/thermocouple.h"
+
 namespace vantrel {
 
 inline constexpr double kReferenceFault = -5000.0;
@@ -20,10 +22,6 @@ inline constexpr double kIts90Fault = -2000.0;
 inline constexpr const char* kIts90Units = "Cel";
 
 enum class ReferenceOption { None, Thermocouple, Its90, CurveFit };
-
-// Order of the "Type" list; the coefficient file stores the list index + 1.
-enum class ThermocoupleType { B, E, J, K, N, R, S, T };
-inline constexpr int kThermocoupleTypeCount = 8;
 
 // Order of the "Output Units" list (captions 44, 45, 46); the coefficient file stores the index.
 enum class EmfUnits { MilliVolts, Volts, MicroVolts };
@@ -64,31 +62,10 @@ double ApplyReferenceCorrection(std::string_view rawText, const ReferenceStandar
 bool ReferenceCorrectionSetsCelsius(const ReferenceStandard& standard);
 
 // ---------------------------------------------------------------------------------------------
-// The conversions on their own.
+// The conversions on their own (the reference functions themselves are in src/thermometry/).
 
-// ITS-90 inverse thermocouple polynomial: emf in mV (reference junctions at 0 °C) -> t90 in °C.
-// The range is chosen by the emf; a boundary belongs to the upper range, overlapping ranges use
-// the higher one and values beyond the published limits use the outermost range. Not clamped:
-// a non-finite result is returned as it is.
-double ThermocoupleInverse(ThermocoupleType type, double emfMv);
-
-// E(t90) in mV of a thermocouple type (reference junctions at 0 °C), by the published forward
-// polynomial of the range that holds t; NaN outside the published ranges.
-double ThermocoupleForward(ThermocoupleType type, double t90);
-// The type's published temperature span in °C.
-struct TemperatureSpan {
-  double low = 0, high = 0;
-};
-TemperatureSpan ThermocoupleForwardSpan(ThermocoupleType type);
-
-// Thermocouple conversion with the calibration deviation A·t + B·t² + C·t³ (microvolts): the t
-// at which the published forward function plus the deviation gives the emf, found by Newton's
-// method from the inverse polynomial's value. The inverse polynomials alone are off by up to
-// some hundredths of a degree (their published fit error), and a deviation applied once at the
-// uncorrected temperature adds its own: a thermocouple fitted and saved as a reference would not
-// reproduce its calibration points. Beyond the forward function's span, where no inversion can
-// be checked, the emf less the deviation at the inverse's temperature goes through the inverse
-// polynomial. `reading` is in `units`.
+// Thermocouple conversion with the calibration deviation A·t + B·t² + C·t³ (microvolts) by
+// ThermocoupleTemperatureWithDeviation; `reading` is in `units`, a fault gives kReferenceFault.
 double ThermocoupleTemperature(ThermocoupleType type, EmfUnits units, double reading,
                                const std::array<double, 4>& coeffs);
 

@@ -30,7 +30,7 @@ const std::vector<CatalogueEntry>& catalogue() {
 }
 
 const CatalogueEntry* findCatalogueEntry(std::string_view name) {
-  // The registered entry itself, which stays where it is when the catalogue is built again.
+  // The entry in use itself, which stays where it is when the catalogue is built again.
   return findRegisteredInstrument(name);
 }
 

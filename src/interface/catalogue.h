@@ -1,5 +1,5 @@
 #pragma once
-// The catalogue of instruments the program can drive: the entries the families registered, in
+// The catalogue of instruments the program can drive: the entries in use (every family's), in
 // palette order (tab by tab, each icon in its place). The palette, the drop rules, the interface
 // file and vantrel-cli all read it.
 #include <string>
@@ -10,7 +10,7 @@
 
 namespace vantrel {
 
-// An entry as its family registered it.
+// An entry as its family wrote it.
 using CatalogueEntry = InstrumentEntry;
 
 struct PaletteTab {
@@ -18,7 +18,7 @@ struct PaletteTab {
   bool shown = true;
 };
 
-// Built again whenever another entry was registered since.
+// Built again whenever another list of entries was put in use since.
 const std::vector<CatalogueEntry>& catalogue();
 // Exact, case-sensitive lookup; nullptr for an unknown name.
 const CatalogueEntry* findCatalogueEntry(std::string_view name);

@@ -25,10 +25,22 @@ std::string display(const std::string& latin1) {
 
 }  // namespace
 
-int cliDevices(std::ostream& out) {
+int cliDevices(std::ostream& out, std::ostream& err, const std::string& family) {
+  std::string families;
+  bool known = family.empty();
+  for (const auto& e : catalogue()) {
+    if (families.find(" " + e.family + ",") == std::string::npos) families += " " + e.family + ",";
+    known = known || e.family == family;
+  }
+  if (!known) {
+    families.pop_back();
+    err << "vantrel-cli: no family \"" << display(family) << "\" (families:" << families << ")\n";
+    return 2;
+  }
   for (const auto& e : catalogue())
-    out << e.name << '\t' << (e.tab.empty() ? "(no caption)" : e.tab) << '\t' << kindName(e.kind) << '\t'
-        << placementName(e.placement) << '\n';
+    if (family.empty() || e.family == family)
+      out << e.name << '\t' << (e.tab.empty() ? "(no caption)" : e.tab) << '\t' << kindName(e.kind) << '\t'
+          << placementName(e.placement) << '\n';
   return 0;
 }
 

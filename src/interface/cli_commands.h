@@ -5,8 +5,10 @@
 
 namespace vantrel {
 
-// Lists the catalogue, one entry a line: name, palette tab, kind, placement, tab-separated.
-int cliDevices(std::ostream& out);
+// Lists the catalogue, one entry a line: name, palette tab, kind, placement, tab-separated; with
+// a family, only that family's entries ("thermometers", "bridges", ...). A family no entry has gives
+// one line on `err` naming the families there are, and exit code 2.
+int cliDevices(std::ostream& out, std::ostream& err, const std::string& family = {});
 
 // Prints an interface file: per record the port, the device and its stored settings. A file
 // that cannot be read or is not a whole number of records gives one line on `err` and exit

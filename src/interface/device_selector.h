@@ -66,7 +66,7 @@ class SelectorHost {
   // applies them as the settings page's "Apply" does. An empty map applies what the window has:
   // the loader uses it for devices whose settings the interface file does not keep.
   virtual void writeSettings(WindowId window, const SettingsMap& settings) = 0;
-  // After a load: the thermometer re-applies its switchbox choices (the entries registered as
+  // After a load: the thermometer re-applies its switchbox choices (the entries marked as
   // re-linking; see relinkWindowClasses()).
   virtual void relinkSwitchboxes(WindowId window, const std::string& windowClass) = 0;
 };

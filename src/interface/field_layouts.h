@@ -1,6 +1,6 @@
 #pragma once
 // Reading and writing a device's settings in its interface-file record and in the settings file
-// beside it, by the slots its family registered with its catalogue entry.
+// beside it, by the slots its family gave its catalogue entry.
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,7 +18,7 @@ struct DeviceLayout {
   std::vector<SideSetting> side;     // settings without a slot in the record
 };
 
-// One layout per registered entry that keeps settings; built again when more were registered.
+// One layout per entry in use that keeps settings; built again when another list was put in use.
 const std::vector<DeviceLayout>& deviceLayouts();
 // nullptr for a device that stores only its port and name.
 const DeviceLayout* findDeviceLayout(std::string_view catalogueName);

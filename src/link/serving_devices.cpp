@@ -14,7 +14,7 @@ struct Serving {
   std::vector<ServingDevice> devices;      // one per window class
 };
 
-// Read from the registered entries; entries that share a window class (or an option) share it.
+// Read from the entries in use; entries that share a window class (or an option) share it.
 const Serving& serving() {
   static TableFromEntries<Serving> table([] {
     Serving s;

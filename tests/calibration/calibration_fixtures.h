@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "calibration/fit_pairs.h"
-#include "calibration/reference_functions.h"
 #include "datalogger/channel_record.h"
+#include "thermometry/reference_functions.h"
 
 namespace vantrel::calibration_test {
 

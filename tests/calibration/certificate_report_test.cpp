@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <optional>
 
-#include "calibration/certificate_report.h"
 #include "calibration/calibration_fixtures.h"
 #include "calibration/certificate_records.h"
-#include "calibration/reference_functions.h"
+#include "calibration/certificate_report.h"
 #include "support/temp_folder.h"
+#include "thermometry/reference_functions.h"
 #include "viewer/ctd_file.h"
 
 namespace vantrel {

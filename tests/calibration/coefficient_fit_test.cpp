@@ -10,10 +10,10 @@
 #include <optional>
 
 #include "calibration/coefficient_fit.h"
-#include "calibration/reference_functions.h"
 #include "calibration_fixtures.h"
 #include "datalogger/reference_coeffs_file.h"
 #include "support/temp_folder.h"
+#include "thermometry/reference_functions.h"
 
 namespace vantrel {
 namespace {

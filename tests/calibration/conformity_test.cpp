@@ -11,7 +11,7 @@
 
 #include "calibration/conformity.h"
 #include "calibration_fixtures.h"
-#include "datalogger/reference_data.h"
+#include "thermometry/reference_data.h"
 
 namespace vantrel {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "calibration/reference_functions.h"
 #include "calibration_fixtures.h"
-#include "datalogger/reference_data.h"
+#include "thermometry/reference_data.h"
+#include "thermometry/reference_functions.h"
 
 namespace vantrel {
 namespace {

@@ -7,11 +7,11 @@
 #include <random>
 
 #include "calibration/certificate_report.h"
-#include "calibration/reference_functions.h"
 #include "calibration/student_t.h"
 #include "calibration/uncertainty_budget.h"
 #include "calibration_fixtures.h"
 #include "support/temp_folder.h"
+#include "thermometry/reference_functions.h"
 
 namespace vantrel {
 namespace {

@@ -9,6 +9,8 @@ members=(
   "ASL F200 2-Chan" "ASL F200 8-Chan" "ASL F250 Precision Thermometer" "ASL F150 Precision Thermometer"
 )
 kinds=(ohms ohms celsius celsius f200 f200 f250 f150)
+source "$(dirname "$0")/registered_members.sh"
+members_match bridges
 source "$(dirname "$0")/member_runs.sh"
 member_specs
 specs[2]="${specs[2]},scanners=1"

@@ -5,11 +5,8 @@
 # shows it, and refusals and silence end with one clear line and a non-zero code.
 set -u
 bin="$1"
-members=(
-  "Techne TU20xx" "Techne Tecal-F" "Techne Block" "Techne H-Block" "Techne Tecal 700"
-  "Jofra ETC/CTC/ITC Calibration Block" "ASL Bxxx Block" "Druck DBC Calibration Block" "Mensor CPC3000"
-  "Brenlow Kestra"
-)
+source "$(dirname "$0")/registered_members.sh"
+registered_members calibrators
 source "$(dirname "$0")/member_runs.sh"
 start_members "Brenlow Kestra"
 
@@ -27,10 +24,10 @@ for i in "${!members[@]}"; do
 done
 
 # Refused before anything is sent: exit 4 and one line saying why.
-expect 4 "between 0" setpoint "Techne Tecal 700" "$dir/tty4" 700.01
-expect 4 "Invalid Temeperature" setpoint "Techne Tecal 700" "$dir/tty4" warm
-expect 4 "four digits" setpoint "ASL Bxxx Block" "$dir/tty6" 1000
-expect 4 "Please enter a valid number." setpoint "Druck DBC Calibration Block" "$dir/tty7" 12x
+expect 4 "between 0" setpoint "Techne Tecal 700" "$(tty_of "Techne Tecal 700")" 700.01
+expect 4 "Invalid Temeperature" setpoint "Techne Tecal 700" "$(tty_of "Techne Tecal 700")" warm
+expect 4 "four digits" setpoint "ASL Bxxx Block" "$(tty_of "ASL Bxxx Block")" 1000
+expect 4 "Please enter a valid number." setpoint "Druck DBC Calibration Block" "$(tty_of "Druck DBC Calibration Block")" 12x
 expect 3 "did not show set-point" setpoint "Brenlow Kestra" "$silent" 30 --timeout 3
 expect 3 "no readable reply" read "Brenlow Kestra" "$silent" --timeout 3
 exit $fail

@@ -47,7 +47,7 @@ grep -q "Invalid Coefficient C" "$dir/err" || { echo "invalid coefficient not re
 # Values outside the published range of the chosen function still get the outermost polynomial's
 # result, with a warning naming the range as the reference data publish it; values that cannot
 # be converted print the fault code and end non-zero.
-data="$(dirname "$0")/../../src/datalogger/reference_data"
+data="$(dirname "$0")/../../src/thermometry/reference_data"
 k_range="$(awk '$1 == "TYPE" && $2 == "K" { if (lo == "") lo = $4; hi = $5 } END { print lo " mV to " hi " mV" }' \
   "$data/tc_inverse_coefficients.txt")"
 sprt_range="$(awk '$1 == "FIXEDPOINT" { for (i = 1; i < NF; i++) if ($i == "T90_C") t[++n] = $(i + 1) }

@@ -27,6 +27,9 @@ paths=()
 paths[${#members[@]}-1]="$block"
 fail=0
 . "$(dirname "$0")/member_runs.sh"
+# The list carries each member's own options; it must still be every Modbus member there is.
+. "$(dirname "$0")/registered_members.sh"
+members_match modbus
 
 each read read NAME PATH --count 2 --timeout 40
 for i in "${!members[@]}"; do

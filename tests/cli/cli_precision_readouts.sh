@@ -42,6 +42,11 @@ read_into rt31 "Brenlow RT-31" "$dir/rt31" --count 2 --timeout 40
 wait "${readers[@]}"
 
 fail=0
+# Each readout has its own expectations below; together they must be every readout there is.
+source "$(dirname "$0")/registered_members.sh"
+members=()
+for spec in "${specs[@]}"; do members+=("${spec%%@*}"); done
+members_match readouts
 expect() {  # out rc pattern
   local out="$1" rc="$2" pattern="$3"
   if [ "$(cat "$dir/$out.rc")" != "$rc" ] || ! grep -qP "$pattern" "$dir/$out.out"; then

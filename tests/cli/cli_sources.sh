@@ -4,11 +4,8 @@
 # Setpoint row shows it, and refusals and silence end with one clear line and a non-zero code.
 set -u
 bin="$1"
-members=(
-  "Hart Dry-Well Calibrator" "Fluke 9142P Well" "Fluke Compact Bath" "Fluke Micro Bath" "Hart Furnace"
-  "Hart 7012 Calibration Bath" "Hart Surface Probe Calibrator" "Julabo Calibration Bath"
-  "Lauda Ecoline Staredition" "Haake B7 Liquid Bath"
-)
+source "$(dirname "$0")/registered_members.sh"
+registered_members sources
 source "$(dirname "$0")/member_runs.sh"
 start_members "Haake B7 Liquid Bath"
 
@@ -24,9 +21,9 @@ for i in "${!members[@]}"; do
 done
 
 # Refused before anything is sent: exit 4 and one line saying why.
-expect 4 "range" setpoint "Haake B7 Liquid Bath" "$dir/tty9" 2000
-expect 4 "not a valid setpoint" setpoint "Lauda Ecoline Staredition" "$dir/tty8" 12x
-expect 4 "too long" setpoint "Hart Furnace" "$dir/tty4" 1234567890123456789
+expect 4 "range" setpoint "Haake B7 Liquid Bath" "$(tty_of "Haake B7 Liquid Bath")" 2000
+expect 4 "not a valid setpoint" setpoint "Lauda Ecoline Staredition" "$(tty_of "Lauda Ecoline Staredition")" 12x
+expect 4 "too long" setpoint "Hart Furnace" "$(tty_of "Hart Furnace")" 1234567890123456789
 expect 3 "did not show set-point" setpoint "Haake B7 Liquid Bath" "$silent" 30 --timeout 3
 expect 2 "takes no set-point" setpoint "Dostmann 600" "$dir/tty0" 30
 exit $fail

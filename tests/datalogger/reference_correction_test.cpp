@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "datalogger/reference_data.h"
 #include "devices/framework/date_time.h"
+#include "thermometry/reference_data.h"
 
 namespace vantrel {
 namespace {

@@ -3,26 +3,23 @@
 // an ordinary one goes through.
 #include <gtest/gtest.h>
 
-#include "devices/bridges/bridge_registry.h"
-#include "devices/calibrators/calibrator_registry.h"
-#include "devices/framework/instrument_registry.h"
-#include "devices/modbus/modbus_registry.h"
-#include "devices/sources/source_registry.h"
-#include "devices/thermometers/protocol_rig.h"
+#include "devices/families/all_instruments.h"
 #include "interface/catalogue.h"
+#include "support/instantiated_cases.h"
+#include "support/protocol_rig.h"
 
 namespace vantrel {
 namespace {
 
-// By name: the catalogue is built again as more families register.
+bool takesSetpoints(const InstrumentEntry& entry) {
+  return entry.factory && entry.factory(entry.name)->info().setpointProvider;
+}
+
+// Read while the tests are listed, from the one list of every instrument.
 std::vector<std::string> sources() {
-  static const bool registered = (registerSources(), registerCalibrators(), registerModbus(), true);
-  (void)registered;
   std::vector<std::string> found;
-  for (const CatalogueEntry& entry : catalogue()) {
-    const InstrumentFactory* factory = instrumentRegistry().find(entry.windowClass);
-    if (factory && (*factory)(entry.name)->info().setpointProvider) found.push_back(entry.name);
-  }
+  for (const InstrumentEntry& entry : allInstruments())
+    if (takesSetpoints(entry)) found.push_back(entry.name);
   return found;
 }
 
@@ -31,7 +28,7 @@ class SourceLimits : public ::testing::TestWithParam<std::string> {};
 TEST_P(SourceLimits, OutOfRangeAndTooWideAreRefusedBeforeSending) {
   ASSERT_NE(findCatalogueEntry(GetParam()), nullptr);
   const CatalogueEntry& entry = *findCatalogueEntry(GetParam());
-  testing::ProtocolRig rig((*instrumentRegistry().find(entry.windowClass))(entry.name));
+  testing::ProtocolRig rig(entry.factory(entry.name));
   rig.start();
   rig.run(200);
   // 99999999 took a bath there; 123456.78 came back from a nine-character field as "+123456.7".
@@ -54,6 +51,15 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, SourceLimits, ::testing::ValuesIn(sources())
   for (char c : info.param) s += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
   return s;
 });
+
+// Every instrument in use that takes set-points is in the sweep, however many families add them.
+TEST(SourceLimitsSweep, CoversEverySourceInUse) {
+  std::size_t expected = 0;
+  for (const InstrumentEntry* entry : registeredInstruments()) expected += takesSetpoints(*entry) ? 1 : 0;
+  EXPECT_GT(expected, 0u);
+  EXPECT_EQ(testing_support::instantiatedCases("Catalogue/SourceLimits", "OutOfRangeAndTooWideAreRefusedBeforeSending"),
+            expected);
+}
 
 }  // namespace
 }  // namespace vantrel

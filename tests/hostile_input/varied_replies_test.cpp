@@ -8,18 +8,11 @@
 #include <cmath>
 #include <set>
 
-#include "devices/bridges/bridge_registry.h"
-#include "devices/calibrators/calibrator_registry.h"
-#include "devices/framework/instrument_registry.h"
+#include "devices/families/all_instruments.h"
 #include "devices/framework/value_text.h"
-#include "devices/modbus/modbus_registry.h"
-#include "devices/precision/precision_registry.h"
-#include "devices/readouts/readout_registry.h"
-#include "devices/sources/source_registry.h"
-#include "devices/thermometers/protocol_rig.h"
-#include "devices/thermometers/thermometer_registry.h"
-#include "interface/catalogue.h"
 #include "sim/core/sim_profile.h"
+#include "support/instantiated_cases.h"
+#include "support/protocol_rig.h"
 #include "support/sim_bridge.h"
 
 namespace vantrel {
@@ -42,9 +35,13 @@ struct Outcome {
   std::string log;
 };
 
-Outcome runAgainstSimulator(const InstrumentFactory& factory, const std::string& name, const sim::Options& options) {
-  testing::ProtocolRig rig(factory(name));
-  auto profile = sim::makeProfile(name, options);
+Outcome runAgainstSimulator(const InstrumentEntry& entry, const sim::Options& options) {
+  testing::ProtocolRig rig(entry.factory(entry.name));
+  auto profile = sim::makeProfile(entry.simProfile, options);
+  if (!profile) {
+    ADD_FAILURE() << "vantrel-sim has no \"" << entry.simProfile << "\"";
+    return {};
+  }
   profile->env.noise = 0;
   testing::SimBridge bridge(*profile, rig.port, rig.clock);
   // Instruments whose rows come from their settings (the Prema) build them on "Apply".
@@ -62,23 +59,24 @@ Outcome runAgainstSimulator(const InstrumentFactory& factory, const std::string&
 }
 
 struct Member {
-  const CatalogueEntry* entry;
-  const InstrumentFactory* factory;
+  const InstrumentEntry* entry;
   friend void PrintTo(const Member& m, std::ostream* os) { *os << m.entry->name; }
 };
 
+// Why an entry has no place in the sweep; empty when it has one.
+std::string notSwept(const InstrumentEntry& entry) {
+  if (!entry.factory) return "it drives no instrument of its own";
+  // Switchboxes only switch: they have no readings of their own.
+  if (entry.kind == CatalogueKind::Switchbox) return "a switchbox";
+  if (entry.factory(entry.name)->info().networked) return "reached over TCP, not a serial line";
+  return {};
+}
+
+// Read while the tests are listed, from the one list of every instrument.
 std::vector<Member> simulatedMembers() {
-  static const bool registered = (registerThermometers(), registerSources(), registerCalibrators(),
-                                  registerPrecision(), registerReadouts(), registerBridges(), registerModbus(), true);
-  (void)registered;
   std::vector<Member> members;
-  for (const CatalogueEntry& entry : catalogue()) {
-    const InstrumentFactory* factory = instrumentRegistry().find(entry.windowClass);
-    // Switchboxes only switch: they have no readings of their own.
-    if (!factory || entry.kind == CatalogueKind::Switchbox || !sim::makeProfile(entry.name, {})) continue;
-    if ((*factory)(entry.name)->info().networked) continue;  // reached over TCP, not a serial line
-    members.push_back({findCatalogueEntry(entry.name), factory});  // stays put as more register
-  }
+  for (const InstrumentEntry& entry : allInstruments())
+    if (notSwept(entry).empty()) members.push_back({&entry});
   return members;
 }
 
@@ -86,9 +84,8 @@ class VariedReplies : public ::testing::TestWithParam<Member> {};
 
 TEST_P(VariedReplies, EveryRowReadsTheSameInEveryAllowedForm) {
   const Member& m = GetParam();
-  const std::string& name = m.entry->name;
-  const Outcome plain = runAgainstSimulator(*m.factory, name, {});
-  const Outcome varied = runAgainstSimulator(*m.factory, name, {{"vary", "1"}});
+  const Outcome plain = runAgainstSimulator(*m.entry, {});
+  const Outcome varied = runAgainstSimulator(*m.entry, {{"vary", "1"}});
   ASSERT_EQ(plain.names, varied.names);
   int read = 0;
   for (std::size_t r = 0; r < plain.values.size(); ++r) {
@@ -117,6 +114,17 @@ INSTANTIATE_TEST_SUITE_P(Members, VariedReplies, ::testing::ValuesIn(simulatedMe
   for (char c : info.param.entry->name) s += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
   return s;
 });
+
+// The sweep covers every instrument in use but those it names a reason for: a sweep built from a
+// partial list, or from a table built before the last families were added, fails here.
+TEST(VariedRepliesSweep, CoversEveryInstrumentInUse) {
+  std::size_t expected = 0;
+  for (const InstrumentEntry* entry : registeredInstruments())
+    if (notSwept(*entry).empty()) ++expected;
+  EXPECT_GT(expected, 0u);
+  EXPECT_EQ(testing_support::instantiatedCases("Members/VariedReplies", "EveryRowReadsTheSameInEveryAllowedForm"),
+            expected);
+}
 
 }  // namespace
 }  // namespace vantrel

@@ -20,14 +20,39 @@ std::vector<std::string> lines(const std::string& text) {
 }
 
 TEST(CliDevices, OneTabSeparatedLinePerEntry) {
-  std::ostringstream out;
-  EXPECT_EQ(cliDevices(out), 0);
+  std::ostringstream out, err;
+  EXPECT_EQ(cliDevices(out, err), 0);
+  EXPECT_EQ(err.str(), "");
   const auto l = lines(out.str());
   ASSERT_EQ(l.size(), catalogue().size());
   EXPECT_EQ(l[0], "Brenlow M-Block\tBrenlow\tsource\tCOM port");
   EXPECT_EQ(l[2], "Brenlow Advanced\tBrenlow\tsource\tEthernet");
   EXPECT_NE(std::find(l.begin(), l.end(), "ASL SB250 8 Chan Switchbox\tASL\tswitchbox\tF250 channel"), l.end());
   EXPECT_NE(std::find(l.begin(), l.end(), "Tevra Video Link\tWebcam\tvideo\tWebcam Video"), l.end());
+}
+
+// One family's entries, as the member scripts of tests/cli read them; a family there is not is
+// refused with the families there are.
+TEST(CliDevices, OneFamilysEntriesOrARefusal) {
+  std::ostringstream out, err;
+  EXPECT_EQ(cliDevices(out, err, "bridges"), 0);
+  EXPECT_EQ(lines(out.str()), (std::vector<std::string>{
+                                  "Brenlow Olvex\tBrenlow\tthermometer\tCOM port",
+                                  "Brenlow Dravik-MS\tBrenlow\tthermometer\tCOM port",
+                                  "Brenlow Dravik-SB\tBrenlow\tthermometer\tCOM port",
+                                  "Brenlow Olvex-SB\tBrenlow\tthermometer\tCOM port",
+                                  "ASL F200 2-Chan\tASL\tthermometer\tCOM port",
+                                  "ASL F200 8-Chan\tASL\tthermometer\tCOM port",
+                                  "ASL F250 Precision Thermometer\tASL\tthermometer\tCOM port",
+                                  "ASL SB250 8 Chan Switchbox\tASL\tswitchbox\tF250 channel",
+                                  "ASL SB250 16 Chan Switchbox\tASL\tswitchbox\tF250 channel",
+                                  "ASL F150 Precision Thermometer\tASL\tthermometer\tCOM port",
+                              }));
+  std::ostringstream none, why;
+  EXPECT_EQ(cliDevices(none, why, "kettles"), 2);
+  EXPECT_EQ(none.str(), "");
+  EXPECT_NE(why.str().find("no family \"kettles\""), std::string::npos) << why.str();
+  EXPECT_NE(why.str().find(" bridges,"), std::string::npos) << why.str();
 }
 
 class CliInterface : public ::testing::Test {

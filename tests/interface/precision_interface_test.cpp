@@ -10,10 +10,7 @@
 
 #include "base/text_tables.h"
 #include "devices/framework/device_engine.h"
-#include "devices/framework/instrument_registry.h"
-#include "devices/precision/precision_registry.h"
 #include "devices/precision/precision_thermometer.h"
-#include "devices/thermometers/thermometer_registry.h"
 #include "fake_selector_host.h"
 #include "support/fake_serial_port.h"
 
@@ -28,15 +25,10 @@ using testing::TempDir;
 // switchboxes are found by caption among the windows that are open.
 class InstrumentHost : public FakeHost, public SwitchboxDirectory {
  public:
-  InstrumentHost() {
-    static const bool registered = (registerPrecision(), registerThermometers(), true);
-    (void)registered;
-  }
-
   WindowId createDeviceWindow(const WindowRequest& r) override {
     const WindowId id = FakeHost::createDeviceWindow(r);
     auto& u = units_[id];
-    u.engine = std::make_unique<DeviceEngine>((*instrumentRegistry().find(r.entry->windowClass))(r.entry->name),
+    u.engine = std::make_unique<DeviceEngine>(r.entry->factory(r.entry->name),
                                               u.port, clock_);
     if (auto* user = dynamic_cast<SwitchboxUser*>(&u.engine->instrument())) user->setSwitchboxDirectory(this);
     return id;

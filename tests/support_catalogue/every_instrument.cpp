@@ -1,23 +1,17 @@
-// Linked into the test programs that read the catalogue: every family's entries and the webcam's
-// are registered before the first test runs, as the program and vantrel-cli register them at
-// start. Registration waits for the test run (not for static initialisation), when every table
-// the families read is built.
+// Linked into the test programs that read the catalogue: every family's entries are put in use
+// before the first test runs, as the program and vantrel-cli do at start.
 #include <gtest/gtest.h>
 
-#include "devices/families/every_family.h"
-#include "webcam/video_link_entry.h"
+#include "devices/families/all_instruments.h"
 
 namespace {
 
-class EveryInstrumentRegistered : public ::testing::Environment {
+class EveryInstrumentInUse : public ::testing::Environment {
  public:
-  void SetUp() override {
-    vantrel::registerEveryFamily();
-    vantrel::registerVideoLinkEntry();
-  }
+  void SetUp() override { vantrel::useAllInstruments(); }
 };
 
 [[maybe_unused]] ::testing::Environment* const environment =
-    ::testing::AddGlobalTestEnvironment(new EveryInstrumentRegistered);
+    ::testing::AddGlobalTestEnvironment(new EveryInstrumentInUse);
 
 }  // namespace

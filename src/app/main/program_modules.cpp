@@ -3,7 +3,7 @@
 #include "calibration/qt/calibration_dialogs.h"
 #include "calibration/qt/run_summary_window.h"
 #include "datalogger/qt/datalogger_window.h"
-#include "devices/families/every_family.h"
+#include "devices/families/all_instruments.h"
 #include "devices/modbus/qt/calibration_page.h"
 #include "devices/precision/qt/window_switchbox_directory.h"
 #include "link/qt/serving_box.h"
@@ -12,7 +12,7 @@
 namespace vantrel {
 
 void registerProgramModules() {
-  registerEveryFamily();
+  useAllInstruments();
   registerWebcamWindow();
   // What the modules above the device framework add to its windows.
   registerServingBox();

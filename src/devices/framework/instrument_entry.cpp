@@ -6,36 +6,53 @@ namespace vantrel {
 
 namespace {
 
-// A deque keeps entries where they are as more are registered: tables built from them hold
-// pointers into it.
-std::deque<InstrumentEntry>& entries() {
-  static std::deque<InstrumentEntry> e;
-  return e;
+struct InUse {
+  // Every list put in use stays where it is: the tables built from an earlier one may still hold
+  // pointers into it.
+  std::deque<std::vector<InstrumentEntry>> lists;
+  std::vector<InstrumentEntry>* list = nullptr;
+  std::size_t generation = 0;
+};
+
+InUse& inUse() {
+  static InUse u;
+  return u;
 }
 
 }  // namespace
 
-void registerInstrument(InstrumentEntry entry) {
-  // A family registered again brings the same entries: the first stays, so that the names and
-  // classes other tables point into stay where they are.
-  if (findRegisteredInstrument(entry.name)) return;
-  InstrumentEntry& added = entries().emplace_back(std::move(entry));
-  if (added.channelTable) added.channelTable->windowClass = added.windowClass;
+std::vector<InstrumentEntry> familyEntries(std::string_view family, std::vector<InstrumentEntry> entries) {
+  for (InstrumentEntry& entry : entries) {
+    entry.family = std::string(family);
+    if (entry.simProfile.empty() && entry.noSimProfileBecause.empty()) entry.simProfile = entry.name;
+  }
+  return entries;
+}
+
+void useInstruments(std::vector<InstrumentEntry> all) {
+  std::vector<InstrumentEntry>& kept = inUse().lists.emplace_back(std::move(all));
+  // The channel-table rules name their window class by a view into the entry, which stays where
+  // it is from here on.
+  for (InstrumentEntry& entry : kept)
+    if (entry.channelTable) entry.channelTable->windowClass = entry.windowClass;
+  inUse().list = &kept;
+  ++inUse().generation;
 }
 
 std::vector<const InstrumentEntry*> registeredInstruments() {
   std::vector<const InstrumentEntry*> out;
-  for (const InstrumentEntry& entry : entries()) out.push_back(&entry);
+  if (!inUse().list) return out;
+  for (const InstrumentEntry& entry : *inUse().list) out.push_back(&entry);
   return out;
 }
 
 const InstrumentEntry* findRegisteredInstrument(std::string_view name) {
-  for (const InstrumentEntry& entry : entries())
+  if (!inUse().list) return nullptr;
+  for (const InstrumentEntry& entry : *inUse().list)
     if (entry.name == name) return &entry;
   return nullptr;
 }
 
-// Entries are only ever added, so their count tells whether any were registered since.
-std::size_t instrumentRegistrations() { return entries().size(); }
+std::size_t instrumentListInUse() { return inUse().generation; }
 
 }  // namespace vantrel

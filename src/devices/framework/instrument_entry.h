@@ -2,8 +2,10 @@
 // One entry per catalogue name holds everything the program knows about an instrument: its palette
 // icon, its window class and family, how its rows reach the datalogger, where the interface file
 // keeps its settings, whether it serves the link or re-links to switchboxes, and the simulator
-// profile that stands in for it. Each family registers its entries in one place; the palette, the
-// interface file, the datalogger, the link, vantrel-cli and the tests all read them from here.
+// profile that stands in for it, and the factory of its instrument protocol. Each family returns its
+// entries from one function; one list of every family's entries is handed to useInstruments() where
+// the program, vantrel-cli and the tests are wired together, and the palette, the interface file, the
+// datalogger and the link read them from here.
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -13,6 +15,7 @@
 
 #include "devices/framework/catalogue_types.h"
 #include "devices/framework/channel_table_rules.h"
+#include "devices/framework/instrument.h"
 #include "devices/framework/setting_slots.h"
 
 namespace vantrel {
@@ -26,17 +29,20 @@ struct LinkServing {
 
 struct InstrumentEntry {
   std::string name = "";           // catalogue name: exact, case-sensitive, unique
-  std::string family = "";         // the folder that registers it ("thermometers", "bridges", ...)
+  std::string family = "";         // filled in by familyEntries(): the folder it comes from ("bridges", ...)
   std::string tab = "";            // palette tab caption
   int palettePosition = 0;    // place among the tab's icons, from 1
   std::string label = "";          // caption under the icon
   std::string hint = "";           // status-panel text while the mouse is over the icon
   bool shown = true;          // icon visible (and draggable) in the palette
   std::string windowClass = "";    // device window class; empty when the entry creates no window
+  // Makes its instrument protocol; empty when it drives no instrument of its own (a switchbox on an
+  // F250 channel, the webcam's window).
+  InstrumentFactory factory = nullptr;
   CatalogueKind kind = CatalogueKind::Thermometer;
   Placement placement = Placement::ComPort;
   WindowSetUp setUp = WindowSetUp();
-  // How its rows reach the datalogger (windowClass is filled in at registration); none: no rows.
+  // How its rows reach the datalogger (windowClass is filled in by useInstruments()); none: no rows.
   std::optional<DeviceKind> channelTable = std::nullopt;
   // Its settings' places in the interface file's record, and those kept beside it.
   std::vector<FieldSpec> fields = std::vector<FieldSpec>();
@@ -44,34 +50,49 @@ struct InstrumentEntry {
   std::optional<LinkServing> link = std::nullopt;
   // After an interface is loaded, its window re-applies its switchbox choices.
   bool relinksSwitchboxes = false;
-  // The simulator profile that answers for it; empty when it talks to no port of its own (a
-  // switchbox read through its thermometer, the webcam).
+  // The simulator profile that answers for it; familyEntries() fills in the entry's name unless
+  // the entry says why it has none.
   std::string simProfile = "";
-  // Why an entry has no simulator profile of its own.
+  // Why an entry has no simulator profile: it talks to no port of its own (a switchbox read through
+  // its thermometer, the webcam).
   std::string noSimProfileBecause = "";
 };
 
-// Registers `entry`. A name registered again keeps its first entry: families may be registered
-// more than once, always with the same entries.
-void registerInstrument(InstrumentEntry entry);
-// Every registered entry, in registration order.
-std::vector<const InstrumentEntry*> registeredInstruments();
-// nullptr for a name no family registered.
-const InstrumentEntry* findRegisteredInstrument(std::string_view name);
-// Grows whenever a name is registered, so that tables built from the entries know when to
-// build themselves again.
-std::size_t instrumentRegistrations();
+// The factory of an instrument built without arguments, or from a model the family keeps.
+template <class I>
+InstrumentFactory factoryOf() {
+  return [](const std::string&) { return std::make_unique<I>(); };
+}
+template <class I, class Model>
+InstrumentFactory factoryOf(const Model& model) {
+  return [&model](const std::string&) { return std::make_unique<I>(model); };
+}
 
-// A table built from the registered entries (the palette's order, the datalogger's kinds, the
-// link's options), built again only when more entries were registered since.
+// A family's entries as the family wrote them, with `family` filled in and each simulator profile
+// defaulting to the entry's name.
+std::vector<InstrumentEntry> familyEntries(std::string_view family, std::vector<InstrumentEntry> entries);
+
+// The entries the program reads from now on: every family's, in one list (allInstruments()), kept
+// here for as long as the program runs. Tables built from an earlier list are built again.
+void useInstruments(std::vector<InstrumentEntry> all);
+// Every entry of that list, in its order; empty before useInstruments().
+std::vector<const InstrumentEntry*> registeredInstruments();
+// nullptr for a name no family lists.
+const InstrumentEntry* findRegisteredInstrument(std::string_view name);
+// Changes whenever another list is put in use, so that tables built from the entries know when to
+// build themselves again.
+std::size_t instrumentListInUse();
+
+// A table built from the entries in use (the palette's order, the datalogger's kinds, the link's
+// options), built again only when another list was put in use since.
 template <class Table>
 class TableFromEntries {
  public:
   explicit TableFromEntries(std::function<Table()> build) : build_(std::move(build)) {}
   const Table& get() {
-    if (!built_ || builtAt_ != instrumentRegistrations()) {
+    if (!built_ || builtAt_ != instrumentListInUse()) {
       table_ = build_();
-      builtAt_ = instrumentRegistrations();
+      builtAt_ = instrumentListInUse();
       built_ = true;
     }
     return table_;

@@ -10,6 +10,8 @@ namespace {
 
 using V = ValueKind;
 
+}  // namespace
+
 const ModbusMember kEurotherm{.windowClass = "TEurotherm2000Window",
                               .catalogueName = "Eurotherm PID",
                               .title = "Eurotherm Controller - Generic PID",
@@ -119,7 +121,6 @@ const ModbusMember kNBlock{.windowClass = "TBrenlowBathWindowS",
                            .indicatorAddress = 2,
                            .block = true};
 
-}  // namespace
 
 const std::vector<const ModbusMember*>& modbusMembers() {
   static const std::vector<const ModbusMember*> all{&kEurotherm, &kRkc, &kFtb, &kLiquidBath,

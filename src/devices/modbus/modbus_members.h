@@ -46,6 +46,9 @@ struct ModbusMember {
   bool block = false;                  // serves the calibration requests of the blocks
 };
 
+// The serial members; their catalogue entries take name and window class from them.
+extern const ModbusMember kEurotherm, kRkc, kFtb, kLiquidBath, kFfi2, kFfi3, kMBlock, kNBlock;
+
 const std::vector<const ModbusMember*>& modbusMembers();
 const ModbusMember* findModbusMember(const char* windowClass);
 

@@ -2,13 +2,12 @@
 
 #include "devices/framework/qt/device_window_factory.h"
 #include "webcam/qt/video_window.h"
-#include "webcam/video_link_entry.h"
+#include "webcam/webcam_entries.h"
 
 namespace vantrel {
 
 void registerWebcamWindow() {
-  registerVideoLinkEntry();
-  registerPlainWindow("TVideoWindow", [](const QString& caption, const QString& portName, int deviceNumber) -> QWidget* {
+  registerPlainWindow(kVideoWindowClass, [](const QString& caption, const QString& portName, int deviceNumber) -> QWidget* {
     return new TVideoWindow(caption, portName, deviceNumber);
   });
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Registers "Tevra Video Link" and makes it create a TVideoWindow on "Webcam Video".
+// Makes the webcam's catalogue entry create a TVideoWindow on "Webcam Video".
 namespace vantrel {
 
 void registerWebcamWindow();

@@ -14,8 +14,8 @@
 #include "devices/bridges/f250.h"
 #include "devices/bridges/olvex.h"
 #include "devices/bridges/switchbox_bridges.h"
-#include "devices/thermometers/protocol_rig.h"
 #include "devices/thermometers/scan_rig.h"
+#include "support/protocol_rig.h"
 
 namespace vantrel {
 namespace {

@@ -10,7 +10,7 @@
 #include "devices/bridges/f250.h"
 #include "devices/bridges/olvex.h"
 #include "devices/framework/value_text.h"
-#include "devices/thermometers/protocol_rig.h"
+#include "support/protocol_rig.h"
 
 namespace vantrel {
 namespace {

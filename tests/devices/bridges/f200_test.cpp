@@ -4,7 +4,7 @@
 
 #include "base/text_tables.h"
 #include "devices/bridges/f200.h"
-#include "devices/thermometers/protocol_rig.h"
+#include "support/protocol_rig.h"
 
 namespace vantrel {
 namespace {

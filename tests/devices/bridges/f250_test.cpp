@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "devices/bridges/f250.h"
-#include "devices/thermometers/protocol_rig.h"
+#include "support/protocol_rig.h"
 
 namespace vantrel {
 namespace {

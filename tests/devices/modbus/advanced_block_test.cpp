@@ -12,7 +12,7 @@
 #include "devices/modbus/block_address.h"
 #include "devices/modbus/modbus_frames.h"
 #include "devices/modbus/register_values.h"
-#include "devices/thermometers/protocol_rig.h"
+#include "support/protocol_rig.h"
 #include "support/scratch_program_folder.h"
 
 namespace vantrel::modbus {

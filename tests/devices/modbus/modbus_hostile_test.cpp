@@ -8,8 +8,8 @@
 #include "devices/framework/value_text.h"
 #include "devices/modbus/advanced_block.h"
 #include "devices/modbus/modbus_crc.h"
-#include "devices/modbus/modbus_registry.h"
-#include "devices/thermometers/protocol_rig.h"
+#include "devices/modbus/modbus_entries.h"
+#include "support/protocol_rig.h"
 #include "support/scratch_program_folder.h"
 
 namespace vantrel::modbus {

@@ -7,7 +7,7 @@
 
 #include "devices/framework/value_text.h"
 #include "devices/modbus/modbus_members.h"
-#include "devices/modbus/modbus_registry.h"
+#include "devices/modbus/modbus_entries.h"
 #include "devices/modbus/modbus_source.h"
 #include "sim/core/sim_profile.h"
 #include "support/sim_bridge.h"

@@ -9,7 +9,7 @@
 
 #include "devices/modbus/advanced_block.h"
 #include "devices/modbus/modbus_members.h"
-#include "devices/modbus/modbus_registry.h"
+#include "devices/modbus/modbus_entries.h"
 #include "support/scratch_program_folder.h"
 
 namespace vantrel::modbus {

@@ -5,7 +5,7 @@
 
 #include "devices/framework/channel_row.h"
 #include "devices/readouts/conf_scan_readout.h"
-#include "devices/thermometers/protocol_rig.h"
+#include "support/protocol_rig.h"
 
 namespace vantrel {
 namespace {

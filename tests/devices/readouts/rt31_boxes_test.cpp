@@ -6,7 +6,7 @@
 #include "devices/framework/channel_row.h"
 #include "devices/precision/switchbox_directory.h"
 #include "devices/readouts/rt31.h"
-#include "devices/thermometers/protocol_rig.h"
+#include "support/protocol_rig.h"
 
 namespace vantrel {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "devices/framework/channel_row.h"
 #include "devices/readouts/two_input_thermometer.h"
-#include "devices/thermometers/protocol_rig.h"
+#include "support/protocol_rig.h"
 
 namespace vantrel {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "devices/framework/date_time.h"
-#include "devices/thermometers/protocol_rig.h"
+#include "support/protocol_rig.h"
 
 namespace vantrel::testing {
 

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "devices/framework/date_time.h"
-#include "devices/thermometers/protocol_rig.h"
 #include "sim/core/sim_profile.h"
+#include "support/protocol_rig.h"
 #include "support/sim_bridge.h"
 
 namespace vantrel {

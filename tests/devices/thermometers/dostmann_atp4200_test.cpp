@@ -6,8 +6,8 @@
 
 #include "devices/framework/date_time.h"
 #include "sim/core/sim_profile.h"
+#include "support/protocol_rig.h"
 #include "support/sim_bridge.h"
-#include "devices/thermometers/protocol_rig.h"
 
 namespace vantrel {
 namespace {

@@ -17,8 +17,8 @@
 #include "devices/thermometers/dostmann_p600.h"
 #include "devices/thermometers/hart_readout.h"
 #include "devices/thermometers/jofra_dti.h"
-#include "devices/thermometers/protocol_rig.h"
 #include "sim/core/sim_profile.h"
+#include "support/protocol_rig.h"
 #include "support/sim_bridge.h"
 
 namespace vantrel {

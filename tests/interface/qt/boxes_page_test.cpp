@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QPushButton>
 
-#include "devices/precision/precision_registry.h"
 #include "devices/precision/precision_thermometer.h"
 #include "devices/precision/qt/boxes_page.h"
 #include "devices/precision/qt/switchbox_display.h"
@@ -16,8 +15,6 @@ namespace {
 class BoxesPageTest : public SelectorWindowTest {
  protected:
   void SetUp() override {
-    static const bool registered = (registerPrecision(), true);
-    (void)registered;
     SelectorWindowTest::SetUp();
     startUp();
     dropOn("Brenlow RT-37", "COM1");

@@ -2,7 +2,6 @@
 // calibration-service mode; the selector learns of the page from the Modbus module's registration.
 #include <QPushButton>
 
-#include "devices/modbus/modbus_registry.h"
 #include "devices/modbus/qt/calibration_page.h"
 #include "selector_window_fixture.h"
 
@@ -12,8 +11,6 @@ namespace {
 class CalibrationPageInSelector : public SelectorWindowTest, public ::testing::WithParamInterface<bool> {
  protected:
   void SetUp() override {
-    static const bool registered = (registerModbus(), true);
-    (void)registered;
     SelectorWindowTest::SetUp();
     appState().CalibrationServiceMode = GetParam();
     startUp();

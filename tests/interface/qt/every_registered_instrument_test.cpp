@@ -1,8 +1,9 @@
-// Every registered instrument, one case each: its entry is whole, its window exists and is set up
+// Every instrument in use, one case each: its entry is whole, its window exists and is set up
 // as the entry says, the simulator answers for it, vantrel-cli knows its name, every setting its
 // window has comes back from an interface file at a value other than its default, and random
 // replies neither crash it nor grow its rows without bound. An entry none of this can be checked
-// for fails; nothing is passed over.
+// for fails; nothing is passed over. The list itself holds every family of the source tree, each
+// with its test folder built, and an entry for every protocol model a family keeps.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -14,34 +15,40 @@
 #include <set>
 #include <string>
 
-#include "devices/families/every_family.h"
+#include "devices/families/all_instruments.h"
 #include "devices/framework/instrument_entry.h"
-#include "devices/framework/instrument_registry.h"
+#include "devices/modbus/modbus_members.h"
+#include "devices/precision/precision_thermometer.h"
+#include "devices/readouts/conf_scan_readout.h"
+#include "devices/readouts/two_input_thermometer.h"
+#include "devices/sources/hart_sources.h"
+#include "devices/sources/two_step_baths.h"
+#include "devices/thermometers/dostmann_atp4200.h"
+#include "devices/thermometers/dostmann_p600.h"
+#include "devices/thermometers/scpi_readouts.h"
 #include "devices/framework/qt/device_window.h"
 #include "devices/framework/setting_table.h"
 #include "devices/precision/switchbox.h"
 #include "devices/precision/switchbox_directory.h"
 #include "devices/framework/qt/device_window_factory.h"
-#include "devices/thermometers/protocol_rig.h"
 #include "interface/catalogue.h"
 #include "interface/field_layouts.h"
 #include "interface/interface_record.h"
 #include "sim/core/sim_profile.h"
+#include "support/instantiated_cases.h"
+#include "support/protocol_rig.h"
 #include "support/qt_test_app.h"
 #include "support/scratch_program_folder.h"
 #include "webcam/qt/webcam_registration.h"
-#include "webcam/video_link_entry.h"
 
 namespace vantrel {
 namespace {
 
-// Called while the tests are listed, before any environment is set up: registers what the program
-// registers at start.
+// Called while the tests are listed, before any environment is set up: the one list the program
+// puts in use at start.
 std::vector<std::string> registeredNames() {
-  registerEveryFamily();
-  registerVideoLinkEntry();
   std::vector<std::string> names;
-  for (const InstrumentEntry* entry : registeredInstruments()) names.push_back(entry->name);
+  for (const InstrumentEntry& entry : allInstruments()) names.push_back(entry.name);
   return names;
 }
 
@@ -49,6 +56,7 @@ class EveryRegisteredInstrument : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
     testing_support::qtTestApp();
+    useAllInstruments();
     static const bool webcam = (registerWebcamWindow(), true);
     (void)webcam;
     entry_ = findRegisteredInstrument(GetParam());
@@ -122,8 +130,9 @@ TEST_P(EveryRegisteredInstrument, WindowExistsWithTheRowsItsEntryNames) {
   }
   ASSERT_FALSE(e.windowClass.empty());
   ASSERT_TRUE(deviceWindowExists(e.windowClass)) << e.windowClass;
-  if (!instrumentRegistry().find(e.windowClass)) {
-    // A window that polls no instrument (the webcam's) has no grid to set up.
+  if (!e.factory) {
+    // A window that polls no instrument (the webcam's) has no grid to set up; any other entry
+    // with a window makes its instrument.
     EXPECT_EQ(e.kind, CatalogueKind::Video);
     EXPECT_FALSE(e.setUp.header);
     return;
@@ -147,7 +156,7 @@ TEST_P(EveryRegisteredInstrument, SimulatorAnswersForIt) {
   const InstrumentEntry& e = *entry_;
   if (e.simProfile.empty()) {
     EXPECT_FALSE(e.noSimProfileBecause.empty()) << "no simulator profile and no reason why";
-    EXPECT_FALSE(instrumentRegistry().find(e.windowClass)) << "an instrument of its own needs a profile";
+    EXPECT_FALSE(e.factory) << "an instrument of its own needs a profile";
     return;
   }
   EXPECT_NE(sim::makeProfile(e.simProfile, {}), nullptr) << "vantrel-sim has no \"" << e.simProfile << "\"";
@@ -266,7 +275,7 @@ std::unique_ptr<testing::ProtocolRig> throughAnInterfaceFile(const InstrumentEnt
     for (const auto& [port, stored] : readSide)
       if (port == "COM3") restored.merge(restoreSideSettings(*layout, stored, &problems));
   }
-  auto loaded = std::make_unique<testing::ProtocolRig>((*instrumentRegistry().find(e.windowClass))(e.name));
+  auto loaded = std::make_unique<testing::ProtocolRig>(e.factory(e.name));
   boxes.offerTo(loaded->engine.instrument());
   applyStoredSettings(loaded->engine.instrument(), restored);
   return loaded;
@@ -274,8 +283,7 @@ std::unique_ptr<testing::ProtocolRig> throughAnInterfaceFile(const InstrumentEnt
 
 TEST_P(EveryRegisteredInstrument, EverySettingComesBackFromAnInterfaceFile) {
   const InstrumentEntry& e = *entry_;
-  const InstrumentFactory* factory = instrumentRegistry().find(e.windowClass);
-  if (!factory) {
+  if (!e.factory) {
     // Nothing to set: a box on an F250 channel or the webcam window.
     EXPECT_TRUE(e.fields.empty() && e.side.empty()) << "settings places for an entry without an instrument";
     return;
@@ -283,7 +291,7 @@ TEST_P(EveryRegisteredInstrument, EverySettingComesBackFromAnInterfaceFile) {
   // Files an instrument keeps its own settings in (correction coefficients) go to a scratch folder.
   testing_support::ScratchProgramFolder folder("settings-sweep");
   // On an engine, as in a window: some instruments list their settings from its rows.
-  testing::ProtocolRig rig((*factory)(e.name));
+  testing::ProtocolRig rig(e.factory(e.name));
   Instrument* instrument = &rig.engine.instrument();
   OpenSwitchboxes boxes;
   boxes.offerTo(*instrument);
@@ -316,14 +324,13 @@ constexpr std::size_t kMostRows = 128;
 
 TEST_P(EveryRegisteredInstrument, SurvivesRandomReplies) {
   const InstrumentEntry& e = *entry_;
-  const InstrumentFactory* factory = instrumentRegistry().find(e.windowClass);
-  if (!factory) {
+  if (!e.factory) {
     // A box on an F250 channel is read through the F250; the webcam reads no port.
     EXPECT_TRUE(e.placement == Placement::F250Channel || e.kind == CatalogueKind::Video);
     return;
   }
   testing_support::ScratchProgramFolder folder("reply-fuzz");
-  testing::ProtocolRig rig((*factory)(e.name));
+  testing::ProtocolRig rig(e.factory(e.name));
   rig.start();
   std::seed_seq seed(e.name.begin(), e.name.end());
   std::mt19937 rng(seed);
@@ -350,9 +357,70 @@ INSTANTIATE_TEST_SUITE_P(Registered, EveryRegisteredInstrument, ::testing::Value
                          });
 
 TEST(EveryRegisteredInstrumentSweep, CoversTheWholeCatalogue) {
-  // The sweep runs over what the families registered; the palette shows exactly that.
-  EXPECT_EQ(registeredNames().size(), catalogue().size());
+  // The sweep runs over every instrument in use; the palette shows exactly those.
+  EXPECT_EQ(testing_support::instantiatedCases("Registered/EveryRegisteredInstrument",
+                                               "EntryIsWholeAndAgreesWithItsWindowClass"),
+            registeredInstruments().size());
+  EXPECT_EQ(registeredInstruments().size(), catalogue().size());
   EXPECT_FALSE(registeredNames().empty());
+}
+
+// --- The list itself ----------------------------------------------------------------------------
+
+std::set<std::string> splitList(const std::string& list) {
+  std::set<std::string> out;
+  std::size_t from = 0;
+  while (from <= list.size()) {
+    const std::size_t to = std::min(list.find(',', from), list.size());
+    if (to > from) out.insert(list.substr(from, to - from));
+    from = to + 1;
+  }
+  return out;
+}
+
+std::set<std::string> listedFamilies() {
+  std::set<std::string> families;
+  for (const InstrumentEntry& entry : allInstruments()) families.insert(entry.family);
+  return families;
+}
+
+// A folder of the source tree that keeps catalogue entries (its *_entries.h) is a family; a family
+// whose entries are not in the one list would be missing from the palette, vantrel-cli and every
+// sweep alike.
+TEST(EveryInstrumentList, HoldsEveryFamilyOfTheSourceTree) {
+  const std::set<std::string> folders = splitList(VANTREL_FAMILY_FOLDERS);
+  EXPECT_GE(folders.size(), 8u) << VANTREL_FAMILY_FOLDERS;
+  EXPECT_EQ(listedFamilies(), folders);
+}
+
+// Each family's tests are built (tests/devices/<family>, or tests/<family> beside src/<family>).
+TEST(EveryInstrumentList, EveryFamilysTestFolderIsBuilt) {
+  const std::set<std::string> built = splitList(VANTREL_BUILT_TEST_FOLDERS);
+  for (const std::string& family : listedFamilies())
+    EXPECT_TRUE(built.count("devices/" + family) || built.count(family))
+        << "the tests of \"" << family << "\" are not built: " << VANTREL_BUILT_TEST_FOLDERS;
+}
+
+// Every model a family keeps for its protocols is made by an entry of its window class: a
+// protocol the families can build but no entry offers would be out of reach of the palette,
+// vantrel-cli and every sweep.
+TEST(EveryInstrumentList, EveryProtocolModelIsMadeByAnEntry) {
+  std::vector<const char*> classes;
+  for (const P600Model* m : {&p600Model(), &rt40Model()}) classes.push_back(m->windowClass);
+  for (const Atp4200Model* m : {&atp4200Model(), &ddm1000Model()}) classes.push_back(m->windowClass);
+  for (const ScpiReadoutModel* m : scpiReadoutModels()) classes.push_back(m->windowClass);
+  for (const PrecisionModel* m : precisionModels()) classes.push_back(m->windowClass);
+  for (const ConfScanModel* m : confScanModels()) classes.push_back(m->windowClass);
+  for (const TwoInputModel* m : twoInputModels()) classes.push_back(m->windowClass);
+  for (const HartSourceModel* m : hartSourceModels()) classes.push_back(m->windowClass);
+  for (const TwoStepBathModel* m : {&laudaModel(), &haakeModel()}) classes.push_back(m->windowClass);
+  for (const modbus::ModbusMember* m : modbus::modbusMembers()) classes.push_back(m->windowClass);
+  for (const std::string windowClass : classes) {
+    bool made = false;
+    for (const InstrumentEntry& entry : allInstruments())
+      made = made || (entry.windowClass == windowClass && entry.factory);
+    EXPECT_TRUE(made) << windowClass << " has no entry that makes it";
+  }
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 // SB250 switchboxes dropped on the channel nodes of an F250: the F250 window's rows follow, with
 // the real main window, device selector and F250 window.
-#include "devices/bridges/bridge_registry.h"
 #include "selector_window_fixture.h"
 
 namespace vantrel {
@@ -10,8 +9,6 @@ class F250SwitchboxTest : public SelectorWindowTest {
  protected:
   void SetUp() override {
     SelectorWindowTest::SetUp();
-    static const bool registered = (registerBridges(), true);
-    (void)registered;
   }
   NodeId child(NodeId parent, const std::string& name) const {
     const DeviceTree& t = selector_->selector().tree();

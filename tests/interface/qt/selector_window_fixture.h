@@ -31,7 +31,6 @@
 #include "support/scratch_program_folder.h"
 #include "base/text_tables.h"
 #include "devices/framework/qt/device_window.h"
-#include "devices/thermometers/thermometer_registry.h"
 #include "interface/catalogue.h"
 #include "interface/qt/connected_devices_view.h"
 #include "interface/qt/device_palette.h"
@@ -75,8 +74,6 @@ class SelectorWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testing_support::qtTestApp();
-    static const bool registered = (registerThermometers(), true);
-    (void)registered;
     testing_support::registerModuleWindowParts();
     scratch_ = std::make_unique<testing_support::ScratchProgramFolder>("vantrel-selector");
     folder_ = scratch_->path();

@@ -20,7 +20,7 @@
 #include "base/program_folder.h"
 #include "base/qt/message_boxes.h"
 #include "datalogger/qt/datalogger_window.h"
-#include "devices/families/every_family.h"
+#include "devices/families/all_instruments.h"
 #include "devices/framework/qt/device_window.h"
 #include "devices/modbus/qt/calibration_page.h"
 #include "devices/precision/qt/window_switchbox_directory.h"
@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
 
   // Declared before the main window, so the device window on it is gone before the port is.
   testing::FakeSerialPort port;
-  registerEveryFamily();
+  useAllInstruments();
   registerServingBox();
   registerSwitchboxPages();
   registerCalibrationPage();

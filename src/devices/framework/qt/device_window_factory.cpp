@@ -3,7 +3,7 @@
 #include <map>
 #include <utility>
 
-#include "devices/framework/instrument_registry.h"
+#include "devices/framework/instrument_entry.h"
 #include "devices/framework/qt/device_window.h"
 
 namespace vantrel {
@@ -11,9 +11,9 @@ namespace vantrel {
 DeviceWindow* createDeviceWindow(const std::string& windowClass, const std::string& catalogueName,
                                  const QString& caption, const QString& portName, int deviceNumber,
                                  QWidget* parent) {
-  const InstrumentFactory* factory = instrumentRegistry().find(windowClass);
-  if (!factory) return nullptr;
-  auto instrument = (*factory)(catalogueName);
+  const InstrumentEntry* entry = findRegisteredInstrument(catalogueName);
+  if (!entry || entry->windowClass != windowClass || !entry->factory) return nullptr;
+  auto instrument = entry->factory(catalogueName);
   if (!instrument) return nullptr;
   return new DeviceWindow(std::move(instrument), QString::fromLatin1(windowClass.c_str()), caption, portName,
                           deviceNumber, parent);
@@ -50,7 +50,9 @@ void registerNamed(std::vector<std::pair<std::string, Factory>>& table, const st
 }  // namespace
 
 bool deviceWindowExists(const std::string& windowClass) {
-  return instrumentRegistry().find(windowClass) != nullptr || plainWindows().count(windowClass) != 0;
+  for (const InstrumentEntry* entry : registeredInstruments())
+    if (entry->windowClass == windowClass && entry->factory) return true;
+  return plainWindows().count(windowClass) != 0;
 }
 
 void registerPlainWindow(const std::string& windowClass, PlainWindowFactory factory) {

@@ -12,7 +12,7 @@ namespace vantrel {
 class DeviceWindow;
 
 // Creates the device window of a window class ("TDostmann600Window") for a catalogue entry, or
-// nullptr when no instrument of that class is registered.
+// nullptr when no entry in use of that name and class makes an instrument.
 DeviceWindow* createDeviceWindow(const std::string& windowClass, const std::string& catalogueName,
                                  const QString& caption, const QString& portName, int deviceNumber,
                                  QWidget* parent = nullptr);

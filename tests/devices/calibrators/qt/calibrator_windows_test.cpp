@@ -6,8 +6,7 @@
 
 #include "base/qt/message_boxes.h"
 #include "base/text_tables.h"
-#include "devices/calibrators/calibrator_registry.h"
-#include "devices/framework/instrument_registry.h"
+#include "devices/framework/instrument_entry.h"
 #include "devices/framework/qt/device_window.h"
 #include "devices/framework/qt/device_window_factory.h"
 #include "devices/framework/qt/setpoint_dialog.h"
@@ -19,8 +18,6 @@ namespace {
 
 void setUp() {
   testing_support::qtTestApp();
-  static const bool registered = (registerCalibrators(), true);
-  (void)registered;
 }
 
 struct EntryCase {
@@ -86,7 +83,7 @@ TEST_P(NotANumber, SendShowsTheInstrumentsOwnInformationBox) {
   ScopedMessageBoxes scope(boxes);
   testing::FakeSerialPort port;
   const NotANumberCase& c = GetParam();
-  DeviceWindow w((*instrumentRegistry().find(c.windowClass))(c.catalogueName), c.windowClass, "w", "COM4", 2,
+  DeviceWindow w(findRegisteredInstrument(c.catalogueName)->factory(c.catalogueName), c.windowClass, "w", "COM4", 2,
                  nullptr, &port);
   w.pressStart();
   port.takeWritten();

@@ -7,7 +7,7 @@
 #include "devices/framework/qt/engine_driver.h"
 #include "devices/framework/value_text.h"
 #include "devices/modbus/advanced_block.h"
-#include "devices/modbus/modbus_registry.h"
+#include "devices/modbus/modbus_entries.h"
 #include "devices/modbus/qt/libmodbus_peer.h"
 #include "support/qt_test_app.h"
 #include "support/scratch_program_folder.h"

@@ -16,7 +16,7 @@
 #include "devices/modbus/calibration_block.h"
 #include "devices/modbus/qt/calibration_page.h"
 #include "devices/modbus/modbus_members.h"
-#include "devices/modbus/modbus_registry.h"
+#include "devices/modbus/modbus_entries.h"
 #include "interface/catalogue.h"
 #include "support/qt_test_app.h"
 #include "support/scratch_program_folder.h"
@@ -27,8 +27,6 @@ namespace {
 TEST(ModbusWindows, EveryMemberHasTheRowsOfItsCatalogueEntry) {
   testing_support::qtTestApp();
   testing_support::ScratchProgramFolder folder("modbus-windows");
-  static const bool registered = (registerModbus(), true);
-  (void)registered;
   std::vector<std::string> classes{"TBrenlowAdvancedWindow"};
   for (const modbus::ModbusMember* m : modbus::modbusMembers()) classes.push_back(m->windowClass);
   for (const std::string& windowClass : classes) {
@@ -51,8 +49,6 @@ TEST(ModbusWindows, EveryMemberHasTheRowsOfItsCatalogueEntry) {
 TEST(ModbusWindows, EurothermSettingsOfferTheVariantAndTheCorrection) {
   testing_support::qtTestApp();
   testing_support::ScratchProgramFolder folder("modbus-windows");
-  static const bool registered = (registerModbus(), true);
-  (void)registered;
   std::unique_ptr<DeviceWindow> window(
       createDeviceWindow("TEurotherm2000Window", "Eurotherm PID", "Eurotherm PID on COM1", "COM1", 4));
   ASSERT_NE(window, nullptr);
@@ -66,8 +62,6 @@ TEST(ModbusWindows, EurothermSettingsOfferTheVariantAndTheCorrection) {
 TEST(ModbusWindows, AdvancedBlocksAddressFieldShowsTheAddressInUse) {
   testing_support::qtTestApp();
   testing_support::ScratchProgramFolder folder("modbus-windows");
-  static const bool registered = (registerModbus(), true);
-  (void)registered;
   std::unique_ptr<DeviceWindow> window(createDeviceWindow(
       "TBrenlowAdvancedWindow", "Brenlow Advanced", "Brenlow Advanced on Ethernet", "Ethernet", 4));
   ASSERT_NE(window, nullptr);
@@ -89,8 +83,6 @@ TEST(ModbusWindows, AdvancedBlocksAddressFieldShowsTheAddressInUse) {
 TEST(ModbusWindows, CalibrationPageSetsRequestsAndShowsWhatTheBlockServed) {
   testing_support::qtTestApp();
   testing_support::ScratchProgramFolder folder("modbus-windows");
-  static const bool registered = (registerModbus(), true);
-  (void)registered;
   const AppState saved = appState();
   struct Restore {
     AppState state;

@@ -7,11 +7,10 @@
 
 #include "base/qt/message_boxes.h"
 #include "base/text_tables.h"
+#include "devices/framework/instrument_entry.h"
 #include "devices/framework/qt/device_window.h"
 #include "devices/framework/qt/device_window_factory.h"
-#include "devices/framework/instrument_registry.h"
 #include "devices/framework/qt/setpoint_dialog.h"
-#include "devices/sources/source_registry.h"
 #include "support/fake_serial_port.h"
 #include "support/qt_test_app.h"
 
@@ -24,8 +23,6 @@ struct Boxes : ScriptedMessageBoxes {
 
 void setUp() {
   testing_support::qtTestApp();
-  static const bool registered = (registerSources(), true);
-  (void)registered;
 }
 
 struct EntryCase {
@@ -75,8 +72,7 @@ struct HaakeWindow {
   SetpointControls* controls;
   HaakeWindow() {
     setUp();
-    auto factory = instrumentRegistry().find("THaakeBathWindow");
-    window = std::make_unique<DeviceWindow>((*factory)("Haake B7 Liquid Bath"), "THaakeBathWindow",
+    window = std::make_unique<DeviceWindow>(findRegisteredInstrument("Haake B7 Liquid Bath")->factory("Haake B7 Liquid Bath"), "THaakeBathWindow",
                                             "Haake B7 Liquid Bath on COM4", "COM4", 2, nullptr, &port);
     controls = window->findChild<SetpointControls*>();
   }

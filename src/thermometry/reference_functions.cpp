@@ -1,8 +1,9 @@
-#include "calibration/reference_functions.h"
+#include "thermometry/reference_functions.h"
 
 #include <cmath>
 
-#include "datalogger/reference_data.h"
+#include "thermometry/power_series.h"
+#include "thermometry/reference_data.h"
 
 namespace vantrel {
 
@@ -35,6 +36,19 @@ double Its90ReferenceW(double t90) {
   const double kelvin = t90 + kZeroCelsius;
   if (t90 >= kTpwCelsius) return polynomial(k.c, (kelvin - 754.15) / 481.0);
   return std::exp(polynomial(k.a, (std::log(kelvin / kTpwKelvin) + 1.5) / 1.5));
+}
+
+double Its90TemperatureAboveTriplePoint(double wr) {
+  const Its90InverseConstants& k = Its90Inverse();
+  if (!k.complete) return std::nan("");
+  return powerSeries(k.d.data(), k.d.size(), (wr - 2.64) / 1.64);
+}
+
+double Its90TemperatureBelowTriplePoint(double wr) {
+  const Its90InverseConstants& k = Its90Inverse();
+  if (!k.complete || wr < 0) return std::nan("");
+  const double ratio = powerSeries(k.b.data(), k.b.size(), (std::pow(wr, 1.0 / 6.0) - 0.65) / 0.35);
+  return kTpwKelvin * ratio - kZeroCelsius;
 }
 
 double CvdResistance(const CvdCoefficients& k, double t) {

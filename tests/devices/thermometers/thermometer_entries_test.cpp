@@ -1,21 +1,20 @@
-// The window classes of the ATP4200/DDM1000, Anville, DTI-1000 and HART readouts reach their
-// protocols through the registry; the Anville class picks its model by catalogue name.
+// The entries of the ATP4200/DDM1000, Anville, DTI-1000 and HART readouts make their protocols
+// under their window classes; the Anville's four entries share a class and each gets its model.
 #include <gtest/gtest.h>
 
-#include "devices/framework/instrument_registry.h"
-#include "devices/thermometers/thermometer_registry.h"
+#include "devices/thermometers/thermometer_entries.h"
 
 namespace vantrel {
 namespace {
 
 std::unique_ptr<Instrument> make(const std::string& windowClass, const std::string& catalogueName) {
-  registerThermometers();
-  const InstrumentFactory* factory = instrumentRegistry().find(windowClass);
-  if (!factory) return nullptr;
-  return (*factory)(catalogueName);
+  for (const InstrumentEntry& entry : thermometerEntries())
+    if (entry.name == catalogueName && entry.windowClass == windowClass && entry.factory)
+      return entry.factory(catalogueName);
+  return nullptr;
 }
 
-TEST(ReadoutRegistry, WindowClassesMakeTheirProtocols) {
+TEST(ThermometerEntries, EntriesMakeTheProtocolsOfTheirWindowClasses) {
   struct Expect {
     const char* windowClass;
     const char* catalogueName;
@@ -34,7 +33,7 @@ TEST(ReadoutRegistry, WindowClassesMakeTheirProtocols) {
   }
 }
 
-TEST(ReadoutRegistry, AnvilleClassServesFourModels) {
+TEST(ThermometerEntries, AnvilleClassServesFourModels) {
   struct Expect {
     const char* name;
     int dataBits;

@@ -1,5 +1,5 @@
 #pragma once
-// An engine on a fake port with a hand-driven clock, for the protocol tests of this folder.
+// An engine on a fake port with a hand-driven clock, for the protocol tests of every family.
 #include <algorithm>
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "datalogger/reference_data.h"
+#include "thermometry/reference_data.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,6 +1,4 @@
-#include "webcam/video_link_entry.h"
-
-#include "devices/framework/instrument_entry.h"
+#include "webcam/webcam_entries.h"
 
 namespace vantrel {
 
@@ -15,20 +13,19 @@ WindowSetUp videoWindow() {
 
 }  // namespace
 
-void registerVideoLinkEntry() {
-  registerInstrument({
+std::vector<InstrumentEntry> webcamEntries() {
+  return familyEntries("webcam", {{
       .name = "Tevra Video Link",
-      .family = "webcam",
       .tab = "Webcam",
       .palettePosition = 1,
       .label = "Tevra Video Link",
       .hint = "Tevra Video Link",
-      .windowClass = "TVideoWindow",
+      .windowClass = kVideoWindowClass,
       .kind = CatalogueKind::Video,
       .placement = Placement::WebcamVideo,
       .setUp = videoWindow(),
       .noSimProfileBecause = "a camera, not a port: vantrel-cli still takes a simulated camera",
-  });
+  }});
 }
 
 }  // namespace vantrel

@@ -1,7 +1,9 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "devices/framework/instrument.h"
+#include "devices/framework/instrument_entry.h"
 #include "devices/modbus/modbus_members.h"
 
 namespace vantrel {
@@ -10,7 +12,6 @@ namespace modbus {
 std::unique_ptr<Instrument> makeModbusInstrument(const ModbusMember& member);
 }  // namespace modbus
 
-// Registers every Modbus and EI-Bisynch window class (controllers, baths, blocks) with the
-// instrument registry.
-void registerModbus();
+// The catalogue entries of the Modbus and EI-Bisynch controllers, baths and blocks.
+std::vector<InstrumentEntry> modbusEntries();
 }  // namespace vantrel

@@ -1,13 +1,13 @@
 #pragma once
 // The published reference data files, built into the program byte for byte
-// (src/datalogger/reference_data/): "its90_prt.txt", "tc_inverse_coefficients.txt",
+// (src/thermometry/reference_data/): "its90_prt.txt", "tc_inverse_coefficients.txt",
 // "tc_forward_coefficients.txt", "tc_reference_points.txt" and "tolerance_classes.txt". Their
 // headers name the sources and the format.
 #include <array>
 #include <string_view>
 #include <vector>
 
-#include "datalogger/reference_correction.h"
+#include "thermometry/thermocouple.h"
 
 namespace vantrel {
 

@@ -1,6 +1,6 @@
 # Builds the published reference data (ITS-90 SPRT reference functions, ITS-90 thermocouple
 # inverse and forward polynomials, thermocouple table checkpoints and the sensors' tolerance classes)
-# into vantrel_datalogger, byte for byte, so that the conversions and limits use the files' own digits.
+# into vantrel_thermometry, byte for byte, so that the conversions and limits use the files' own digits.
 # The files are read here at configure time and written out as byte arrays; editing one of them
 # re-runs the configuration.
 set(_vantrel_ref_dir ${CMAKE_CURRENT_LIST_DIR}/reference_data)
@@ -17,8 +17,8 @@ foreach(_name its90_prt tc_inverse_coefficients tc_forward_coefficients tc_refer
     "    {\"${_name}.txt\", std::string_view(k_${_name}, sizeof k_${_name})},\n")
 endforeach()
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/reference_data_texts.cpp @ONLY CONTENT
-"// Generated from src/datalogger/reference_data/*.txt; do not edit.
-#include \"datalogger/reference_data.h\"
+"// Generated from src/thermometry/reference_data/*.txt; do not edit.
+#include \"thermometry/reference_data.h\"
 
 namespace vantrel {
 namespace {
@@ -36,4 +36,4 @@ std::string_view ReferenceDataText(std::string_view fileName) {
 
 }  // namespace vantrel
 ")
-target_sources(vantrel_datalogger PRIVATE ${CMAKE_BINARY_DIR}/generated/reference_data_texts.cpp)
+target_sources(vantrel_thermometry PRIVATE ${CMAKE_BINARY_DIR}/generated/reference_data_texts.cpp)

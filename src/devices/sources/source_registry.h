@@ -1,5 +1,0 @@
-#pragma once
-namespace vantrel {
-// Registers every temperature-source window class with the instrument registry.
-void registerSources();
-}  // namespace vantrel
