@@ -73,6 +73,20 @@ awk -F, 'NR == 1 { for (i = 1; i <= NF; i++) col[$i] = i; next }
 # its mean at a reading averages that reading and the ones before it, 2 of them after stability
 # (--readings 2), 3 when the reading before was not yet post-stability (--stability 3).
 awk -F'\t' 'NR > 1 { v = $12; gsub(/ /, "", v); print v }' "$dir/cal.txt" >"$dir/store-refs"
+# Without a reference correction the reference's value column is the reading as the thermometer
+# gave it: the "Raw Standard" column, the store-file's last, taken before any arithmetic.
+awk -F'\t' 'NR > 1 { v = $12; r = $NF; gsub(/[ \r]/, "", v); gsub(/[ \r]/, "", r)
+                     d = v - r; if (v == "" || r == "" || d > 0.0000005 || d < -0.0000005) {
+                       print "line " NR ": reference " v ", raw standard " r; bad = 1 } }
+         END { exit bad }' "$dir/cal.txt" || { echo "the reference column is not the raw reading"; fail=1; }
+# The first scan already carries every row: the bath's set-point and process value, the reference
+# and the unit, each a number.
+first_values=$(sed -n 2p "$dir/cal.txt" | tr -d '\r' | awk -F'\t' '{ for (r = 0; r < 4; r++) { v = $(4 + 4 * r); gsub(/ /, "", v); printf "%s ", v } }')
+number='^-?[0-9]+\.[0-9]+$'
+for v in $first_values; do
+  [[ "$v" =~ $number ]] || { echo "first scan values: '$first_values'"; fail=1; break; }
+done
+[ "$(echo $first_values | wc -w)" -eq 4 ] || { echo "first scan values: '$first_values'"; fail=1; }
 awk -F, 'FNR == NR { S[++n] = $1 + 0; next }
          FNR == 1 { for (i = 1; i <= NF; i++) col[$i] = i; next }
          { k = $1; j = $col["reading"]; R[k, j] = $col["reference"] + 0; M[k, j] = $col["reference mean"]
