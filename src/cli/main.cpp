@@ -19,6 +19,9 @@
 #include "cli/cli_make_setup.h"
 #include "cli/cli_run.h"
 #include "cli/cli_read.h"
+#include "cli/cli_record.h"
+#include "cli/cli_history.h"
+#include "cli/cli_standards.h"
 #include "cli/cli_setpoint.h"
 #include "cli/cli_still.h"
 #include "interface/cli_commands.h"
@@ -121,6 +124,18 @@ const Command kCommands[] = {
      "receive --address A [--count K] [--timeout SECONDS] [--link-name NAME]",
      "serves device N's rows to other copies, or prints the rows received at address A (1 to 10)",
      vantrel::cli::runLink},
+    {"record", "add FILE.ctd... [--record SPEC] | list [--unit SERIAL] [--record SPEC] | sync [--record SPEC]",
+     "records temperature-data files in the lab's record, lists its calibrations, or records what finished tests "
+     "could not",
+     vantrel::cli::runRecordCommand},
+    {"history", "SERIAL [--model M] [--csv FILE] [--plot FILE.png] [--record SPEC]",
+     "prints every calibration point of a unit in date order and the drift at each set-point",
+     vantrel::cli::runHistoryCommand},
+    {"standards",
+     "[--record SPEC] | add SERIAL --model M --certificate NUMBER --issued YYYY-MM-DD --due YYYY-MM-DD [--lab NAME] "
+     "[--record SPEC]",
+     "lists the reference standards and whether they are due, or records a standard's certificate",
+     vantrel::cli::runStandardsCommand},
 };
 
 std::string usageLine(const Command& c) {

@@ -1,0 +1,145 @@
+// Reference standards, their certificates and due dates, and certificate numbers, on SQLite or
+// PostgreSQL.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "record/calibration_store.h"
+#include "record/certificate_numbers.h"
+#include "record/finished_test_recording.h"
+#include "record/reference_standards.h"
+#include "record_engine.h"
+#include "hand_made_ctd.h"
+
+namespace vantrel {
+namespace {
+
+using testing_support::ScratchRecord;
+
+TEST(ReferenceStandards, DueStateByTheCalendar) {
+  struct Case {
+    const char* due;
+    const char* day;
+    DueState state;
+  };
+  const Case cases[] = {
+      {"2026-03-31", "2026-03-31", DueState::DueSoon},  // the due day itself is still in time
+      {"2026-03-31", "2026-04-01", DueState::Overdue},
+      {"2026-03-31", "2026-03-01", DueState::DueSoon},  // 30 days ahead
+      {"2026-03-31", "2026-02-28", DueState::Ok},       // 31 days ahead
+      {"2024-03-01", "2024-01-31", DueState::DueSoon},  // 30 days over a leap day
+      {"2027-01-01", "2026-12-31", DueState::DueSoon},
+      {"not a date", "2026-01-01", DueState::Overdue},  // never "fine" for what cannot be read
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.due) + " on " + c.day);
+    EXPECT_EQ(DueStateOn(c.due, c.day), c.state);
+  }
+  EXPECT_EQ(DueStateText(DueState::DueSoon), "due soon");
+}
+
+TEST(ReferenceStandards, EachCertificateIsKeptAndTheLatestHolds) {
+  ScratchRecord scratch;
+  auto record = scratch.open();
+  ASSERT_TRUE(record);
+  std::string problem;
+  ASSERT_TRUE(AddStandardCertificate(*record, {"SPRT-1", "5686", "K-100", "Cal Lab A", "2023-01-10", "2024-01-10", "", ""},
+                                     problem))
+      << problem;
+  ASSERT_TRUE(AddStandardCertificate(*record, {"PRT-9", "5615", "K-7", "", "2025-06-01", "2026-06-01", "", ""}, problem));
+  ASSERT_TRUE(AddStandardCertificate(*record, {"SPRT-1", "5686", "K-200", "Cal Lab A", "2024-01-05", "2025-01-05", "", ""},
+                                     problem));
+  std::vector<StandardLine> lines;
+  ASSERT_TRUE(ListStandards(*record, "2024-12-20", lines, problem)) << problem;
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].serial, "PRT-9");
+  EXPECT_EQ(lines[0].state, DueState::Ok);
+  EXPECT_EQ(lines[1].serial, "SPRT-1");
+  EXPECT_EQ(lines[1].number, "K-200");
+  EXPECT_EQ(lines[1].state, DueState::DueSoon);
+
+  // On a day of the first certificate's time, that one was in force.
+  std::optional<StandardLine> then;
+  ASSERT_TRUE(StandardOn(*record, "SPRT-1", "2023-06-01", then, problem));
+  ASSERT_TRUE(then);
+  EXPECT_EQ(then->number, "K-100");
+  ASSERT_TRUE(StandardOn(*record, "SPRT-1", "2023-01-01", then, problem));
+  EXPECT_FALSE(then) << "no certificate had been issued yet";
+
+  const auto refused = CheckStandardAtStart(*record, "SPRT-1", "2025-01-06", problem);
+  EXPECT_TRUE(refused.overdue);
+  EXPECT_EQ(refused.message,
+            "The reference standard SPRT-1 was due for calibration on 2025-01-05 (its certificate K-200): "
+            "the test does not start.");
+  const auto warned = CheckStandardAtStart(*record, "SPRT-1", "2025-01-01", problem);
+  EXPECT_FALSE(warned.overdue);
+  EXPECT_EQ(warned.message, "The reference standard SPRT-1 is due for calibration on 2025-01-05 (its certificate K-200).");
+  EXPECT_TRUE(CheckStandardAtStart(*record, "SPRT-1", "2024-06-01", problem).message.empty());
+  EXPECT_TRUE(CheckStandardAtStart(*record, "UNKNOWN", "2024-06-01", problem).message.empty());
+}
+
+TEST(CertificateNumbers, PatternsFillYearAndCounter) {
+  struct Case {
+    const char* pattern;
+    long long n;
+    const char* number;  // "" for a refused pattern
+  };
+  const Case cases[] = {
+      {"TC-{year}-{n:4}", 7, "TC-2026-0007"},
+      {"TC-{year}-{n:4}", 12345, "TC-2026-12345"},  // at least 4 digits, never cut
+      {"{n}", 42, "42"},
+      {"LAB/{n:6}/{year}", 1, "LAB/000001/2026"},
+      {"TC-{year}", 1, ""},
+      {"TC-{n}-{n}", 1, ""},
+      {"TC-{number}", 1, ""},
+      {"TC-{n:0}", 1, ""},
+      {"TC-{n", 1, ""},
+      {"TC-n}", 1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    std::string problem;
+    const auto number = FormatCertificateNumber(c.pattern, 2026, c.n, &problem);
+    EXPECT_EQ(number.value_or(""), c.number);
+    EXPECT_EQ(problem.empty(), number.has_value());
+  }
+}
+
+TEST(CertificateNumbers, EachIssueTakesTheNextNumberAndSupersedesTheEarlier) {
+  ScratchRecord scratch;
+  auto record = scratch.open();
+  ASSERT_TRUE(record);
+  std::vector<std::string> files;
+  for (const char* serial : {"U-1", "U-2"}) {
+    files.push_back(scratch.folder().file(std::string(serial) + ".ctd"));
+    testing_support::writeHandFile(files.back(), serial, "M", "REF", 46000.0, {{"0.000", "0.0", "0.01"}});
+  }
+  const auto recorded = RecordFiles(*record, files, "");
+  ASSERT_TRUE(recorded.complete);
+  std::string problem;
+  std::vector<CalibrationLine> lines;
+  ASSERT_TRUE(ListCalibrations(*record, std::nullopt, lines, problem));
+  ASSERT_EQ(lines.size(), 2u);
+  IssuedNumber a, b, again, nextYear;
+  ASSERT_TRUE(IssueCertificateNumber(*record, lines[0].id, "TC-{year}-{n:4}", "2026-02-01", "A. Signer", a, problem))
+      << problem;
+  ASSERT_TRUE(IssueCertificateNumber(*record, lines[1].id, "TC-{year}-{n:4}", "2026-02-01", "A. Signer", b, problem));
+  ASSERT_TRUE(IssueCertificateNumber(*record, lines[0].id, "TC-{year}-{n:4}", "2026-02-03", "A. Signer", again, problem));
+  ASSERT_TRUE(IssueCertificateNumber(*record, lines[1].id, "TC-{year}-{n:4}", "2027-01-02", "A. Signer", nextYear, problem));
+  EXPECT_EQ(a.number, "TC-2026-0001");
+  EXPECT_EQ(a.revision, 1);
+  EXPECT_EQ(a.supersedes, "");
+  EXPECT_EQ(b.number, "TC-2026-0002");
+  EXPECT_EQ(again.number, "TC-2026-0003");
+  EXPECT_EQ(again.revision, 2);
+  EXPECT_EQ(again.supersedes, "TC-2026-0001");
+  EXPECT_EQ(nextYear.number, "TC-2027-0001");
+  EXPECT_EQ(nextYear.supersedes, "TC-2026-0002");
+  EXPECT_TRUE(SetCertificatePdfHash(*record, again.certificateId, "feed", problem)) << problem;
+  IssuedNumber refused;
+  EXPECT_FALSE(IssueCertificateNumber(*record, lines[0].id, "TC-{year}", "2026-02-03", "A. Signer", refused, problem));
+  EXPECT_NE(problem.find("{n}"), std::string::npos) << problem;
+}
+
+}  // namespace
+}  // namespace vantrel
