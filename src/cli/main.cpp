@@ -99,7 +99,7 @@ const Command kCommands[] = {
     {"certificate",
      "FILE.ctd... [--budget FILE] [--fit MODEL [--degree D] [--subrange S] [--rwtp R] [--type T]]... "
      "[--reading-unit C|ohm|mV] [--lab FILE] [--customer NAME --customer-address TEXT [--customer-email E]] "
-     "[--number TEXT] [--received YYYY-MM-DD] [--maker TEXT] [--signer NAME] [--role TEXT] [--draft] "
+     "[--number TEXT | --record SPEC] [--received YYYY-MM-DD] [--maker TEXT] [--signer NAME] [--role TEXT] [--draft] "
      "[--limit X | --class NAME] [--rule simple|guarded] (--pdf OUT.pdf [--csv OUT.csv] [--dcc OUT.xml] | --out-dir DIR)",
      "writes the calibration certificate of a temperature-data file as PDF, and its table as CSV",
      vantrel::cli::runCertificateCommand},

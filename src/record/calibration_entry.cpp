@@ -16,12 +16,16 @@ namespace vantrel {
 
 namespace {
 
-std::string hashOf(const std::string& bytes) {
+}  // namespace
+
+std::string Sha256Hex(const std::string& bytes) {
   return QCryptographicHash::hash(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())),
                                   QCryptographicHash::Sha256)
       .toHex()
       .toStdString();
 }
+
+namespace {
 
 std::string operatorName() {
   for (const char* name : {"LOGNAME", "USER"})
@@ -120,7 +124,7 @@ CalibrationEntry CalibrationFromRecords(const std::vector<ChannelRecord>& record
   entry.ended = IsoTimeOfStamp(end);
   entry.settings = settingsOf(first);
   entry.fileName = fileName;
-  entry.fileHash = hashOf(fileBytes);
+  entry.fileHash = Sha256Hex(fileBytes);
   return entry;
 }
 

@@ -41,6 +41,8 @@ CalibrationRead ReadCalibrationFile(const std::string& fileName);
 CalibrationEntry CalibrationFromRecords(const std::vector<ChannelRecord>& records, const std::string& fileName,
                                         const std::string& fileBytes);
 
+// The SHA-256 hash of `bytes` as 64 lower-case hex digits.
+std::string Sha256Hex(const std::string& bytes);
 // A record's time stamp (days since 1899-12-30) as YYYY-MM-DDTHH:MM:SS.
 std::string IsoTimeOfStamp(double days);
 // A record's number text ("25.011", "25,011") as a number; nothing for text or an invalid mark.

@@ -97,5 +97,49 @@ fi
 grep -q "pw" "$dir/err" && { echo "the password was repeated: $(cat "$dir/err")"; fail=1; }
 "$cli" record add --record "$spec" >/dev/null 2>&1; [ $? -eq 2 ] || { echo "record add without a file not refused"; fail=1; }
 
-[ $fail -eq 0 ] && echo "record, history and standards on $engine"
+# Certificates numbered from the record in the laboratory's pattern; a second one for the same
+# calibration supersedes the first; one made with a standard overdue on the calibration date is
+# refused, naming it; the record's certificate of the standard is what the certificate states.
+cat >"$dir/budget.txt" <<'BUDGET'
+reference -50 50 0.030 2
+certificate 2025-117 National Calibration Lab
+stability 0.010
+uniformity 0.005 rectangular
+resolution reference 0.001
+resolution unit 0.001
+BUDGET
+cat >"$dir/lab.txt" <<'LAB'
+name=Temperature Lab
+address=1 Bath Street, Town
+country=GB
+email=lab@example.org
+signer=Ann Signer
+role=Head of laboratory
+pattern=TC-{year}-{n:4}
+LAB
+calibration "$dir/ok.ctd" 44197 "25.0120"
+text "$dir/ok.ctd" 9628 "REF-OK"
+text "$dir/ok.ctd" 9679 "SN-OK"
+calibration "$dir/late.ctd" 44197 "25.0120"
+text "$dir/late.ctd" 9628 "REF-OLD"
+text "$dir/late.ctd" 9679 "SN-LATE"
+"$cli" standards add REF-OK --model 5615 --certificate NCL-77 --issued 2020-01-01 --due 2022-01-01 --lab "NCL" --record "$spec" >/dev/null
+"$cli" standards add REF-OLD --model 5615 --certificate NCL-12 --issued 2019-01-01 --due 2020-06-01 --record "$spec" >/dev/null
+year=$(date +%Y)
+cert=(--budget "$dir/budget.txt" --lab "$dir/lab.txt" --customer ACME --customer-address "2 Road" --reading-unit C --record "$spec")
+"$cli" certificate "$dir/ok.ctd" "${cert[@]}" --pdf "$dir/c1.pdf" >"$dir/out" 2>"$dir/err" || { echo "certificate failed: $(cat "$dir/err")"; fail=1; }
+grep -qx "certificate	TC-$year-0001" "$dir/out" || { echo "first number: $(cat "$dir/out")"; fail=1; }
+"$cli" certificate "$dir/ok.ctd" "${cert[@]}" --pdf "$dir/c2.pdf" >"$dir/out" 2>"$dir/err" || { echo "second certificate failed: $(cat "$dir/err")"; fail=1; }
+grep -qx "certificate	TC-$year-0002" "$dir/out" && grep -qx "supersedes	TC-$year-0001" "$dir/out" ||
+  { echo "second number: $(cat "$dir/out")"; fail=1; }
+pdftotext "$dir/c2.pdf" - | grep -q "NCL-77, NCL, issued 2020-01-01, due 2022-01-01" || { echo "the record's traceability not stated"; fail=1; }
+pdftotext "$dir/c2.pdf" - | grep -q "supersedes certificate TC-$year-0001" || { echo "superseding not stated"; fail=1; }
+"$cli" certificate "$dir/late.ctd" "${cert[@]}" --pdf "$dir/c3.pdf" >"$dir/out" 2>"$dir/err"
+[ $? -eq 2 ] || { echo "a certificate with an overdue standard was not refused"; fail=1; }
+grep -q "REF-OLD was overdue on the calibration date 2021-01-01" "$dir/err" || { echo "overdue refusal: $(cat "$dir/err")"; fail=1; }
+[ -e "$dir/c3.pdf" ] && { echo "a refused certificate was written"; fail=1; }
+"$cli" certificate "$dir/ok.ctd" "${cert[@]}" --pdf "$dir/c4.pdf" >"$dir/out" 2>&1
+grep -qx "certificate	TC-$year-0003" "$dir/out" || { echo "a refusal spent a number: $(cat "$dir/out")"; fail=1; }
+
+[ $fail -eq 0 ] && echo "record, history, standards and certificate numbers on $engine"
 exit $fail
