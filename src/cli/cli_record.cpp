@@ -16,11 +16,11 @@ namespace {
 
 int printReport(const RecordingReport& report, std::ostream& out, std::ostream& err, const std::string& command) {
   for (const std::string& line : report.lines) {
-    if (line.rfind("not recorded\t", 0) == 0) {
-      // "not recorded<TAB>FILE<TAB>WHY": the reason goes with the error stream.
-      const auto tab = line.find('\t', 13);
-      err << "vantrel-cli " << command << ": " << line.substr(13, tab - 13) << " not recorded: " << line.substr(tab + 1)
-          << '\n';
+    if (line.rfind("not ", 0) == 0) {
+      // "not recorded<TAB>FILE<TAB>WHY", "not a calibration<TAB>...": the reason goes with the error stream.
+      const auto tab = line.find('\t'), why = line.find('\t', tab + 1);
+      err << "vantrel-cli " << command << ": " << line.substr(tab + 1, why - tab - 1) << ' ' << line.substr(0, tab) << ": "
+          << line.substr(why + 1) << '\n';
     } else {
       out << line << '\n';
     }
@@ -37,7 +37,10 @@ int add(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   if (!options) return -1;
   auto record = openRecordFor("record add", options->value("--record"), out, err);
   if (!record) return 1;
-  return printReport(RecordFiles(*record, words.positional, ""), out, err, "record add");
+  const RecordingReport report = RecordFiles(*record, words.positional, "");
+  const int code = printReport(report, out, err, "record add");
+  // A file named to be recorded that is no calibration was not recorded: the work was not done.
+  return code ? code : report.notCalibrations ? 1 : 0;
 }
 
 int list(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

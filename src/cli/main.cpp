@@ -113,7 +113,7 @@ const Command kCommands[] = {
      "FILE.tsu --setpoints T1,T2,... --setpoint-row N --reference-row N [--stability N] [--readings N] "
      "[--interval SECONDS] [--spread X] [--offset X] [--park T]",
      "writes a test set-up file", vantrel::cli::runMakeSetup},
-    {"run", "FILE.int FILE.tsu --out BASE [--coeffs FILE] [--duration SECONDS] [--time-scale X]",
+    {"run", "FILE.int FILE.tsu --out BASE [--coeffs FILE] [--duration SECONDS] [--time-scale X] [--unit ROW=SERIAL]... [--record SPEC]",
      "runs the calibration test of the set-up file; exit 0 only when it completed and every file was written",
      vantrel::cli::runTest},
     {"still", "BASE [--reference TEXT] [--camera NAME|simulated]",

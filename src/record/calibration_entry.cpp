@@ -143,7 +143,7 @@ CalibrationRead ReadCalibrationFile(const std::string& fileName) {
                                 record->unitSerial + "); it is not one calibration"};
     records.push_back(std::move(*record));
   }
-  if (records.front().unitSerial.empty()) return {std::nullopt, fileName + " names no unit serial number"};
+  if (records.front().unitSerial.empty()) return {std::nullopt, fileName + " names no unit serial number", true};
   const auto bytes = readWholeFile(fileName, kMaxCtdFileSize);
   if (!bytes) return {std::nullopt, fileName + " cannot be read"};
   return {CalibrationFromRecords(records, fileName, *bytes), {}};

@@ -30,6 +30,9 @@ struct CalibrationEntry {
 struct CalibrationRead {
   std::optional<CalibrationEntry> entry;
   std::string problem;  // naming the file
+  // A whole file whose records name no unit serial (the set-point or the reference channel of a
+  // run): it is no calibration of a unit.
+  bool noUnit = false;
 };
 
 // Reads `fileName` whole. Refused: an unreadable file, a torn one (a record is still being

@@ -18,6 +18,13 @@ RecordingReport RecordFiles(RecordConnection& record, const std::vector<std::str
   };
   for (const std::string& file : files) {
     const CalibrationRead read = ReadCalibrationFile(file);
+    if (read.noUnit) {
+      // Nothing to wait for: the file will never name a unit.
+      report.lines.push_back("not a calibration\t" + file + "\t" + read.problem);
+      ++report.notCalibrations;
+      done.push_back(file);
+      continue;
+    }
     if (!read.entry) {
       fail(file, read.problem);
       continue;

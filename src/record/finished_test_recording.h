@@ -12,9 +12,11 @@ namespace vantrel {
 class RecordConnection;
 
 struct RecordingReport {
-  // One line per file: "recorded\tFILE", "already recorded\tFILE", or why it was not.
+  // One line per file: "recorded\tFILE", "already recorded\tFILE", "not a calibration\tFILE\tWHY"
+  // (a channel without a unit serial), or "not recorded\tFILE\tWHY".
   std::vector<std::string> lines;
-  bool complete = false;  // every file is in the record
+  bool complete = false;  // every file that is a calibration is in the record
+  int notCalibrations = 0;
   std::string problem;    // the first reason one was not
 };
 

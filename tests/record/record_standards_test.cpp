@@ -8,6 +8,7 @@
 #include "record/certificate_numbers.h"
 #include "record/finished_test_recording.h"
 #include "record/reference_standards.h"
+#include "record/start_due_check.h"
 #include "record_engine.h"
 #include "hand_made_ctd.h"
 
@@ -139,6 +140,50 @@ TEST(CertificateNumbers, EachIssueTakesTheNextNumberAndSupersedesTheEarlier) {
   IssuedNumber refused;
   EXPECT_FALSE(IssueCertificateNumber(*record, lines[0].id, "TC-{year}", "2026-02-03", "A. Signer", refused, problem));
   EXPECT_NE(problem.find("{n}"), std::string::npos) << problem;
+}
+
+}  // namespace
+}  // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+TEST(StartDueCheck, OverdueStopsTheStartUnlessServiceModeOverridesIt) {
+  testing_support::ScratchRecord scratch;
+  {
+    auto record = scratch.open();
+    ASSERT_TRUE(record);
+    std::string problem;
+    ASSERT_TRUE(AddStandardCertificate(*record, {"REF-5", "5615", "C-5", "", "2025-01-01", "2026-01-31", "", ""}, problem));
+  }
+  struct Case {
+    const char* today;
+    bool serviceMode;
+    bool refused;
+    std::vector<std::string> notices;
+  };
+  const std::string overdue =
+      "The reference standard REF-5 was due for calibration on 2026-01-31 (its certificate C-5): the test does not start.";
+  const Case cases[] = {
+      {"2025-12-31", false, false, {}},
+      {"2026-01-01", false, false, {"The reference standard REF-5 is due for calibration on 2026-01-31 (its certificate C-5)."}},
+      {"2026-02-01", false, true, {overdue}},
+      {"2026-02-01", true, false, {"Service mode overrides: " + overdue}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.today) + (c.serviceMode ? " in service mode" : ""));
+    const StartDueCheck check = CheckReferenceStandardDue(scratch.location(), "REF-5", c.serviceMode, c.today);
+    EXPECT_EQ(!check.refusal.empty(), c.refused);
+    EXPECT_EQ(check.notices, c.notices);
+    EXPECT_EQ(check.override, c.serviceMode ? "service mode: " + overdue : "");
+  }
+  // A record that cannot be reached lets the test start, and says the date was not checked.
+  RecordLocation gone;
+  gone.path = scratch.folder().file("missing-folder/record.sqlite");
+  const StartDueCheck unreachable = CheckReferenceStandardDue(gone, "REF-5", false, "2026-02-01");
+  EXPECT_TRUE(unreachable.refusal.empty());
+  ASSERT_EQ(unreachable.notices.size(), 1u);
+  EXPECT_NE(unreachable.notices[0].find("REF-5 is not checked"), std::string::npos) << unreachable.notices[0];
 }
 
 }  // namespace
