@@ -5,6 +5,7 @@
 #include "devices/modbus/qt/calibration_page.h"
 #include "devices/precision/qt/window_switchbox_directory.h"
 #include "link/qt/serving_box.h"
+#include "record/qt/unit_history_window.h"
 #include "webcam/qt/webcam_registration.h"
 
 namespace vantrel {
@@ -18,6 +19,8 @@ void registerProgramModules() {
   registerCalibrationPage();
   // The data viewer's "Calibration" commands (certificate, fit, reference coefficients).
   registerCalibrationViewerCommands();
+  // The data viewer's "Unit History..." from the lab's record.
+  registerUnitHistoryCommand();
 }
 
 }  // namespace vantrel

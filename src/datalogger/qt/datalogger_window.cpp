@@ -107,6 +107,12 @@ class TDataloggerWindow::Host final : public DataloggerHost {
     else if (w_.form_) TakeStillsInReadyCameras(w_.form_->childWindows(), base, reference);
   }
   void displayChanged() override { w_.showState(); }
+  std::string refuseTestStart(const std::string& referenceSerial) override {
+    return w_.options_.refuseTestStart ? w_.options_.refuseTestStart(&w_, referenceSerial) : std::string();
+  }
+  void testCompleted(const std::vector<std::string>& ctdFiles) override {
+    if (w_.options_.testCompleted) w_.options_.testCompleted(&w_, ctdFiles);
+  }
 
  private:
   TDataloggerWindow& w_;

@@ -65,6 +65,11 @@ struct DataloggerWindowOptions {
   // The webcam stills at the end of a test point; every ready webcam window among the main
   // window's children when empty.
   std::function<void(const std::string& storeFileBase, const std::string& referenceText)> captureWebcams;
+  // Asked at Start with the reference standard's serial: a text refuses the start (shown by the
+  // callback). Every start is let through when empty.
+  std::function<std::string(QWidget* window, const std::string& referenceSerial)> refuseTestStart;
+  // A completed test's temperature-data files, for a layer above that keeps a record of them.
+  std::function<void(QWidget* window, const std::vector<std::string>& ctdFiles)> testCompleted;
 };
 
 class TDataloggerWindow : public QWidget, public MainFormChild, public DataloggerCommands {
