@@ -83,6 +83,10 @@ std::unique_ptr<RecordConnection> RecordConnection::open(const RecordLocation& l
     QSqlQuery pragma(db);
     // Deleted rows never let a foreign key point at the wrong calibration.
     pragma.exec("PRAGMA foreign_keys = ON");
+    // A write-ahead log: a commit is one synced append instead of a synced journal and database,
+    // and readers (a history window) never wait for a bench that is recording. Still whole after
+    // a crash at any moment. A file that is no database fails here or on the first read below.
+    pragma.exec("PRAGMA journal_mode = WAL");
   }
   int version = 0;
   if (!connection->readVersion(version, problem)) return nullptr;

@@ -35,6 +35,8 @@ const std::vector<std::vector<std::string>> kSteps = {
         " number TEXT NOT NULL UNIQUE, revision INTEGER NOT NULL, issued TEXT NOT NULL,"
         " authorised_by TEXT NOT NULL, pdf_hash TEXT NOT NULL DEFAULT '',"
         " supersedes BIGINT REFERENCES certificates(id))",
+        "CREATE INDEX certificates_by_calibration ON certificates (calibration_id, revision)",
+        "CREATE INDEX standard_certificates_by_standard ON standard_certificates (standard_id, issued)",
     },
 };
 
