@@ -269,7 +269,7 @@ int runTest(const std::vector<std::string>& args) {
     // On the error stream: the run's own output ends with the test's completion.
     std::cerr << "vantrel-cli: the record " << recordLocation.location->displayName() << '\n';
     for (const std::string& line : report.lines)
-      if (line.rfind("not recorded\t", 0) != 0) std::cerr << "vantrel-cli: " << line << '\n';
+      if (line.rfind("not ", 0) != 0) std::cerr << "vantrel-cli: " << line << '\n';
     if (!report.complete) std::cerr << "vantrel-cli: the test is not yet in the record: " << report.problem << '\n';
   }
   return session.exitCode(code, std::cerr);
