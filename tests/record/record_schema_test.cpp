@@ -93,3 +93,43 @@ TEST(RecordSchema, NewerForeignAndDamagedRecordsAreRefusedNamingThem) {
 
 }  // namespace
 }  // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+// A server that drops the connection in the middle of the work (PostgreSQL: the bench's session
+// ended by the server): the calibration is refused naming the record, nothing of it is stored,
+// and it is recorded whole once the record is reached again.
+TEST(RecordFaults, ALostConnectionLeavesNothingHalfWritten) {
+  if (!testing_support::onPostgres()) GTEST_SKIP() << "a server-side end of the session is PostgreSQL's";
+  ScratchRecord scratch;
+  const std::string file = scratch.folder().file("lost.ctd");
+  testing_support::writeHandFile(file, "L-1", "M", "REF", 46000.0, {{"0.000", "0.0", "0.01"}, {"50.000", "50.0", "50.02"}});
+  const CalibrationRead read = ReadCalibrationFile(file);
+  ASSERT_TRUE(read.entry);
+  auto record = scratch.open();
+  ASSERT_TRUE(record);
+  {
+    auto admin = scratch.open();
+    ASSERT_TRUE(admin);
+    QSqlQuery end(admin->database());
+    ASSERT_TRUE(end.prepare("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = ? AND pid <> pg_backend_pid()"));
+    end.addBindValue(QString::fromStdString(scratch.location().database));
+    ASSERT_TRUE(end.exec());
+  }
+  const RecordResult lost = RecordCalibration(*record, *read.entry);
+  EXPECT_EQ(lost.outcome, RecordOutcome::Failed);
+  EXPECT_NE(lost.problem.find("the record " + scratch.location().displayName()), std::string::npos) << lost.problem;
+  record.reset();
+  auto again = scratch.open();
+  ASSERT_TRUE(again);
+  QSqlQuery count(again->database());
+  ASSERT_TRUE(count.exec("SELECT (SELECT COUNT(*) FROM calibrations) + (SELECT COUNT(*) FROM points)") && count.next());
+  EXPECT_EQ(count.value(0).toInt(), 0);
+  EXPECT_EQ(RecordCalibration(*again, *read.entry).outcome, RecordOutcome::Recorded);
+  ASSERT_TRUE(count.exec("SELECT COUNT(*) FROM points") && count.next());
+  EXPECT_EQ(count.value(0).toInt(), 2);
+}
+
+}  // namespace
+}  // namespace vantrel
