@@ -23,6 +23,7 @@
 #include "cli/cli_arguments.h"
 #include "cli/record_access.h"
 #include "record/calibration_entry.h"
+#include "record/fit_store.h"
 #include "cli/fit_arguments.h"
 #include "cli/short_ctd_check.h"
 #include "cli/headless_gui.h"
@@ -359,6 +360,11 @@ int runCertificate(const std::vector<std::string>& args, std::ostream& out, std:
       unit.report = BuildCertificate(CtdFile::open(unit.file), unit.options);
       if (!unit.inRecord->number.supersedes.empty())
         unit.report.notes.push_back("This certificate supersedes certificate " + unit.inRecord->number.supersedes + ".");
+      for (const CertificateFit& fit : unit.report.fits)
+        if (!RecordFit(*record, unit.inRecord->calibrationId, fit.title, fit.fit, problem)) {
+          err << lead << problem << '\n';
+          return 1;
+        }
     }
   }
 

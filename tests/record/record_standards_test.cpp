@@ -6,6 +6,8 @@
 
 #include "record/calibration_store.h"
 #include "record/certificate_numbers.h"
+#include "record/fit_store.h"
+#include <QSqlQuery>
 #include "record/finished_test_recording.h"
 #include "record/reference_standards.h"
 #include "record/start_due_check.h"
@@ -184,6 +186,43 @@ TEST(StartDueCheck, OverdueStopsTheStartUnlessServiceModeOverridesIt) {
   EXPECT_TRUE(unreachable.refusal.empty());
   ASSERT_EQ(unreachable.notices.size(), 1u);
   EXPECT_NE(unreachable.notices[0].find("REF-5 is not checked"), std::string::npos) << unreachable.notices[0];
+}
+
+}  // namespace
+}  // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+TEST(FitStore, KeepsEveryDigitOnceAndNothingOfARefusedFit) {
+  testing_support::ScratchRecord scratch;
+  auto record = scratch.open();
+  ASSERT_TRUE(record);
+  const std::string file = scratch.folder().file("fit.ctd");
+  testing_support::writeHandFile(file, "F-1", "M", "REF", 46000.0, {{"0.000", "0.0", "0.01"}});
+  ASSERT_TRUE(RecordFiles(*record, {file}, "").complete);
+  FitResult fit;
+  fit.ok = true;
+  fit.coefficients = {{"A", 0.1, 0.001}, {"B", 1.0 / 3.0, std::nullopt}};
+  fit.covariance = {1e-6, -2.5e-7, -2.5e-7, 4e-6};
+  fit.residuals = {{0, 0, 0.0, 0.0004, 0.0004}, {1, 3, 100.0, 99.9995, -0.0005}};
+  EXPECT_EQ(CoefficientsText(fit), "A=0.10000000000000001 u=0.001;B=0.33333333333333331");
+  EXPECT_EQ(CovarianceText(fit), "9.9999999999999995e-07 -2.4999999999999999e-07 -2.4999999999999999e-07 3.9999999999999998e-06");
+  EXPECT_EQ(ResidualsText(fit), "1:0:0.00040000000000000002:0.00040000000000000002;4:100:99.999499999999998:-0.00050000000000000001");
+  std::string problem;
+  std::vector<CalibrationLine> lines;
+  ASSERT_TRUE(ListCalibrations(*record, std::nullopt, lines, problem));
+  ASSERT_TRUE(RecordFit(*record, lines[0].id, "poly, degree 1", fit, problem)) << problem;
+  ASSERT_TRUE(RecordFit(*record, lines[0].id, "poly, degree 1", fit, problem)) << problem;
+  FitResult refused;
+  refused.message = "too few points";
+  ASSERT_TRUE(RecordFit(*record, lines[0].id, "poly, degree 3", refused, problem));
+  QSqlQuery query(record->database());
+  ASSERT_TRUE(query.exec("SELECT model, coefficients FROM fits"));
+  ASSERT_TRUE(query.next());
+  EXPECT_EQ(query.value(0).toString().toStdString(), "poly, degree 1");
+  EXPECT_EQ(query.value(1).toString().toStdString(), CoefficientsText(fit));
+  EXPECT_FALSE(query.next());
 }
 
 }  // namespace
