@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "base/file_io.h"
+#include "base/utf8_text.h"
 #include "datalogger/datalogger.h"
 #include "viewer/ctd_file.h"
 #include "viewer/test_point_outcome.h"
@@ -57,7 +58,7 @@ PointEntry pointOf(const ChannelRecord& record) {
   const bool result = outcome != PointOutcome::Skipped && outcome != PointOutcome::NoReadings;
   if (result && point.referenceMean && point.unitMean) point.error = *point.unitMean - *point.referenceMean;
   point.spread = spreadOf(record);
-  point.result = outcome == PointOutcome::Skipped ? NotAResultText(record) : outcomeName(outcome);
+  point.result = latin1ToUtf8(outcome == PointOutcome::Skipped ? NotAResultText(record) : outcomeName(outcome));
   return point;
 }
 
@@ -106,12 +107,13 @@ CalibrationEntry CalibrationFromRecords(const std::vector<ChannelRecord>& record
   CalibrationEntry entry;
   if (records.empty()) return entry;
   const ChannelRecord& first = records.front();
-  entry.unitSerial = first.unitSerial;
-  entry.unitModel = first.unitDetails[0];
+  // Record texts are Latin-1; the record holds Unicode, as every command and window shows it.
+  entry.unitSerial = latin1ToUtf8(first.unitSerial);
+  entry.unitModel = latin1ToUtf8(first.unitDetails[0]);
   const auto& types = DeviceTypeNames();
   if (first.deviceType >= 0 && static_cast<std::size_t>(first.deviceType) < types.size())
     entry.deviceType = types[static_cast<std::size_t>(first.deviceType)];
-  entry.standardSerial = first.referenceSerial;
+  entry.standardSerial = latin1ToUtf8(first.referenceSerial);
   entry.bench = QSysInfo::machineHostName().toStdString();
   entry.operatorName = operatorName();
   double start = first.timeStamp, end = first.timeStamp;
@@ -122,7 +124,7 @@ CalibrationEntry CalibrationFromRecords(const std::vector<ChannelRecord>& record
   }
   entry.started = IsoTimeOfStamp(start);
   entry.ended = IsoTimeOfStamp(end);
-  entry.settings = settingsOf(first);
+  entry.settings = latin1ToUtf8(settingsOf(first));
   entry.fileName = fileName;
   entry.fileHash = Sha256Hex(fileBytes);
   return entry;

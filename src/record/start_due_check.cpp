@@ -1,13 +1,15 @@
 #include "record/start_due_check.h"
 
+#include "base/utf8_text.h"
 #include "record/record_connection.h"
 #include "record/reference_standards.h"
 
 namespace vantrel {
 
-StartDueCheck CheckReferenceStandardDue(const RecordLocation& location, const std::string& serial, bool serviceMode,
-                                        const std::string& today) {
+StartDueCheck CheckReferenceStandardDue(const RecordLocation& location, const std::string& recordSerial,
+                                        bool serviceMode, const std::string& today) {
   StartDueCheck check;
+  const std::string serial = latin1ToUtf8(recordSerial);
   if (serial.empty()) return check;
   std::string problem;
   auto record = RecordConnection::open(location, problem);

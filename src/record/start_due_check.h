@@ -16,7 +16,8 @@ struct StartDueCheck {
   std::vector<std::string> notices;  // for the operator, in order
 };
 
-StartDueCheck CheckReferenceStandardDue(const RecordLocation& location, const std::string& serial, bool serviceMode,
-                                        const std::string& today = "");
+// `recordSerial` as the records carry it (Latin-1); `today` YYYY-MM-DD, or "" for today.
+StartDueCheck CheckReferenceStandardDue(const RecordLocation& location, const std::string& recordSerial,
+                                        bool serviceMode, const std::string& today = "");
 
 }  // namespace vantrel

@@ -155,6 +155,13 @@ TEST(RecordCalibrations, SerialsAreDataNeverSql) {
   lines.clear();
   ASSERT_TRUE(ListCalibrations(*record, std::string("' OR '1'='1"), lines, problem));
   EXPECT_TRUE(lines.empty());
+  // A serial with a Latin-1 letter, as the records keep it ("S\xFCd" is "Süd"), is the Unicode text.
+  const std::string latin1 = scratch.folder().file("latin1.ctd");
+  writeHandFile(latin1, "S\xFC" "d-1", "M", "REF", kYear0, {{"0.000", "0.0", "0.1"}});
+  ASSERT_TRUE(RecordFiles(*record, {latin1}, "").complete);
+  ASSERT_TRUE(ListCalibrations(*record, std::string("S\xC3\xBC" "d-1"), lines, problem)) << problem;
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].fileName, latin1);
 }
 
 TEST(RecordCalibrations, AFinishedTestThatCannotReachTheRecordLeavesItsFilesForSync) {
