@@ -41,6 +41,9 @@ void PaintHistoryPlot(QPainter& painter, const QRect& area, const std::vector<Hi
   }
   if (t1 - t0 < 1) t1 = t0 + 1, t0 -= 1;
   if (e1 - e0 < 1e-4) e1 += 5e-5, e0 -= 5e-5;
+  // A margin inside the frame: no point on its edge, room for the legend above the highest.
+  const double dt = (t1 - t0) * 0.05, de = (e1 - e0) * 0.08;
+  t0 -= dt, t1 += dt, e0 -= de, e1 += 2.5 * de;
   const auto x = [&](double t) { return plot.left() + (t - t0) / (t1 - t0) * plot.width(); };
   const auto y = [&](double e) { return plot.bottom() - (e - e0) / (e1 - e0) * plot.height(); };
   painter.drawText(QRect(area.left(), plot.top() - 20, kMargin * 4, 18), Qt::AlignLeft, "Error / °C");
