@@ -1,5 +1,7 @@
 #include "record/finished_test_recording.h"
 
+#include <filesystem>
+
 #include "record/calibration_store.h"
 #include "record/pending_records.h"
 #include "record/record_connection.h"
@@ -16,7 +18,15 @@ RecordingReport RecordFiles(RecordConnection& record, const std::vector<std::str
     if (report.problem.empty()) report.problem = why;
     report.complete = false;
   };
+  std::vector<std::string> gone;
   for (const std::string& file : files) {
+    std::error_code ec;
+    if (!pendingList.empty() && !std::filesystem::exists(file, ec) && !ec) {
+      // A listed file that was deleted can never be recorded: said once, then off the list.
+      fail(file, file + " no longer exists; it is taken off the list of files still to record");
+      gone.push_back(file);
+      continue;
+    }
     const CalibrationRead read = ReadCalibrationFile(file);
     if (read.noUnit) {
       // Nothing to wait for: the file will never name a unit.
@@ -38,6 +48,7 @@ RecordingReport RecordFiles(RecordConnection& record, const std::vector<std::str
     done.push_back(file);
   }
   std::string problem;
+  done.insert(done.end(), gone.begin(), gone.end());
   if (!pendingList.empty() && !done.empty() && !RemovePendingRecords(pendingList, done, problem)) {
     // Still listed: the next sync finds them already recorded, nothing is lost or doubled.
     if (report.problem.empty()) report.problem = problem;

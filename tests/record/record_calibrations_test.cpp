@@ -179,10 +179,20 @@ TEST(RecordCalibrations, AFinishedTestThatCannotReachTheRecordLeavesItsFilesForS
   const auto done = RecordFinishedTest(scratch.location(), {file}, pending);
   EXPECT_TRUE(done.complete) << done.problem;
   EXPECT_TRUE(PendingRecords(pending).empty());
+  // A listed file deleted before it was recorded is said once and taken off the list.
+  const std::string deleted = scratch.folder().file("deleted.ctd");
+  std::string problem;
+  ASSERT_TRUE(AddPendingRecords(pending, {deleted}, problem)) << problem;
+  auto open = scratch.open();
+  ASSERT_TRUE(open);
+  const auto missing = RecordFiles(*open, PendingRecords(pending), pending);
+  EXPECT_FALSE(missing.complete);
+  EXPECT_NE(missing.problem.find("deleted.ctd no longer exists"), std::string::npos) << missing.problem;
+  EXPECT_TRUE(PendingRecords(pending).empty());
+  open.reset();
   auto record = scratch.open();
   ASSERT_TRUE(record);
   std::vector<CalibrationLine> lines;
-  std::string problem;
   ASSERT_TRUE(ListCalibrations(*record, std::nullopt, lines, problem));
   EXPECT_EQ(lines.size(), 1u);
 }
