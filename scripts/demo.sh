@@ -54,6 +54,7 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ "${VANTREL_HEADLESS:-0}" != 1 
   echo "Every device window starts reading and the datalogger logs in \"Immediate\" mode to $links/demo.txt;"
   echo "see its \"Trend Graph\" page. Type a set-point into the bath's Setpoint field and press Send,"
   echo "or choose the bath's Setpoint row as SP and a thermometer as Ref in the datalogger for a test."
+  echo "A finished test records itself in the lab's record; afterwards: $bin/vantrel-cli record list"
   "$bin/vantrel" --log "$links/demo"
 else
   echo "No desktop found (DISPLAY is not set): running the headless demo instead."
@@ -69,5 +70,14 @@ else
   "$bin/vantrel-cli" read "$bath" "$bath_link" --count 6 --timeout 20 || true
   echo "== The datalogger without windows: every instrument logged to $links/demo.txt for 15 s"
   "$bin/vantrel-cli" log "$bin/default.int" --interval 0 --out "$links/demo" --duration 15 || true
+  # Rows of the demo's channel table: 1 the Dostmann 600's first channel (the reference), 15 the
+  # RT -40's first channel (the unit), 17 the bath's set-point.
+  echo "== A calibration test of the RT -40 in the bath at 40 and 35 degC (a few minutes), recorded in the lab's record"
+  "$bin/vantrel-cli" make-setup "$links/demo.tsu" --setpoints 40,35 --setpoint-row 17 --reference-row 1 \
+    --stability 3 --readings 2 --interval 15 --spread 0.5 --offset 0.5 >/dev/null
+  "$bin/vantrel-cli" run "$bin/default.int" "$links/demo.tsu" --out "$links/cal" --time-scale "$time_scale" \
+    --unit 15=DEMO-RT40 --record "$links/demo-record.sqlite" --duration 600 >/dev/null || true
+  "$bin/vantrel-cli" record list --record "$links/demo-record.sqlite" || true
+  "$bin/vantrel-cli" history DEMO-RT40 --record "$links/demo-record.sqlite" || true
   echo "To see the windows, run this script from a desktop session (or under xvfb-run)."
 fi

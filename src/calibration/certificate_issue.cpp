@@ -51,15 +51,16 @@ LaboratoryLoad ParseLaboratoryFile(std::string_view text, std::string_view name)
   LaboratoryLoad load;
   load.readable = true;
   Laboratory lab;
-  const std::array<std::pair<const char*, std::string*>, 8> keys{{{"name", &lab.name},
+  const std::array<std::pair<const char*, std::string*>, 9> keys{{{"name", &lab.name},
                                                                    {"address", &lab.address},
                                                                    {"country", &lab.country},
                                                                    {"email", &lab.email},
                                                                    {"phone", &lab.phone},
                                                                    {"accreditation", &lab.accreditation},
                                                                    {"signer", &lab.signer},
-                                                                   {"role", &lab.role}}};
-  std::array<int, 8> givenOn{};
+                                                                   {"role", &lab.role},
+                                                                   {"pattern", &lab.pattern}}};
+  std::array<int, 9> givenOn{};
   int lineNumber = 0;
   auto fail = [&](const std::string& why) {
     load.line = lineNumber;
@@ -83,7 +84,7 @@ LaboratoryLoad ParseLaboratoryFile(std::string_view text, std::string_view name)
     while (k < keys.size() && key != keys[k].first) ++k;
     if (k == keys.size())
       return fail(quoted(key) + " is no key of the laboratory file: name, address, country, email, phone, "
-                                "accreditation, signer or role");
+                                "accreditation, signer, role or pattern");
     if (givenOn[k]) return fail("\"" + key + "\" was given already on line " + std::to_string(givenOn[k]));
     if (!printableUtf8(value)) return fail("the " + key + " is not printable UTF-8 text");
     if (key == "country" && !(value.size() == 2 && value[0] >= 'A' && value[0] <= 'Z' && value[1] >= 'A' && value[1] <= 'Z'))

@@ -13,6 +13,8 @@
 //   accreditation=...  the accreditation code, where accredited   (optional)
 //   signer=...         who authorises certificates                (required, or --signer)
 //   role=...           the signer's role                          (required, or --role)
+//   pattern=...        how certificate numbers taken from the lab's record read, e.g.
+//                      TC-{year}-{n:4} (year of issue, a counter of at least 4 digits) (optional)
 // A line that does not read, an unknown key or a key given twice is refused by its line number.
 #include <optional>
 #include <string>
@@ -24,6 +26,7 @@ namespace vantrel {
 
 struct Laboratory {
   std::string name, address, country, email, phone, accreditation, signer, role;
+  std::string pattern;  // certificate numbers from the record; "" when the laboratory gives none
 };
 
 struct LaboratoryLoad {

@@ -19,7 +19,11 @@
 #include "calibration/qt/dcc_document.h"
 #include "datalogger/ctd_naming.h"
 #include "calibration/uncertainty_budget.h"
+#include "cli/certificate_numbering.h"
 #include "cli/cli_arguments.h"
+#include "cli/record_access.h"
+#include "record/calibration_entry.h"
+#include "record/fit_store.h"
 #include "cli/fit_arguments.h"
 #include "cli/short_ctd_check.h"
 #include "cli/headless_gui.h"
@@ -39,6 +43,7 @@ struct CertificateRequest {
   std::optional<ReadingQuantity> readingUnit;
   std::vector<FitOptions> fits;
   std::optional<std::string> lab, customer, customerAddress, customerEmail, number, received, signer, role, maker;
+  std::optional<std::string> record;  // --record SPEC
   bool draft = false;
   std::optional<LimitSource> limits;
   std::optional<DecisionRule> rule;
@@ -100,6 +105,8 @@ bool parse(const std::vector<std::string>& args, CertificateRequest& r) {
       once(r.customerEmail, "an e-mail address");
     } else if (a == "--number") {
       once(r.number, "the certificate number");
+    } else if (a == "--record") {
+      once(r.record, "a record");
     } else if (a == "--maker") {
       once(r.maker, "the unit's maker");
     } else if (a == "--signer") {
@@ -181,7 +188,13 @@ struct UnitCertificate {
   std::string file;
   CertificateReport report;
   std::string pdf, csv, dcc;
+  CertificateOptions options;            // as the report was built, to build it again with its number
+  std::optional<UnitInRecord> inRecord;  // when the number comes from the record
+  std::string pdfBytes;
 };
+
+// The placeholder a report is checked with until its number is taken from the record.
+constexpr const char* kNumberFromRecord = "(from the record)";
 
 // The files of each unit in `folder`, named after its serial ("UUT-4711.pdf", ".csv", ".xml"); a
 // unit without a serial, or sharing it with another, is named after its temperature-data file.
@@ -245,6 +258,25 @@ int runCertificate(const std::vector<std::string>& args, std::ostream& out, std:
   options.limits = request.limits;
   options.rule = request.rule.value_or(DecisionRule::Simple);
 
+  std::unique_ptr<QGuiApplication> recordGui;  // the SQL drivers are plugins, loaded through the application
+  std::unique_ptr<RecordConnection> record;
+  std::string pattern;
+  if (!request.draft && !request.number && CertificatesUseRecord(request.record)) {
+    pattern = options.issue.laboratory ? options.issue.laboratory->pattern : std::string();
+    std::string problem;
+    if (pattern.empty()) {
+      err << lead << "the laboratory file gives no pattern= for certificate numbers from the record (or give --number)\n";
+      return 2;
+    }
+    if (!FormatCertificateNumber(pattern, 2000, 1, &problem)) {
+      err << lead << problem << '\n';
+      return 2;
+    }
+    recordGui = headlessGui();
+    record = openRecordFor("certificate", request.record, out, err);
+    if (!record) return 1;
+  }
+
   // Every unit's certificate is made and checked before anything is written: one that cannot be
   // made stops them all.
   std::vector<UnitCertificate> units;
@@ -253,14 +285,26 @@ int runCertificate(const std::vector<std::string>& args, std::ostream& out, std:
     CertificateOptions unitOptions = options;
     // Units of one call share the number given, each with its place: "2026-0042-1", "-2" ...
     unitOptions.issue.number = request.number ? *request.number + (request.files.size() > 1 ? "-" + std::to_string(u + 1) : "")
-                                              : std::string();
+                                              : std::string(record ? kNumberFromRecord : "");
     const CtdFile file = CtdFile::open(name);
     if (!file.readable()) {
       err << lead << file.problem() << '\n';
       return 1;
     }
     if (refusedAsNoTemperatureData(file, name, "vantrel-cli certificate", err)) return 1;
-    UnitCertificate unit{name, BuildCertificate(file, unitOptions), {}, {}, {}};
+    std::optional<UnitInRecord> inRecord;
+    if (record) {
+      std::string refusal;
+      inRecord = UnitFromRecord(*record, name, refusal);
+      if (!inRecord) {
+        err << lead << (request.files.size() > 1 ? name + ": " : std::string()) << "no certificate: " << refusal << '\n';
+        return 2;
+      }
+      // Traceability as the record keeps the reference standard's own certificate.
+      if (unitOptions.budget && !inRecord->standardCertificate.empty())
+        unitOptions.budget->referenceCertificate = inRecord->standardCertificate;
+    }
+    UnitCertificate unit{name, BuildCertificate(file, unitOptions), {}, {}, {}, unitOptions, inRecord, {}};
     const CertificateReport& report = unit.report;
     if (!report.readable) {
       err << lead << (report.notes.empty() ? name + " holds no test point" : report.notes.front()) << '\n';
@@ -302,17 +346,40 @@ int runCertificate(const std::vector<std::string>& args, std::ostream& out, std:
     units[0].dcc = request.dcc.value_or("");
   }
 
+  if (record) {
+    // Every unit can be certified: only now are numbers taken, so none is spent on a refusal.
+    const std::string signer = Authorisation(options.issue).first;
+    for (UnitCertificate& unit : units) {
+      std::string problem;
+      if (!IssueCertificateNumber(*record, unit.inRecord->calibrationId, pattern, options.issue.issued, signer,
+                                  unit.inRecord->number, problem)) {
+        err << lead << problem << '\n';
+        return 1;
+      }
+      unit.options.issue.number = unit.inRecord->number.number;
+      unit.report = BuildCertificate(CtdFile::open(unit.file), unit.options);
+      if (!unit.inRecord->number.supersedes.empty())
+        unit.report.notes.push_back("This certificate supersedes certificate " + unit.inRecord->number.supersedes + ".");
+      for (const CertificateFit& fit : unit.report.fits)
+        if (!RecordFit(*record, unit.inRecord->calibrationId, fit.title, fit.fit, problem)) {
+          err << lead << problem << '\n';
+          return 1;
+        }
+    }
+  }
+
   const auto gui = headlessGui();
   std::string error;
   // Every file of every unit is written together, or none is.
   std::vector<FileToWrite> files;
-  for (const UnitCertificate& unit : units) {
+  for (UnitCertificate& unit : units) {
     const std::optional<std::string> pdf = certificatePdfBytes(unit.report, &error);
     if (!pdf) {
       err << lead << error << '\n';
       return 1;
     }
     files.push_back({unit.pdf, *pdf});
+    unit.pdfBytes = *pdf;
     if (!unit.csv.empty()) files.push_back({unit.csv, CertificateCsv(unit.report)});
     if (!unit.dcc.empty())
       files.push_back({unit.dcc, DccXml(unit.report, *pdf, std::filesystem::path(unit.pdf).filename().string(), VANTREL_VERSION)});
@@ -321,14 +388,23 @@ int runCertificate(const std::vector<std::string>& args, std::ostream& out, std:
     err << lead << error << '\n';
     return 1;
   }
+  int code = 0;
   for (const UnitCertificate& unit : units) {
+    std::string problem;
+    if (unit.inRecord &&
+        !SetCertificatePdfHash(*record, unit.inRecord->number.certificateId, Sha256Hex(unit.pdfBytes), problem)) {
+      err << lead << "the PDF's hash is not in the record: " << problem << '\n';
+      code = 1;
+    }
     out << "certificate\t" << (request.draft ? std::string("DRAFT") : unit.report.number) << '\n';
+    if (unit.inRecord && !unit.inRecord->number.supersedes.empty())
+      out << "supersedes\t" << unit.inRecord->number.supersedes << '\n';
     out << "pdf\t" << unit.pdf << '\n';
     if (!unit.csv.empty()) out << "csv\t" << unit.csv << '\n';
     if (!unit.dcc.empty()) out << "dcc\t" << unit.dcc << '\n';
     for (const std::string& note : unit.report.notes) out << "note\t" << note << '\n';
   }
-  return 0;
+  return code;
 }
 
 int runCertificateCommand(const std::vector<std::string>& args) { return runCertificate(args, std::cout, std::cerr); }

@@ -20,6 +20,10 @@
 #include "datalogger/test_setup_apply.h"
 #include "datalogger/test_setup_file.h"
 #include "devices/framework/value_text.h"
+#include "link/service_mode_setting.h"
+#include "record/finished_test_recording.h"
+#include "record/pending_records.h"
+#include "record/start_due_check.h"
 
 namespace vantrel::cli {
 
@@ -101,7 +105,8 @@ int runTest(const std::vector<std::string>& args) {
   if (args.size() < 2) return -1;
   const std::string interfacePath = args[0], setupPath = args[1];
   const auto options =
-      CommandOptions::parse(args, 2, {{"--out"}, {"--coeffs"}, {"--time-scale"}, {"--duration"}, {"--budget"}});
+      CommandOptions::parse(args, 2, {{"--out"}, {"--coeffs"}, {"--time-scale"}, {"--duration"}, {"--budget"},
+                                      {"--record"}, {"--unit", CommandOptions::Kind::List}});
   if (!options) return -1;
   const std::string base = options->value("--out").value_or("");
   std::string coeffsPath = options->value("--coeffs").value_or("");
@@ -118,6 +123,11 @@ int runTest(const std::vector<std::string>& args) {
       return load.readable ? 2 : 1;
     }
     budget = load.budgetFile;
+  }
+  const RecordLocationParse recordLocation = ResolveRecordLocation(options->value("--record"));
+  if (!recordLocation.location) {
+    std::cerr << "vantrel-cli: " << recordLocation.problem << '\n';
+    return 2;
   }
 
   const TestSetupLoad setup = LoadTestSetup(setupPath);
@@ -170,6 +180,17 @@ int runTest(const std::vector<std::string>& args) {
 
   session.refresh();
   ApplyTestSetup(logger, setup.loaded->setup);
+  // The serial of a unit under test, by its row, as the "Units Under Test" page takes it: the
+  // records carry it, and the record knows the unit by it.
+  for (const std::string& unit : options->values("--unit")) {
+    const auto eq = unit.find('=');
+    const int row = eq == std::string::npos ? 0 : wholeNumberArgument("--unit", unit.substr(0, eq), 1, 1000);
+    if (row < 1 || row > static_cast<int>(logger.unitsUnderTest().size()) || eq + 1 >= unit.size())
+      throw ArgumentError("--unit " + unit + " is not ROW=SERIAL for a row of the channel table");
+    UnitUnderTest details = logger.unitsUnderTest()[static_cast<std::size_t>(row - 1)];
+    details.serialNumber = unit.substr(eq + 1);
+    logger.setUnitUnderTest(row, details);
+  }
   const TestSetup& wanted = setup.loaded->setup;
   if (logger.ReferenceRow() == 0 || (logger.SetpointRow() == 0 && !wanted.setTemperatureManually)) {
     std::cerr << "vantrel-cli: " << setupPath << " chooses set-point row " << wanted.setpointRow << " and reference row "
@@ -184,6 +205,16 @@ int runTest(const std::vector<std::string>& args) {
     if (d.number == logger.setpointDeviceNumber()) source = &d;
   if (!setpointsFit(wanted, setupPath, wanted.setTemperatureManually ? nullptr : source)) return 2;
 
+  // The reference standard's due date is checked at Start; the finished test records itself.
+  std::string dueOverride;
+  std::vector<std::string> testFiles;
+  session.refuseStart = [&](const std::string& serial) {
+    const StartDueCheck check = CheckReferenceStandardDue(*recordLocation.location, serial, CalibrationServiceModeSetting());
+    for (const std::string& line : check.notices) std::cerr << "vantrel-cli: " << line << '\n';
+    dueOverride = check.override;
+    return check.refusal;
+  };
+  session.onTestFiles = [&](const std::vector<std::string>& files) { testFiles = files; };
   session.onScan = [&] { printProgress(logger); };
   // A test that loses its reference or set-point row cannot go on unattended: stop at once and
   // name the row, rather than log on without a result.
@@ -252,6 +283,15 @@ int runTest(const std::vector<std::string>& args) {
   const int code = app.exec();
   if (code == 130) std::cerr << "vantrel-cli: interrupted at " << logger.pointBanner() << '\n';
   session.stopLogging();
+  if (!testFiles.empty()) {
+    // A record that cannot be reached never fails the test: its files wait for `record sync`.
+    const RecordingReport report = RecordFinishedTest(*recordLocation.location, testFiles, PendingRecordsPath(), dueOverride);
+    // On the error stream: the run's own output ends with the test's completion.
+    std::cerr << "vantrel-cli: the record " << recordLocation.location->displayName() << '\n';
+    for (const std::string& line : report.lines)
+      if (line.rfind("not ", 0) != 0) std::cerr << "vantrel-cli: " << line << '\n';
+    if (!report.complete) std::cerr << "vantrel-cli: the test is not yet in the record: " << report.problem << '\n';
+  }
   return session.exitCode(code, std::cerr);
 }
 

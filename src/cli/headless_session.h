@@ -75,6 +75,10 @@ class HeadlessSession final : public QObject, public DataloggerHost {
   std::function<void()> onComplete;
   // The answer to a Yes/No question (default: Yes, go on).
   std::function<bool(const std::string&)> answer;
+  // Asked at Start with the reference standard's serial: a text refuses the start.
+  std::function<std::string(const std::string&)> refuseStart;
+  // The temperature-data files of the test, once it completed.
+  std::function<void(const std::vector<std::string>&)> onTestFiles;
 
  private:
   bool askYesNo(const std::string& text) override;
@@ -83,6 +87,12 @@ class HeadlessSession final : public QObject, public DataloggerHost {
   std::optional<DataFolderChoice> chooseDataFolder() override;
   // Said on stderr, and the program folder's alarm command is started (as the window does).
   void alarm(const RunEvent& event) override;
+  std::string refuseTestStart(const std::string& referenceSerial) override {
+    return refuseStart ? refuseStart(referenceSerial) : std::string();
+  }
+  void testCompleted(const std::vector<std::string>& ctdFiles) override {
+    if (onTestFiles) onTestFiles(ctdFiles);
+  }
 
   void cycleTick();
   bool answered(const HeadlessDevice& device) const;

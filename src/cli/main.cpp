@@ -19,6 +19,9 @@
 #include "cli/cli_make_setup.h"
 #include "cli/cli_run.h"
 #include "cli/cli_read.h"
+#include "cli/cli_record.h"
+#include "cli/cli_history.h"
+#include "cli/cli_standards.h"
 #include "cli/cli_setpoint.h"
 #include "cli/cli_still.h"
 #include "interface/cli_commands.h"
@@ -101,7 +104,7 @@ const Command kCommands[] = {
     {"certificate",
      "FILE.ctd... [--budget FILE] [--fit MODEL [--degree D] [--subrange S] [--rwtp R] [--type T]]... "
      "[--reading-unit C|ohm|mV] [--lab FILE] [--customer NAME --customer-address TEXT [--customer-email E]] "
-     "[--number TEXT] [--received YYYY-MM-DD] [--maker TEXT] [--signer NAME] [--role TEXT] [--draft] "
+     "[--number TEXT | --record SPEC] [--received YYYY-MM-DD] [--maker TEXT] [--signer NAME] [--role TEXT] [--draft] "
      "[--limit X | --class NAME] [--rule simple|guarded] (--pdf OUT.pdf [--csv OUT.csv] [--dcc OUT.xml] | --out-dir DIR)",
      "writes the calibration certificate of a temperature-data file as PDF, and its table as CSV",
      vantrel::cli::runCertificateCommand},
@@ -115,10 +118,12 @@ const Command kCommands[] = {
      "FILE.tsu --setpoints T1,T2,... --setpoint-row N --reference-row N [--stability N] [--readings N] "
      "[--interval SECONDS] [--spread X] [--offset X] [--park T]",
      "writes a test set-up file", vantrel::cli::runMakeSetup},
-    {"run", "FILE.int FILE.tsu --out BASE [--coeffs FILE] [--budget FILE] [--duration SECONDS] [--time-scale X]",
+    {"run",
+     "FILE.int FILE.tsu --out BASE [--coeffs FILE] [--budget FILE] [--duration SECONDS] [--time-scale X] "
+     "[--unit ROW=SERIAL]... [--record SPEC]",
      "runs the calibration test of the set-up file, logging its events to BASE-events.txt (alarms also run the "
-     "program folder's alarm-command.txt) and printing each unit's summary (error, U with --budget, result) at the "
-     "end; exit 0 only when it completed and every file was written",
+     "program folder's alarm-command.txt), printing each unit's summary (error, U with --budget, result) at the "
+     "end and recording the test in the lab's record; exit 0 only when it completed and every file was written",
      vantrel::cli::runTest},
     {"still", "BASE [--reference TEXT] [--camera NAME|simulated]",
      "takes one stamped webcam still and prints its file name, BASE followed by the time stamp and \".jpg\"",
@@ -128,6 +133,18 @@ const Command kCommands[] = {
      "receive --address A [--count K] [--timeout SECONDS] [--link-name NAME]",
      "serves device N's rows to other copies, or prints the rows received at address A (1 to 10)",
      vantrel::cli::runLink},
+    {"record", "add FILE.ctd... [--record SPEC] | list [--unit SERIAL] [--record SPEC] | sync [--record SPEC]",
+     "records temperature-data files in the lab's record, lists its calibrations, or records what finished tests "
+     "could not",
+     vantrel::cli::runRecordCommand},
+    {"history", "SERIAL [--model M] [--csv FILE] [--plot FILE.png] [--record SPEC]",
+     "prints every calibration point of a unit in date order and the drift at each set-point",
+     vantrel::cli::runHistoryCommand},
+    {"standards",
+     "[--record SPEC] | add SERIAL --model M --certificate NUMBER --issued YYYY-MM-DD --due YYYY-MM-DD [--lab NAME] "
+     "[--record SPEC]",
+     "lists the reference standards and whether they are due, or records a standard's certificate",
+     vantrel::cli::runStandardsCommand},
 };
 
 std::string usageLine(const Command& c) {

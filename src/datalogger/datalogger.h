@@ -57,6 +57,12 @@ class DataloggerHost {
   // whoever it can (a desktop notice, the alarm command) without waiting for an answer. The event
   // is in the event log already.
   virtual void alarm(const RunEvent& event) {}
+  // Asked when a test starts, with the reference standard's serial its records will carry: a
+  // text refuses the start (the host has shown why), "" lets it start. The layers above check
+  // the standard's due date here.
+  virtual std::string refuseTestStart(const std::string& referenceSerial) { return ""; }
+  // A test completed: its temperature-data files, each once, in the order first written.
+  virtual void testCompleted(const std::vector<std::string>& ctdFiles) {}
 };
 
 // The trend graph's histories (written beside the window). Optional.
@@ -488,6 +494,7 @@ class Datalogger {
   std::vector<ChannelKey> recordKeys_;
   std::vector<int> recordRows_;   // row of each record's channel at the last scan, 0 = gone
   std::vector<std::string> dataFiles_;
+  std::vector<std::string> testCtdFiles_;  // every temperature-data file of the running test
   std::uint64_t loggedDataVersion_ = 0;
   std::uint64_t scansTaken_ = 0;
   std::vector<PendingLine> pending_;

@@ -420,6 +420,8 @@ void Datalogger::WriteTestPointRecords() {
     }
     if (error) reportWriteError(path, *error);
     else host_.reloadViewer(path);
+    if (!error && std::find(testCtdFiles_.begin(), testCtdFiles_.end(), path) == testCtdFiles_.end())
+      testCtdFiles_.push_back(path);
   }
 
   const double stamp = clock_.now();

@@ -61,6 +61,8 @@ bool Datalogger::start() {
     pointBanner_ = Caption(10);
   }
   if (testMode_ && !validateStartSettings()) return refuse();
+  if (testMode_ && !host_.refuseTestStart(ReferenceSerialOfRecords(reference_.serialNumber, referenceRowSerial())).empty())
+    return refuse();
   // Details typed for a unit whose channel is not in the table would not reach its records.
   if (const std::string unplaced = unplacedUnitsText(); testMode_ && !unplaced.empty() &&
       !host_.askYesNo(unplaced + "\r\n\r\nStart the test without them? Their records would be written without these "
@@ -69,6 +71,7 @@ bool Datalogger::start() {
   if (!chooseStoreFiles()) return refuse();
 
   setupRecords();
+  testCtdFiles_.clear();
   if (trend_) trend_->reset();
   testPointIndex_ = 0;
   if (!resumed) events_.clear();
@@ -365,6 +368,7 @@ void Datalogger::testStep() {
   // The block stays open after "Test Complete": the parked source is logged on into it until the
   // operator stops, and the next Start asks for a new data block.
   WriteTestPointRecords();
+  if (complete && testMode_) host_.testCompleted(testCtdFiles_);
   ResetChannelRecords();
   pointStartedAt_ = clock_.now();
   if (complete)

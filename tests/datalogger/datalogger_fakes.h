@@ -84,8 +84,16 @@ class FakeHost : public DataloggerHost {
   void reloadViewer(const std::string& path) override { reloaded.push_back(path); }
   void captureWebcams() override { ++webcamStills; }
   void alarm(const RunEvent& event) override { alarms.push_back(event); }
+  std::string refuseTestStart(const std::string& referenceSerial) override {
+    startSerials.push_back(referenceSerial);
+    return startRefusal;
+  }
+  void testCompleted(const std::vector<std::string>& ctdFiles) override { completedTests.push_back(ctdFiles); }
 
   std::deque<bool> answers;  // Yes when empty
+  std::string startRefusal;  // what refuseTestStart answers
+  std::vector<std::string> startSerials;
+  std::vector<std::vector<std::string>> completedTests;
   int webcamStills = 0;
   std::optional<DataFolderChoice> folder = DataFolderChoice{"/data/", "block", false};
   int folderDialogs = 0;

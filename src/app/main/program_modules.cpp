@@ -7,6 +7,7 @@
 #include "devices/modbus/qt/calibration_page.h"
 #include "devices/precision/qt/window_switchbox_directory.h"
 #include "link/qt/serving_box.h"
+#include "record/qt/unit_history_window.h"
 #include "webcam/qt/webcam_registration.h"
 
 namespace vantrel {
@@ -22,6 +23,8 @@ void registerProgramModules() {
   registerCalibrationViewerCommands();
   // The datalogger's end-of-run summary is drawn with the certificate's numbers.
   runSummaryShower() = showRunSummary;
+  // The data viewer's "Unit History..." from the lab's record.
+  registerUnitHistoryCommand();
 }
 
 }  // namespace vantrel

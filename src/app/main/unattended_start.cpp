@@ -14,6 +14,7 @@
 #include "datalogger/qt/datalogger_window.h"
 #include "datalogger/qt/test_parameters_page.h"
 #include "devices/framework/qt/device_window.h"
+#include "record/qt/datalogger_recording.h"
 
 namespace vantrel {
 
@@ -92,7 +93,11 @@ bool parseUnattendedStart(const QStringList& arguments, UnattendedStart& out, QS
 
 void installDataloggerFactory(TMainForm& form, const UnattendedStart& start) {
   if (start.logBase.empty()) {
-    form.setDataloggerFactory(createDataloggerWindow);
+    form.setDataloggerFactory([](MainFormHost& owner) -> QWidget* {
+      DataloggerWindowOptions options;
+      addRecordCallbacks(options);
+      return new TDataloggerWindow(&owner, options);
+    });
     return;
   }
   DataFolderChoice choice;
@@ -103,6 +108,7 @@ void installDataloggerFactory(TMainForm& form, const UnattendedStart& start) {
   form.setDataloggerFactory([choice](MainFormHost& owner) -> QWidget* {
     DataloggerWindowOptions options;
     options.chooseDataFolder = [choice] { return std::optional<DataFolderChoice>(choice); };
+    addRecordCallbacks(options);
     return new TDataloggerWindow(&owner, options);
   });
 }

@@ -113,6 +113,12 @@ class TDataloggerWindow::Host final : public DataloggerHost {
   }
   void displayChanged() override { w_.showState(); }
   void alarm(const RunEvent& event) override { w_.raiseAlarm(event); }
+  std::string refuseTestStart(const std::string& referenceSerial) override {
+    return w_.options_.refuseTestStart ? w_.options_.refuseTestStart(&w_, referenceSerial) : std::string();
+  }
+  void testCompleted(const std::vector<std::string>& ctdFiles) override {
+    if (w_.options_.testCompleted) w_.options_.testCompleted(&w_, ctdFiles);
+  }
 
  private:
   TDataloggerWindow& w_;

@@ -72,6 +72,11 @@ struct DataloggerWindowOptions {
   // The desktop notice of an alarm; the system tray's message (or, without a tray, the main
   // window's status line and a flash of its task-bar entry) when empty.
   std::function<void(const RunEvent& event)> notifyDesktop;
+  // Asked at Start with the reference standard's serial: a text refuses the start (shown by the
+  // callback). Every start is let through when empty.
+  std::function<std::string(QWidget* window, const std::string& referenceSerial)> refuseTestStart;
+  // A completed test's temperature-data files, for a layer above that keeps a record of them.
+  std::function<void(QWidget* window, const std::vector<std::string>& ctdFiles)> testCompleted;
 };
 
 // Shows the end-of-run summary of a finished test's temperature-data files (the program's wiring
