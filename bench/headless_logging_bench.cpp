@@ -10,52 +10,17 @@
 
 #include "base/app_state.h"
 #include "base/text_tables.h"
+#include "bench/replay_port.h"
 #include "datalogger/datalogger.h"
 #include "datalogger/engine_channel_source.h"
 #include "datalogger/file_log_files.h"
 #include "devices/framework/clock.h"
 #include "devices/framework/device_engine.h"
-#include "devices/framework/serial_port.h"
 #include "devices/thermometers/dostmann_p600.h"
 #include "devices/families/all_instruments.h"
 
 namespace vantrel {
 namespace {
-
-// A port that answers with two replies in turn, so that the trigger channel changes every scan.
-class AlternatingPort final : public SerialPort {
- public:
-  AlternatingPort(std::string a, std::string b) : replies_{std::move(a), std::move(b)} {}
-  void arm() {
-    which_ ^= 1;
-    pos_ = 0;
-    waiting_ = replies_[which_].size();
-  }
-  int open(const std::string&) override { open_ = true; return OpenOk; }
-  bool isOpen() const override { return open_; }
-  bool readSettings() override { return true; }
-  void applySettings(const SerialSettings&) override {}
-  void setQueueSizes(int, int) override {}
-  void raiseRts() override {}
-  void raiseDtr() override {}
-  std::size_t bytesWaiting() override { return waiting_; }
-  int readByte() override {
-    if (!waiting_) return -1;
-    --waiting_;
-    return static_cast<unsigned char>(replies_[which_][pos_++]);
-  }
-  void write(std::string_view) override {}
-  void purgeReceive() override { waiting_ = 0; }
-  void purgeTransmit() override {}
-  void close() override { open_ = false; }
-  std::string lastErrorText() const override { return {}; }
-
- private:
-  std::string replies_[2];
-  int which_ = 0;
-  std::size_t pos_ = 0, waiting_ = 0;
-  bool open_ = false;
-};
 
 class QuietHost final : public DataloggerHost {
  public:
@@ -71,7 +36,7 @@ class QuietHost final : public DataloggerHost {
 
 struct Instrument32 {
   struct Device {
-    AlternatingPort port;
+    bench::ReplayPort port;
     DeviceEngine engine;
     EngineChannelSource source;
     Device(int number, const Clock& clock)

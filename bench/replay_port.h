@@ -1,6 +1,6 @@
 #pragma once
-// A serial port that replays one reply over and over, without allocating, so a benchmark measures
-// the engine and not the port.
+// A serial port that replays one reply over and over (or two in turn, so that a value changes
+// with every reply), without allocating, so a benchmark measures the engine and not the port.
 #include <string>
 
 #include "devices/framework/serial_port.h"
@@ -9,8 +9,13 @@ namespace vantrel::bench {
 
 class ReplayPort final : public SerialPort {
  public:
-  explicit ReplayPort(std::string reply) : reply_(std::move(reply)) {}
-  void arm() { pos_ = 0; waiting_ = reply_.size(); }
+  explicit ReplayPort(std::string reply) : replies_{reply, std::move(reply)} {}
+  ReplayPort(std::string first, std::string second) : replies_{std::move(first), std::move(second)} {}
+  void arm() {
+    which_ ^= 1;
+    pos_ = 0;
+    waiting_ = replies_[which_].size();
+  }
   int open(const std::string&) override { open_ = true; return OpenOk; }
   bool isOpen() const override { return open_; }
   bool readSettings() override { return true; }
@@ -22,7 +27,7 @@ class ReplayPort final : public SerialPort {
   int readByte() override {
     if (!waiting_) return -1;
     --waiting_;
-    return static_cast<unsigned char>(reply_[pos_++]);
+    return static_cast<unsigned char>(replies_[which_][pos_++]);
   }
   void write(std::string_view) override {}
   void purgeReceive() override { waiting_ = 0; }
@@ -31,7 +36,8 @@ class ReplayPort final : public SerialPort {
   std::string lastErrorText() const override { return {}; }
 
  private:
-  std::string reply_;
+  std::string replies_[2];
+  int which_ = 1;
   std::size_t pos_ = 0, waiting_ = 0;
   bool open_ = false;
 };

@@ -201,12 +201,6 @@ void HeadlessSession::stopLogging() {
 
 void HeadlessSession::alarm(const RunEvent& event) {
   std::cerr << "vantrel-cli: alarm: " << EventKindWord(event.kind) << ": " << terminalText(event.text) << '\n';
-  const AlarmCommandLoad load = LoadAlarmCommand();
-  if (!load.problem.empty()) {
-    datalogger_->noteEvent(EventKind::Alarm, "The alarm command cannot be read: " + load.problem);
-    return;
-  }
-  if (load.command.empty()) return;
   if (!alarmRunner_)
     alarmRunner_ = new AlarmRunner(
         [this](const std::string& failure) {
@@ -214,7 +208,7 @@ void HeadlessSession::alarm(const RunEvent& event) {
           datalogger_->noteEvent(EventKind::Alarm, failure);
         },
         this);
-  alarmRunner_->run(load.command, event);
+  alarmRunner_->runFromSettings(event);
 }
 
 void HeadlessSession::cycleTick() {

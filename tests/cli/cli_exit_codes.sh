@@ -6,6 +6,8 @@
 set -u
 bin="$1"
 dir="$(mktemp -d)"
+# A finished run records itself in the lab's record of the data folder: keep that one in here too.
+export XDG_DATA_HOME="$dir/xdg"
 trap 'kill $sim 2>/dev/null; rm -rf "$dir"' EXIT
 cli="$bin/vantrel-cli"
 "$bin/vantrel-sim" --time-scale 60 --noise 0.01 "Hart 7012 Calibration Bath@$dir/bath,tau=20" "Dostmann 600@$dir/p600" \

@@ -5,6 +5,8 @@
 set -u
 bin="$1"
 dir="$(mktemp -d)"
+# A finished run records itself in the lab's record of the data folder: keep that one in here too.
+export XDG_DATA_HOME="$dir/xdg"
 sim=""
 logger=""
 trap 'kill $sim $logger 2>/dev/null; wait 2>/dev/null; rm -rf "$dir"' EXIT

@@ -8,6 +8,8 @@
 set -u
 bin="$1"
 dir="$(mktemp -d)"
+# A finished run records itself in the lab's record of the data folder: keep that one in here too.
+export XDG_DATA_HOME="$dir/xdg"
 sim=""
 trap 'kill $sim 2>/dev/null; wait 2>/dev/null; rm -rf "$dir"' EXIT
 cli="$bin/vantrel-cli"

@@ -6,6 +6,8 @@
 set -u
 bin="$1"
 dir="$(mktemp -d)"
+# A finished run records itself in the lab's record of the data folder: keep that one in here too.
+export XDG_DATA_HOME="$dir/xdg"
 trap 'rm -rf "$dir"' EXIT
 fail=0
 cli="$bin/vantrel-cli"

@@ -15,7 +15,8 @@ simulated_run() {
   "$bin/vantrel-cli" make-setup "$dir/cal.tsu" --setpoints 30,-10.5,0 --setpoint-row 1 --reference-row 3 \
     --stability 3 --readings 2 --interval 15 --spread 0.5 --offset 0.5 --park 25 >/dev/null \
     || { echo "make-setup failed"; return 1; }
-  timeout 150 "$bin/vantrel-cli" run "$dir/lab.int" "$dir/cal.tsu" --out "$dir/cal" --time-scale 60 --duration 120 \
+  # The lab's record a finished run keeps stays in DIR.
+  XDG_DATA_HOME="$dir/xdg" timeout 150 "$bin/vantrel-cli" run "$dir/lab.int" "$dir/cal.tsu" --out "$dir/cal" --time-scale 60 --duration 120 \
     >"$dir/run" 2>&1 || { echo "run failed: $(tail -3 "$dir/run")"; return 1; }
   kill "$sim" 2>/dev/null
   wait "$sim" 2>/dev/null

@@ -46,11 +46,16 @@ class EveryFaultFiles : public testing_support::CalibrationTest {
   }
   ~EveryFaultFiles() override { std::filesystem::current_path(previous_); }
 
-  // Every file of the run, by name, with its bytes.
+  // The store-file, temperature-data files and comparison file of the run, by name, with their
+  // bytes. The run's event log is no file of that kind: it has tests of its own, and its times
+  // carry the machine's offset from UTC.
   std::map<std::string, std::string> runFiles() const {
     std::map<std::string, std::string> out;
-    for (const auto& entry : std::filesystem::directory_iterator(data.path() / "run"))
-      out[entry.path().filename().string()] = readBytes(entry.path().string());
+    for (const auto& entry : std::filesystem::directory_iterator(data.path() / "run")) {
+      const std::string name = entry.path().filename().string();
+      if (name.ends_with("-events.txt")) continue;
+      out[name] = readBytes(entry.path().string());
+    }
     return out;
   }
 

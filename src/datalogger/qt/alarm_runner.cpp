@@ -20,6 +20,15 @@ AlarmRunner::AlarmRunner(std::function<void(const std::string&)> failed, QObject
 
 AlarmRunner::~AlarmRunner() = default;
 
+void AlarmRunner::runFromSettings(const RunEvent& event) {
+  const AlarmCommandLoad load = LoadAlarmCommand();
+  if (!load.problem.empty()) {
+    failed_("The alarm command cannot be read: " + load.problem);
+    return;
+  }
+  run(load.command, event);
+}
+
 void AlarmRunner::run(const AlarmCommand& command, const RunEvent& event) {
   if (command.empty()) return;
   auto* process = new QProcess(this);

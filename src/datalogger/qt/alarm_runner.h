@@ -23,6 +23,9 @@ class AlarmRunner : public QObject {
 
   // Starts `command` for `event`; nothing when the command is empty.
   void run(const AlarmCommand& command, const RunEvent& event);
+  // Starts the command of the settings ("alarm-command.txt") for `event`; a file that cannot be
+  // read is reported through `failed` like a command that cannot start.
+  void runFromSettings(const RunEvent& event);
   int runningCount() const { return running_; }
   // After the event loop is over (the command line ends): gives the commands still running up to
   // `ms` to finish, so the last alarm of a run still goes out. Returns whether all finished.

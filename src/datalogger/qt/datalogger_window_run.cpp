@@ -214,15 +214,9 @@ void TDataloggerWindow::raiseAlarm(const RunEvent& event) {
     if (form_) form_->setStatusText(title + QStringLiteral(" - ") + text.simplified());
     QApplication::alert(window());
   }
-  const AlarmCommandLoad load = LoadAlarmCommand();
-  if (!load.problem.empty()) {
-    datalogger_->noteEvent(EventKind::Alarm, "The alarm command cannot be read: " + load.problem);
-    return;
-  }
-  if (load.command.empty()) return;
   if (!alarmRunner_)
     alarmRunner_ = new AlarmRunner([this](const std::string& failure) { datalogger_->noteEvent(EventKind::Alarm, failure); }, this);
-  alarmRunner_->run(load.command, event);
+  alarmRunner_->runFromSettings(event);
 }
 
 void TDataloggerWindow::showButtons() {
