@@ -356,6 +356,11 @@ int runCertificate(const std::vector<std::string>& args, std::ostream& out, std:
         err << lead << problem << '\n';
         return 1;
       }
+      if (!options.issue.customer.name.empty() &&
+          !SetUnitOwner(*record, unit.inRecord->calibrationId, options.issue.customer.name, problem)) {
+        err << lead << problem << '\n';
+        return 1;
+      }
       unit.options.issue.number = unit.inRecord->number.number;
       unit.report = BuildCertificate(CtdFile::open(unit.file), unit.options);
       if (!unit.inRecord->number.supersedes.empty())

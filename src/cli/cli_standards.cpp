@@ -22,7 +22,8 @@ std::string dateArgument(const std::string& option, const std::string& text) {
 int add(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.size() < 2 || args[1].rfind("--", 0) == 0) return -1;
   const auto options =
-      CommandOptions::parse(args, 2, {{"--model"}, {"--certificate"}, {"--issued"}, {"--due"}, {"--lab"}, {"--record"}});
+      CommandOptions::parse(args, 2, {{"--model"}, {"--certificate"}, {"--issued"}, {"--due"}, {"--lab"},
+                                      {"--uncertainty"}, {"--coeffs"}, {"--record"}});
   if (!options) return -1;
   for (const char* needed : {"--model", "--certificate", "--issued", "--due"})
     if (!options->has(needed)) throw ArgumentError(std::string("standards add needs ") + needed);
@@ -33,6 +34,10 @@ int add(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   c.issued = dateArgument("--issued", *options->value("--issued"));
   c.due = dateArgument("--due", *options->value("--due"));
   c.lab = options->value("--lab").value_or("");
+  // As the standard's certificate states them, e.g. "-50 to 200 C: U = 0.020 C, k = 2".
+  c.uncertainty = options->value("--uncertainty").value_or("");
+  // The reference coefficients the standard is used with; kept as the path given.
+  c.coefficientsFile = options->value("--coeffs").value_or("");
   if (c.serial.empty() || c.number.empty()) throw ArgumentError("the serial and the certificate number must not be empty");
   if (c.due < c.issued) throw ArgumentError("--due " + c.due + " is before --issued " + c.issued);
   auto record = openRecordFor("standards add", options->value("--record"), out, err);

@@ -101,6 +101,16 @@ bool IssueCertificateNumber(RecordConnection& record, long long calibrationId, c
       problem);
 }
 
+bool SetUnitOwner(RecordConnection& record, long long calibrationId, const std::string& owner, std::string& problem) {
+  return record.inTransaction(
+      [&](std::string& why) {
+        QSqlQuery query;
+        return record.run(query, "UPDATE units SET owner = ? WHERE id = (SELECT unit_id FROM calibrations WHERE id = ?)",
+                          {text(owner), calibrationId}, why);
+      },
+      problem);
+}
+
 bool SetCertificatePdfHash(RecordConnection& record, long long certificateId, const std::string& hash,
                            std::string& problem) {
   return record.inTransaction(

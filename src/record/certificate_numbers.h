@@ -29,6 +29,10 @@ bool IssueCertificateNumber(RecordConnection& record, long long calibrationId, c
                             const std::string& issued, const std::string& authorisedBy, IssuedNumber& number,
                             std::string& problem);
 
+// The customer a certificate of calibration `calibrationId` was issued to becomes its unit's owner
+// (the latest certificate's customer, when they differ).
+bool SetUnitOwner(RecordConnection& record, long long calibrationId, const std::string& owner, std::string& problem);
+
 // Keeps the hash of the PDF written under the number.
 bool SetCertificatePdfHash(RecordConnection& record, long long certificateId, const std::string& hash,
                            std::string& problem);

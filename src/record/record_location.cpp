@@ -1,7 +1,8 @@
 #include "record/record_location.h"
 
-#include <fstream>
+#include <filesystem>
 
+#include "base/file_io.h"
 #include "base/program_folder.h"
 
 namespace vantrel {
@@ -67,11 +68,15 @@ RecordLocationParse ParseRecordSpec(const std::string& spec) {
 
 RecordLocationParse ResolveRecordLocation(const std::optional<std::string>& commandLineSpec) {
   if (commandLineSpec) return ParseRecordSpec(*commandLineSpec);
-  std::ifstream setting(readPath(kRecordSettingFile), std::ios::binary);
-  std::string line;
-  if (setting && std::getline(setting, line)) {
+  // Read with a bound: a pipe or a device in the file's place must not hold the start up.
+  const std::string settingPath = readPath(kRecordSettingFile);
+  std::string error;
+  if (const auto text = readWholeFile(settingPath, kSettingFileLimit, &error)) {
+    std::string line = text->substr(0, text->find('\n'));
     while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.pop_back();
     if (!line.empty()) return ParseRecordSpec(line);
+  } else if (std::filesystem::exists(settingPath)) {
+    return {std::nullopt, "\"" + settingPath + "\" cannot be read: " + error};
   }
   RecordLocation location;
   location.path = userDataFolder() + kDefaultRecordFile;

@@ -52,7 +52,9 @@ bool AddStandardCertificate(RecordConnection& record, const StandardCertificate&
         QSqlQuery query;
         if (!record.run(query,
                         "INSERT INTO standards (serial, model, coefficients_file) VALUES (?, ?, ?)"
-                        " ON CONFLICT (serial) DO UPDATE SET model = excluded.model",
+                        " ON CONFLICT (serial) DO UPDATE SET model = excluded.model, coefficients_file ="
+                        " CASE WHEN excluded.coefficients_file = '' THEN standards.coefficients_file"
+                        " ELSE excluded.coefficients_file END",
                         {text(c.serial), text(c.model), text(c.coefficientsFile)}, why))
           return false;
         if (!record.run(query, "SELECT id FROM standards WHERE serial = ?", {text(c.serial)}, why)) return false;

@@ -31,6 +31,9 @@ for page in "$(dirname "$0")"/../../help/HelpHTML/*; do
   grep -qxF "./usr/share/vantrel/HelpHTML/$(basename "$page")" <<<"$contents" ||
     { echo "help page not packaged: $(basename "$page")"; fail=1; }
 done
+# The record's database drivers are loaded at run time, so the package names them itself.
+dpkg-deb -f "$deb" Depends | grep -q 'libqt6sql6-sqlite' || { echo "Depends lacks the SQLite driver: $(dpkg-deb -f "$deb" Depends)"; fail=1; }
+dpkg-deb -f "$deb" Recommends | grep -q 'libqt6sql6-psql' || { echo "Recommends lacks the PostgreSQL driver"; fail=1; }
 # The menu entry starts the installed program.
 dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/applications/vantrel.desktop | grep -qx 'Exec=vantrel' ||
   { echo "the menu entry does not start vantrel"; fail=1; }

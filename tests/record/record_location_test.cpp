@@ -1,6 +1,12 @@
 #include "record/record_location.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "support/scratch_program_folder.h"
+#include "support/temp_folder.h"
 
 namespace vantrel {
 namespace {
@@ -51,6 +57,29 @@ TEST(RecordLocation, ReadsFilesAndPostgresUris) {
     EXPECT_EQ(parse.location->database, c.database);
     EXPECT_EQ(parse.location->displayName(), c.shown);
   }
+}
+
+// "record.txt" in the program folder names the record; without it the default file is used, and
+// a pipe in its place is refused at once instead of holding the command up.
+TEST(RecordLocation, TheProgramFoldersSettingIsReadWithABound) {
+  testing_support::ScratchProgramFolder folder("vantrel-record-location");
+  const std::string setting = (folder.path() / kRecordSettingFile).string();
+  auto resolved = ResolveRecordLocation(std::nullopt);
+  ASSERT_TRUE(resolved.location) << resolved.problem;
+  EXPECT_TRUE(resolved.location->path.ends_with(kDefaultRecordFile));
+
+  testing_support::writeBytes(setting, "postgresql://lab@db.example:6543/calibrations \r\nignored\r\n");
+  resolved = ResolveRecordLocation(std::nullopt);
+  ASSERT_TRUE(resolved.location) << resolved.problem;
+  EXPECT_EQ(resolved.location->displayName(), "postgresql://lab@db.example:6543/calibrations");
+  // The command line's choice comes first.
+  EXPECT_EQ(ResolveRecordLocation(std::string("/srv/other.sqlite")).location->path, "/srv/other.sqlite");
+
+  std::filesystem::remove(setting);
+  ASSERT_EQ(::mkfifo(setting.c_str(), 0600), 0);
+  resolved = ResolveRecordLocation(std::nullopt);
+  EXPECT_FALSE(resolved.location);
+  EXPECT_NE(resolved.problem.find(setting), std::string::npos) << resolved.problem;
 }
 
 }  // namespace

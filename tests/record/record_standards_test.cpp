@@ -2,12 +2,12 @@
 // PostgreSQL.
 #include <gtest/gtest.h>
 
+#include <QSqlQuery>
 #include <set>
 
 #include "record/calibration_store.h"
 #include "record/certificate_numbers.h"
 #include "record/fit_store.h"
-#include <QSqlQuery>
 #include "record/finished_test_recording.h"
 #include "record/reference_standards.h"
 #include "record/start_due_check.h"
@@ -46,12 +46,25 @@ TEST(ReferenceStandards, EachCertificateIsKeptAndTheLatestHolds) {
   auto record = scratch.open();
   ASSERT_TRUE(record);
   std::string problem;
-  ASSERT_TRUE(AddStandardCertificate(*record, {"SPRT-1", "5686", "K-100", "Cal Lab A", "2023-01-10", "2024-01-10", "", ""},
+  ASSERT_TRUE(AddStandardCertificate(*record, {"SPRT-1", "5686", "K-100", "Cal Lab A", "2023-01-10", "2024-01-10",
+                                               "-50 to 200 C: U = 0.010 C, k = 2", "/lab/sprt1-2023.txt"},
                                      problem))
       << problem;
   ASSERT_TRUE(AddStandardCertificate(*record, {"PRT-9", "5615", "K-7", "", "2025-06-01", "2026-06-01", "", ""}, problem));
-  ASSERT_TRUE(AddStandardCertificate(*record, {"SPRT-1", "5686", "K-200", "Cal Lab A", "2024-01-05", "2025-01-05", "", ""},
+  ASSERT_TRUE(AddStandardCertificate(*record, {"SPRT-1", "5686", "K-200", "Cal Lab A", "2024-01-05", "2025-01-05",
+                                               "-50 to 200 C: U = 0.008 C, k = 2", ""},
                                      problem));
+  // Each certificate keeps its own uncertainty; a new one without a coefficients file keeps the
+  // standard's file.
+  QSqlQuery kept(record->database());
+  ASSERT_TRUE(kept.exec("SELECT c.number, c.uncertainty, s.coefficients_file FROM standard_certificates c"
+                        " JOIN standards s ON s.id = c.standard_id WHERE s.serial = 'SPRT-1' ORDER BY c.issued"));
+  std::vector<std::string> rows;
+  while (kept.next())
+    rows.push_back(kept.value(0).toString().toStdString() + "|" + kept.value(1).toString().toStdString() + "|" +
+                   kept.value(2).toString().toStdString());
+  EXPECT_EQ(rows, (std::vector<std::string>{"K-100|-50 to 200 C: U = 0.010 C, k = 2|/lab/sprt1-2023.txt",
+                                            "K-200|-50 to 200 C: U = 0.008 C, k = 2|/lab/sprt1-2023.txt"}));
   std::vector<StandardLine> lines;
   ASSERT_TRUE(ListStandards(*record, "2024-12-20", lines, problem)) << problem;
   ASSERT_EQ(lines.size(), 2u);
@@ -139,6 +152,14 @@ TEST(CertificateNumbers, EachIssueTakesTheNextNumberAndSupersedesTheEarlier) {
   EXPECT_EQ(nextYear.number, "TC-2027-0001");
   EXPECT_EQ(nextYear.supersedes, "TC-2026-0002");
   EXPECT_TRUE(SetCertificatePdfHash(*record, again.certificateId, "feed", problem)) << problem;
+  // The customer of a certificate becomes its unit's owner; the other unit keeps none.
+  ASSERT_TRUE(SetUnitOwner(*record, lines[0].id, "Example Customer Ltd", problem)) << problem;
+  QSqlQuery owners(record->database());
+  ASSERT_TRUE(owners.exec("SELECT serial, owner FROM units ORDER BY serial"));
+  std::vector<std::pair<std::string, std::string>> seen;
+  while (owners.next()) seen.emplace_back(owners.value(0).toString().toStdString(), owners.value(1).toString().toStdString());
+  const std::string firstSerial = lines[0].unitSerial;
+  for (const auto& [serial, owner] : seen) EXPECT_EQ(owner, serial == firstSerial ? "Example Customer Ltd" : "") << serial;
   IssuedNumber refused;
   EXPECT_FALSE(IssueCertificateNumber(*record, lines[0].id, "TC-{year}", "2026-02-03", "A. Signer", refused, problem));
   EXPECT_NE(problem.find("{n}"), std::string::npos) << problem;
