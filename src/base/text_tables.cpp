@@ -504,7 +504,7 @@ std::vector<TranslationRecord> BalloonTipRecords(const BalloonTipTable& tips, co
 
 void SetTranslationFailureHandler(TranslationFailureHandler handler) { failureHandler() = std::move(handler); }
 
-std::string TranslationFailureText(const std::string& path) { return Message(3) + "\r\n\r\n" + path; }
+std::string TranslationFailureText(const std::string& path) { return Message(MessageId::TranslationFileFailed) + "\r\n\r\n" + path; }
 
 void ReportTranslationFailure(const std::string& path) {
   if (failureHandler()) failureHandler()(TranslationFailureText(path));

@@ -9,8 +9,38 @@
 
 namespace vantrel {
 
+// The messages the program shows by name; the number is the entry of the message table (and of
+// its translation files).
+enum class MessageId : int {
+  TestRunningChannelsWarning = 0,
+  TranslationFileFailed = 3,
+  ExitQuestion = 4,
+  InterfaceLoaded = 11,
+  FileOpenProblem = 12,
+  FileSaveProblem = 13,
+  SerialPortNotOpened = 14,
+  RemoveInstrumentQuestion = 15,
+  RangeNotValid = 16,
+  RunBeforeChangingUnits = 17,
+  DataloggingOnlyQuestion = 24,
+  ConnectInstrumentsFirst = 25,
+  DataBlockMayExist = 26,
+  NotAValidNumber = 27,
+  RestartRt37Interface = 29,
+  DataBlockNameNotValid = 30,
+  RestartTempmasterInterface = 31,
+  RestartLabCalInterface = 32,
+  ReEnterPassword = 33,
+  RestartApplication = 34,
+  SaveChangesQuestion = 35,
+  SwitchboxMayBeInUse = 36,
+  CaptureAtStabilityQuestion = 37,
+  SetpointNotValid = 38,
+};
+
 // Current text of entry n; an empty string for an index outside the table.
 const std::string& Message(int n);
+inline const std::string& Message(MessageId id) { return Message(static_cast<int>(id)); }
 const std::string& Caption(int n);
 const std::string& PropertyCaption(int n);
 const std::string& BalloonTip(int n);

@@ -171,7 +171,7 @@ int runTest(const std::vector<std::string>& args) {
   HeadlessSession session(base, timeScale);
   // A run is a test: falling back to logging only would end "successfully" without a result. The
   // question comes alone or after what was lost; either way nobody is there to answer it.
-  session.answer = [](const std::string& question) { return question.find(Message(24)) == std::string::npos; };
+  session.answer = [](const std::string& question) { return question.find(Message(MessageId::DataloggingOnlyQuestion)) == std::string::npos; };
   if (!session.open(interfacePath, std::cerr)) return 1;
   Datalogger& logger = session.datalogger();
   logger.setReferenceCorrection([standard](double raw) { return ApplyReferenceCorrection(raw, standard); },

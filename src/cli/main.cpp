@@ -142,7 +142,7 @@ const Command kCommands[] = {
      vantrel::cli::runHistoryCommand},
     {"standards",
      "[--record SPEC] | add SERIAL --model M --certificate NUMBER --issued YYYY-MM-DD --due YYYY-MM-DD [--lab NAME] "
-     "[--record SPEC]",
+     "[--uncertainty TEXT] [--coeffs FILE] [--record SPEC]",
      "lists the reference standards and whether they are due, or records a standard's certificate",
      vantrel::cli::runStandardsCommand},
 };

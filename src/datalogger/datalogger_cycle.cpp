@@ -211,9 +211,9 @@ void Datalogger::flushPendingLines() {
 }
 
 void Datalogger::reportWriteError(const std::string& path, const std::string& reason) {
-  std::string text = Message(13) + "\r\n" + path;
+  std::string text = Message(MessageId::FileSaveProblem) + "\r\n" + path;
   if (!reason.empty() && reason.find(path) == std::string::npos) text += "\r\n" + reason;
-  else if (!reason.empty()) text = Message(13) + "\r\n" + reason;
+  else if (!reason.empty()) text = Message(MessageId::FileSaveProblem) + "\r\n" + reason;
   logEvent(EventKind::WriteError, text);
   if (ticking_) reports_.push_back({std::move(text), true});
   else host_.warn(text);

@@ -26,7 +26,7 @@ std::string pointText(int k, std::size_t n) {
 }
 
 std::string notANumberText(const std::string& field, const std::string& text) {
-  return field + " \"" + text + "\": " + Message(27);
+  return field + " \"" + text + "\": " + Message(MessageId::NotAValidNumber);
 }
 
 }  // namespace
@@ -55,7 +55,7 @@ bool Datalogger::start() {
   if ((setpointRow_ == 0 && !settings_.setTemperatureManually) || referenceRow_ == 0) {
     // A choice lost with its channel says why it is asked for again.
     const std::string lost = lostChoicesText();
-    if (!host_.askYesNo(lost.empty() ? Message(24) : lost + "\r\n\r\n" + Message(24))) return refuse();
+    if (!host_.askYesNo(lost.empty() ? Message(MessageId::DataloggingOnlyQuestion) : lost + "\r\n\r\n" + Message(MessageId::DataloggingOnlyQuestion))) return refuse();
     testMode_ = false;
     setpointList_.clear();
     pointBanner_ = Caption(10);
@@ -110,7 +110,7 @@ bool Datalogger::validateStartSettings() {
   for (const std::string& entry : list) {
     const auto value = parseUserFloat(entry);
     if (!value || !SetpointFitsRecord(*value)) {
-      host_.inform((entry.empty() ? std::string("BLANK") : entry) + " " + Message(38));
+      host_.inform((entry.empty() ? std::string("BLANK") : entry) + " " + Message(MessageId::SetpointNotValid));
       return false;
     }
   }
@@ -137,13 +137,13 @@ bool Datalogger::validateStartSettings() {
 
 bool Datalogger::chooseStoreFiles() {
   if (!storeFileBase_.empty()) return true;  // Start after Pause continues the same files
-  host_.inform(Message(25));
+  host_.inform(Message(MessageId::ConnectInstrumentsFirst));
   const std::optional<DataFolderChoice> choice = host_.chooseDataFolder();
   if (!choice) return false;
   std::string base = choice->folder;
   if (!base.empty() && base.back() != '/' && base.back() != '\\') base += '/';
   base += choice->name;
-  if (files_.exists(storeFileName(base)) && !host_.askYesNo(Message(26))) return false;
+  if (files_.exists(storeFileName(base)) && !host_.askYesNo(Message(MessageId::DataBlockMayExist))) return false;
   storeFileBase_ = base;
   comparisonFile_ = choice->comparisonFile ? base + ".mpf" : std::string();
   captureAtStability_ = settings_.captureAtStability;

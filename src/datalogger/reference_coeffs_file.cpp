@@ -166,7 +166,7 @@ ReferenceCoeffsSave SaveReferenceCoeffs(const std::string& path, const Reference
   if ((result.message = CheckReferenceFields(page))) return result;
   std::string error;
   if (!writeFileAtomically(path, EncodeReferenceCoeffs(page), &error)) {
-    result.message = Message(13) + "\r\n\r\n" + error;  // "Sorry, there was a problem saving this file."
+    result.message = Message(MessageId::FileSaveProblem) + "\r\n\r\n" + error;  // "Sorry, there was a problem saving this file."
     return result;
   }
   result.saved = true;

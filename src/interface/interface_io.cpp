@@ -47,7 +47,7 @@ std::string describe(std::size_t index, const InterfaceRecord& r) {
          printable(r.portName) + ")";
 }
 
-std::string withDetails(int message, const std::vector<std::string>& details) {
+std::string withDetails(MessageId message, const std::vector<std::string>& details) {
   std::string text = Message(message);
   for (const auto& d : details) text += "\r\n\r\n" + d;
   return text;
@@ -71,19 +71,19 @@ bool DeviceSelector::SaveInterface(const std::string& path) {
   try {
     collectRecords(records, side);
   } catch (const std::exception& e) {
-    host_.showInformation(withDetails(13, {e.what()}));
+    host_.showInformation(withDetails(MessageId::FileSaveProblem, {e.what()}));
     return false;
   }
   for (const InterfaceRecord& r : records) {
     if (std::string field = oversizedField(r); !field.empty()) {
-      host_.showInformation(withDetails(13, {printable(r.portName) + ": " + field + " is longer than " +
+      host_.showInformation(withDetails(MessageId::FileSaveProblem, {printable(r.portName) + ": " + field + " is longer than " +
                                              std::to_string(InterfaceRecord::kMaxText) + " characters."}));
       return false;
     }
   }
   std::string error;
   if (!writeFileAtomically(path, *encodeInterfaceFile(records), &error)) {
-    host_.showInformation(withDetails(13, {error}));
+    host_.showInformation(withDetails(MessageId::FileSaveProblem, {error}));
     return false;
   }
   // The settings file belongs to the interface file just written: replace it, or remove the one
@@ -91,13 +91,13 @@ bool DeviceSelector::SaveInterface(const std::string& path) {
   const std::string sidePath = sideSettingsPath(path);
   if (!side.empty()) {
     if (!writeFileAtomically(sidePath, encodeSideSettings(side), &error)) {
-      host_.showInformation(withDetails(13, {"The settings file " + sidePath + ": " + error}));
+      host_.showInformation(withDetails(MessageId::FileSaveProblem, {"The settings file " + sidePath + ": " + error}));
       return false;
     }
   } else {
     std::error_code ec;
     if (std::filesystem::is_regular_file(sidePath, ec) && !std::filesystem::remove(sidePath, ec)) {
-      host_.showInformation(withDetails(13, {"The old settings file " + sidePath + " could not be removed: " +
+      host_.showInformation(withDetails(MessageId::FileSaveProblem, {"The old settings file " + sidePath + " could not be removed: " +
                                              ec.message()}));
       return false;
     }
@@ -207,14 +207,14 @@ LoadReport DeviceSelector::LoadInterface(const std::string& path) {
   std::string error;
   auto bytes = readWholeFile(path, kMaxInterfaceFileSize, &error);
   if (!bytes) {
-    report.message = withDetails(12, {error});
+    report.message = withDetails(MessageId::FileOpenProblem, {error});
     host_.showInformation(report.message);
     return report;
   }
   InterfaceFileContents contents = decodeInterfaceFile(*bytes);
   if (contents.records.empty()) {
     // Nothing to restore: keep the interface the user has.
-    report.message = withDetails(12, {bytes->empty() ? "The file is empty."
+    report.message = withDetails(MessageId::FileOpenProblem, {bytes->empty() ? "The file is empty."
                                                       : "The file is not an interface file (" +
                                                             std::to_string(bytes->size()) + " bytes)."});
     host_.showInformation(report.message);
@@ -249,7 +249,7 @@ LoadReport DeviceSelector::LoadInterface(const std::string& path) {
       restoreRecord(i, contents.records[i], sideOf(contents.records[i].portName), report);
   } catch (const std::exception& e) {
     report.problems.push_back(std::string("Restoring stopped: ") + e.what());
-    report.message = withDetails(12, report.problems);
+    report.message = withDetails(MessageId::FileOpenProblem, report.problems);
     host_.showInformation(report.message);
     return report;
   }
@@ -264,7 +264,7 @@ LoadReport DeviceSelector::LoadInterface(const std::string& path) {
     if (std::find(relink.begin(), relink.end(), it->windowClass) != relink.end())
       host_.relinkSwitchboxes(it->id, it->windowClass);
 
-  report.message = report.problems.empty() ? Message(11) : withDetails(12, report.problems);
+  report.message = report.problems.empty() ? Message(MessageId::InterfaceLoaded) : withDetails(MessageId::FileOpenProblem, report.problems);
   host_.showInformation(report.message);
   return report;
 }

@@ -504,7 +504,7 @@ void TMainForm::InterfaceCommand() {
   for (QMdiSubWindow* child : childWindows())
     // Only a calibration test is spoiled by a change of channels; datalogging just goes on.
     if (auto* logger = hookOf<DataloggerCommands>(child); logger && logger->testRunning())
-      messageBoxes().warning(this, latin1(Message(0)));
+      messageBoxes().warning(this, latin1(Message(MessageId::TestRunningChannelsWarning)));
   ShowView(1);
   for (QMdiSubWindow* child : childWindows()) {
     const QString caption = child->windowTitle();
@@ -671,7 +671,7 @@ void TMainForm::StartupTimer() {
 
 void TMainForm::closeEvent(QCloseEvent* event) {
   // A test point being measured is not recorded: the question says so first.
-  QString question = latin1(Message(4));
+  QString question = latin1(Message(MessageId::ExitQuestion));
   for (QMdiSubWindow* child : childWindows())
     if (auto* logger = hookOf<DataloggerCommands>(child))
       if (const QString notice = logger->exitNotice(); !notice.isEmpty()) question = notice + "\r\n\r\n" + question;

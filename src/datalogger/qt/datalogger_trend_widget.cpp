@@ -222,7 +222,7 @@ void DataloggerTrendWidget::addBalloonTips(BalloonTips& tips) {
 bool DataloggerTrendWidget::pressApply() {
   if (!trend_.applyRange(bytes(max_->text()), bytes(min_->text()))) {
     showRange();
-    messageBoxes().information(this, latin1(Message(16)));
+    messageBoxes().information(this, latin1(Message(MessageId::RangeNotValid)));
     return false;
   }
   showRange();

@@ -192,7 +192,7 @@ TDataloggerWindow::TDataloggerWindow(MainFormHost* form, DataloggerWindowOptions
   setLoggingGuard([this](QWidget* parent) {
     if (!loggingRunning()) return true;
     const std::string point = datalogger_->pointInProgressText();
-    if (!messageBoxes().confirm(parent ? parent : this, messageText(0) + QString::fromLatin1(kStopLoggingQuestion) +
+    if (!messageBoxes().confirm(parent ? parent : this, messageText(MessageId::TestRunningChannelsWarning) + QString::fromLatin1(kStopLoggingQuestion) +
                                                             (point.empty() ? QString() : " " + latin1(point))))
       return false;
     pressStop();

@@ -98,7 +98,7 @@ void TDataloggerWindow::referenceFileWritten(const QString& localPath) {
 void TDataloggerWindow::saveDecimalDefaults() {
   const DecimalDefaults wanted{bytes(decimalsPage_->valueFormat()), bytes(decimalsPage_->probeFormat()),
                                decimalsPage_->useForAll()};
-  if (!datalogger_->saveDecimalDefaults(wanted)) messageBoxes().warning(this, messageText(13));
+  if (!datalogger_->saveDecimalDefaults(wanted)) messageBoxes().warning(this, messageText(MessageId::FileSaveProblem));
   else
     showStatus(latin1("Default decimal places saved to " + writePath(kDecimalDefaultsFileName) + ": Temperature " +
                       wanted.valueFormat + ", Probe Output " + wanted.probeFormat +
@@ -186,7 +186,7 @@ bool TDataloggerWindow::saveSetupFile(const QString& path) {
   std::string error;
   const TestSetup setup = currentSetup();
   if (!SaveTestSetup(QFile::encodeName(path).toStdString(), setup, &error)) {
-    messageBoxes().warning(this, messageText(13) + (error.empty() ? QString() : "\r\n" + latin1(error)));
+    messageBoxes().warning(this, messageText(MessageId::FileSaveProblem) + (error.empty() ? QString() : "\r\n" + latin1(error)));
     return false;
   }
   showStatus(latin1(TestSetupSavedText(QFile::encodeName(path).toStdString(), setup)));

@@ -137,7 +137,7 @@ void SelectDataFolderDialog::setComparisonFileWanted(bool wanted) { tick_->setCh
 void SelectDataFolderDialog::pressOk() {
   takeFields();
   if (!state_.ok()) {
-    messageBoxes().information(this, latin1(Message(30)));
+    messageBoxes().information(this, latin1(Message(MessageId::DataBlockNameNotValid)));
     return;
   }
   accept();

@@ -159,7 +159,7 @@ TestParametersPage::TestParametersPage(QWidget* parent) : QWidget(parent) {
   intervalLayout->addStretch();
   right->addWidget(intervalGroup);
 
-  capture_ = new QCheckBox(messageText(37), this);
+  capture_ = new QCheckBox(messageText(MessageId::CaptureAtStabilityQuestion), this);
   capture_->setObjectName(QStringLiteral("CaptureAtStability"));
   right->addWidget(capture_);
   right->addStretch();

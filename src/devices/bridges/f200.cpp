@@ -123,7 +123,7 @@ void F200::onClose() {
 
 std::string F200::chooseUnits(int index) {
   if (index < 0 || index >= static_cast<int>(f200UnitChoices().size())) return {};
-  if (!started_) return Message(17);
+  if (!started_) return Message(MessageId::RunBeforeChangingUnits);
   units_ = index;
   // Goes out with the measure command already due (outstanding or scheduled), never as a second one.
   pendingUnits_ = "UNIT:TEMP " + f200UnitChoices()[index] + " ";

@@ -72,7 +72,7 @@ void DruckDbc::onWatchdog() {
   writeStep();
 }
 
-std::string DruckDbc::notANumberMessage() const { return Message(27); }
+std::string DruckDbc::notANumberMessage() const { return Message(MessageId::NotAValidNumber); }
 
 void DruckDbc::sendSetpoint(const std::string& text) {
   engine().setTimerEnabled(false);

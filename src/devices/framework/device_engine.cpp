@@ -277,7 +277,7 @@ std::string DeviceEngine::sendSetpoint() {
   const std::string text = instrumentSetpointText(setpointField_);
   if (text.empty()) {
     std::string own = instrument_->notANumberMessage();
-    return own.empty() ? setpointField_ + " " + Message(38) : own;
+    return own.empty() ? setpointField_ + " " + Message(MessageId::SetpointNotValid) : own;
   }
   const double value = *parseInstrumentFloat(text);
   std::string refusal = instrument_->setpointRefusal(value, text);

@@ -56,7 +56,7 @@ const PrecisionModel& rt37Model() {
                                 .slaveChoices = {"None", "Thermocouple", "Pt100"},
                                 .expansion = true,
                                 .closeCommand = "SYSTEM:LOCAL",
-                                .restartMessage = 29};
+                                .restartMessage = MessageId::RestartRt37Interface};
   return m;
 }
 
@@ -71,7 +71,7 @@ const PrecisionModel& rt32Model() {
                                 .boxInputs = {"B"},
                                 .slaveChoices = {"None", "Pt100"},
                                 .startCommand = "GET DATA",
-                                .restartMessage = 29};
+                                .restartMessage = MessageId::RestartRt37Interface};
   return m;
 }
 
@@ -87,7 +87,7 @@ const PrecisionModel& rt52Model() {
                                 .slaveChoices = {"None", "Pt100"},
                                 .startCommand = "GET CONFIG",
                                 .startReplyMs = 5000,
-                                .restartMessage = 29};
+                                .restartMessage = MessageId::RestartRt37Interface};
   return m;
 }
 
@@ -102,7 +102,7 @@ const PrecisionModel& martel3001Model() {
                                 .boxInputs = {"A", "B"},
                                 .slaveChoices = {"None", "PRT", "Thermocouple"},
                                 .closeCommand = "SYSTEM:LOCAL",
-                                .restartMessage = 29};
+                                .restartMessage = MessageId::RestartRt37Interface};
   return m;
 }
 

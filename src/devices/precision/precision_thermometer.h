@@ -40,7 +40,7 @@ struct PrecisionModel {
   const char* startCommand = "";          // GetData: sent at start, its reply is the identity
   int startReplyMs = 0;                   // reply timer until the start command is answered; 0: as usual
   const char* closeCommand = "";          // sent on close; "" for none
-  int restartMessage = 29;                // shown after a box choice changed
+  MessageId restartMessage = MessageId::RestartRt37Interface;  // shown after a box choice changed
 };
 
 const PrecisionModel& rt37Model();
@@ -79,7 +79,7 @@ class PrecisionThermometer final : public Instrument, public SwitchboxUser {
   SwitchboxChoices& switchboxChoices() override { return choices_; }
   void relinkSwitchboxes() override;
   void switchboxRemoved(const std::string& caption) override;
-  int restartMessage() const override { return model_.restartMessage; }
+  MessageId restartMessage() const override { return model_.restartMessage; }
 
   const PrecisionModel& model() const { return model_; }
   const std::vector<RowPlan>& plans() const { return plans_; }

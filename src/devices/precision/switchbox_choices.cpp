@@ -36,7 +36,7 @@ std::string SwitchboxChoices::chooseMaster(const std::string& letter, const std:
   const std::string chosen = caption.empty() ? std::string(kNoBox) : caption;
   if (chosen != kNoBox)
     for (const auto& other : inputs_)
-      if (&other != in && other.master == chosen) return Message(36);
+      if (&other != in && other.master == chosen) return Message(MessageId::SwitchboxMayBeInUse);
   in->master = chosen;
   if (chosen == kNoBox) in->slave = kNoBox;
   return {};

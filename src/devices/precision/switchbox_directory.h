@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/text_tables.h"
 #include "devices/precision/switchbox.h"
 
 namespace vantrel {
@@ -43,7 +44,7 @@ class SwitchboxUser {
   // a running instrument restarts without it.
   virtual void switchboxRemoved(const std::string& caption) = 0;
   // Text table message shown after a box choice changed (message 29 for the RT-37).
-  virtual int restartMessage() const { return 29; }
+  virtual MessageId restartMessage() const { return MessageId::RestartRt37Interface; }
 };
 
 // A directory of boxes registered by hand: tests and the command-line tool.

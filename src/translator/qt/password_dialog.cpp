@@ -51,7 +51,7 @@ void TPasswordDialog::submit() {
     accept();
     return;
   }
-  messageBoxes().information(this, QString::fromLatin1(Message(33)));
+  messageBoxes().information(this, QString::fromLatin1(Message(MessageId::ReEnterPassword)));
   field_->clear();
   field_->setFocus();
 }

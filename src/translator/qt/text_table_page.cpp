@@ -117,7 +117,7 @@ void TextTablePage::selectRow(int row) {
   if (row < 1 || row > column_.count()) return;
   const int entry = current_ - 1;
   if (fromEditing(newField_->toPlainText()) != column_.newText(entry) &&
-      messageBoxes().confirm(this, fromTableText(Message(35)))) {
+      messageBoxes().confirm(this, fromTableText(Message(MessageId::SaveChangesQuestion)))) {
     column_.setNewText(entry, fromEditing(newField_->toPlainText()));
     showRow(current_);
   }

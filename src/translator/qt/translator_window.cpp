@@ -180,7 +180,7 @@ void TTranslatorWindow::SaveChanges() {
   }
   ListSavedTranslations(work_);
   fillLists();
-  messageBoxes().information(this, fromTableText(Message(34)));
+  messageBoxes().information(this, fromTableText(Message(MessageId::RestartApplication)));
 }
 
 void TTranslatorWindow::fillLists() {
@@ -239,7 +239,7 @@ void TTranslatorWindow::selectCaptionRow(int row) {
   if (row < 1 || row > int(work_.staticCaptions.size())) return;
   if (captionRow_ >= 1 && captionRow_ <= int(work_.staticCaptions.size()) &&
       toTableText(newCaption_->text()) != work_.staticCaptions[std::size_t(captionRow_ - 1)].newCaption &&
-      messageBoxes().confirm(this, fromTableText(Message(35))))
+      messageBoxes().confirm(this, fromTableText(Message(MessageId::SaveChangesQuestion))))
     pressCaptionOk();
   captionRow_ = row;
   if (captionsGrid_->currentRow() != row - 1) {

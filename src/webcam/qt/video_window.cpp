@@ -315,7 +315,7 @@ void TVideoWindow::showLargeView() {
 }
 
 void TVideoWindow::pressRemove() {
-  if (!messageBoxes().confirm(this, QString::fromLatin1(Message(15)))) return;
+  if (!messageBoxes().confirm(this, QString::fromLatin1(Message(MessageId::RemoveInstrumentQuestion)))) return;
   if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) frame->close();
   else close();
 }

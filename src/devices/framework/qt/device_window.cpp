@@ -364,7 +364,7 @@ void DeviceWindow::pressStart() {
   }
   const DeviceEngine& e = engine();
   if (e.info().cycle == CycleKind::Block)
-    messageBoxes().information(this, latin1(openFailureMessage(Message(14), e.openFailurePort(), e.openFailureReason())));
+    messageBoxes().information(this, latin1(openFailureMessage(Message(MessageId::SerialPortNotOpened), e.openFailurePort(), e.openFailureReason())));
   else
     messageBoxes().warning(this, latin1(openFailureMessage(openFailureText(result), e.openFailurePort(), e.openFailureReason())));
 }
@@ -401,7 +401,7 @@ bool DeviceWindow::applyRange(const QString& maxText, const QString& minText) {
   if (!range_.apply(maxText.toLatin1().toStdString(), minText.toLatin1().toStdString())) {
     maxEdit_->setText(latin1(formatGeneral(range_.maximum())));
     minEdit_->setText(latin1(formatGeneral(range_.minimum())));
-    messageBoxes().information(this, latin1(Message(16)));
+    messageBoxes().information(this, latin1(Message(MessageId::RangeNotValid)));
     return false;
   }
   GraphScale s = graph_->scale();
