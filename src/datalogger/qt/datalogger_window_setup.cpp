@@ -169,7 +169,10 @@ void TDataloggerWindow::loadDefaultSetupAtOpen() {
   if (setup.setpointRow <= 0 && setup.referenceRow <= 0) return;
   QTimer::singleShot(0, this, [this, setup] {
     RefreshChannelTable();
-    if (datalogger_->SetpointRow() != 0 || datalogger_->ReferenceRow() != 0) return;  // chosen meanwhile
+    // Rows chosen meanwhile stay; so does a logging started meanwhile (the unattended start logs
+    // only, and a running log never has its rows changed under it).
+    if (datalogger_->state() != Datalogger::State::Off) return;
+    if (datalogger_->SetpointRow() != 0 || datalogger_->ReferenceRow() != 0) return;
     ApplyTestSetup(*datalogger_, setup);
     testParameters_->showSettings(datalogger_->settings());
     showState();

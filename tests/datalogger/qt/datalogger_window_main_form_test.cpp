@@ -193,6 +193,30 @@ TEST_F(InMainForm, TheSavedDefaultSetupIsWhereTheNextDataloggerStarts) {
   EXPECT_TRUE(boxes_.shown.empty()) << shownTexts().join("|").toStdString();
 }
 
+// The unattended start presses Start as soon as the datalogger is made: it logs only, and the
+// default set-up's rows, which arrive after that, do not change a running log.
+TEST_F(InMainForm, TheDefaultSetupsRowsNeverReachALogAlreadyRunning) {
+  addThermometerAndWell();
+  for (auto& d : devices_) d->publish();
+  TestSetup setup;
+  setup.numberOfTestPoints = 2;
+  setup.setpoints[0] = "25";
+  setup.setpoints[1] = "30";
+  setup.setpointRow = 3;
+  setup.referenceRow = 1;
+  ASSERT_TRUE(SaveTestSetup((folder() / kDefaultTestSetupName).string(), setup));
+  form_->DataloggerCommand();
+  ASSERT_NE(logger(), nullptr);
+  boxes_.defaultAnswer = true;
+  logger()->startButton()->click();
+  ASSERT_TRUE(logger()->loggingRunning());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(logger()->datalogger().SetpointRow(), 0);
+  EXPECT_EQ(logger()->datalogger().ReferenceRow(), 0);
+  EXPECT_FALSE(logger()->datalogger().testMode());
+  logger()->stopButton()->click();
+}
+
 TEST_F(InMainForm, ADamagedDefaultSetupLeavesThePresetsAndSaysSoWithoutABox) {
   std::ofstream(folder() / kDefaultTestSetupName, std::ios::binary) << std::string(40, '\x07');
   form_->DataloggerCommand();
