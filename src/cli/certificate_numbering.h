@@ -1,5 +1,5 @@
 #pragma once
-// Certificates whose numbers come from the lab's record: used when `--record SPEC` is given or
+// Certificates whose numbers come from the lab's record: used when `--record WHERE` is given or
 // "record.txt" names a record, for a final certificate without --number. Each unit's calibration
 // is recorded (or found by its file's hash), its reference standard must not have been overdue on
 // the calibration date, and the record's certificate of that standard is what the certificate

@@ -43,7 +43,7 @@ struct CertificateRequest {
   std::optional<ReadingQuantity> readingUnit;
   std::vector<FitOptions> fits;
   std::optional<std::string> lab, customer, customerAddress, customerEmail, number, received, signer, role, maker;
-  std::optional<std::string> record;  // --record SPEC
+  std::optional<std::string> record;  // --record WHERE
   bool draft = false;
   std::optional<LimitSource> limits;
   std::optional<DecisionRule> rule;

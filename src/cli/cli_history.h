@@ -5,7 +5,7 @@
 
 namespace vantrel::cli {
 
-// vantrel-cli history SERIAL [--model M] [--csv FILE] [--plot FILE.png] [--record SPEC]: every
+// vantrel-cli history SERIAL [--model M] [--csv FILE] [--plot FILE.png] [--record WHERE]: every
 // calibration of the unit in date order, one line per point
 // ("point<TAB>YYYY-MM-DD<TAB>SET-POINT<TAB>ERROR"), then the drift at each set-point seen in two
 // calibrations or more ("drift<TAB>SET-POINT<TAB>°C PER YEAR"). Exit 1 when the record has no

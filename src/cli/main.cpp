@@ -104,7 +104,7 @@ const Command kCommands[] = {
     {"certificate",
      "FILE.ctd... [--budget FILE] [--fit MODEL [--degree D] [--subrange S] [--rwtp R] [--type T]]... "
      "[--reading-unit C|ohm|mV] [--lab FILE] [--customer NAME --customer-address TEXT [--customer-email E]] "
-     "[--number TEXT | --record SPEC] [--received YYYY-MM-DD] [--maker TEXT] [--signer NAME] [--role TEXT] [--draft] "
+     "[--number TEXT | --record WHERE] [--received YYYY-MM-DD] [--maker TEXT] [--signer NAME] [--role TEXT] [--draft] "
      "[--limit X | --class NAME] [--rule simple|guarded] (--pdf OUT.pdf [--csv OUT.csv] [--dcc OUT.xml] | --out-dir DIR)",
      "writes the calibration certificate of a temperature-data file as PDF, and its table as CSV",
      vantrel::cli::runCertificateCommand},
@@ -120,7 +120,7 @@ const Command kCommands[] = {
      "writes a test set-up file", vantrel::cli::runMakeSetup},
     {"run",
      "FILE.int FILE.tsu --out BASE [--coeffs FILE] [--budget FILE] [--duration SECONDS] [--time-scale X] "
-     "[--unit ROW=SERIAL]... [--record SPEC]",
+     "[--unit ROW=SERIAL]... [--record WHERE]",
      "runs the calibration test of the set-up file, logging its events to BASE-events.txt (alarms also run the "
      "program folder's alarm-command.txt), printing each unit's summary (error, U with --budget, result) at the "
      "end and recording the test in the lab's record; exit 0 only when it completed and every file was written",
@@ -133,16 +133,16 @@ const Command kCommands[] = {
      "receive --address A [--count K] [--timeout SECONDS] [--link-name NAME]",
      "serves device N's rows to other copies, or prints the rows received at address A (1 to 10)",
      vantrel::cli::runLink},
-    {"record", "add FILE.ctd... [--record SPEC] | list [--unit SERIAL] [--record SPEC] | sync [--record SPEC]",
+    {"record", "add FILE.ctd... [--record WHERE] | list [--unit SERIAL] [--record WHERE] | sync [--record WHERE]",
      "records temperature-data files in the lab's record, lists its calibrations, or records what finished tests "
      "could not",
      vantrel::cli::runRecordCommand},
-    {"history", "SERIAL [--model M] [--csv FILE] [--plot FILE.png] [--record SPEC]",
+    {"history", "SERIAL [--model M] [--csv FILE] [--plot FILE.png] [--record WHERE]",
      "prints every calibration point of a unit in date order and the drift at each set-point",
      vantrel::cli::runHistoryCommand},
     {"standards",
-     "[--record SPEC] | add SERIAL --model M --certificate NUMBER --issued YYYY-MM-DD --due YYYY-MM-DD [--lab NAME] "
-     "[--uncertainty TEXT] [--coeffs FILE] [--record SPEC]",
+     "[--record WHERE] | add SERIAL --model M --certificate NUMBER --issued YYYY-MM-DD --due YYYY-MM-DD [--lab NAME] "
+     "[--uncertainty TEXT] [--coeffs FILE] [--record WHERE]",
      "lists the reference standards and whether they are due, or records a standard's certificate",
      vantrel::cli::runStandardsCommand},
 };

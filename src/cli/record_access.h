@@ -1,5 +1,5 @@
 #pragma once
-// The record a command works on: `--record SPEC`, else "record.txt", else the default SQLite file.
+// The record a command works on: `--record WHERE`, else "record.txt", else the default SQLite file.
 // Each command says which record it uses ("record<TAB>NAME" first), so a bench never writes to one
 // record believing it is another.
 #include <memory>

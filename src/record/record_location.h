@@ -1,6 +1,6 @@
 #pragma once
 // Which database holds the lab's record: a SQLite file (nothing to set up) or a PostgreSQL
-// server that several benches share. Named by `--record SPEC` on a command, else by the first
+// server that several benches share. Named by `--record WHERE` on a command, else by the first
 // line of "record.txt" in the program folder, else "vantrel-record.sqlite" in the data folder.
 // A password is never part of a spec: the PostgreSQL client library takes it from the user's
 // ~/.pgpass or PGPASSWORD.

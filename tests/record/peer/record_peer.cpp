@@ -1,11 +1,11 @@
 // A bench writing to the record, as a process of its own, for the tests of two benches at once and
 // of a bench killed while recording:
-//   record_peer SPEC bulk TAG CALIBRATIONS CERTIFICATES  records CALIBRATIONS calibrations of 10
+//   record_peer RECORD bulk TAG CALIBRATIONS CERTIFICATES  records CALIBRATIONS calibrations of 10
 //       points (units TAG-1, TAG-2 ...) and issues CERTIFICATES certificate numbers among them,
 //       printing "certificate<TAB>NUMBER" for each; exit 0 only when all were done.
-//   record_peer SPEC queue LIST FILE...   lists files as still to record (a test that has begun).
-//   record_peer SPEC finish LIST FILE...  records a finished test's files as the program does.
-//   record_peer SPEC check                prints "calibrations<TAB>N" and "incomplete<TAB>M";
+//   record_peer RECORD queue LIST FILE...   lists files as still to record (a test that has begun).
+//   record_peer RECORD finish LIST FILE...  records a finished test's files as the program does.
+//   record_peer RECORD check                prints "calibrations<TAB>N" and "incomplete<TAB>M";
 //       exit 0 only when every calibration has all its points.
 #include <QCoreApplication>
 #include <QSqlQuery>
